@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace tavrel {
+
+// The error numbers players know from classic file tools; each has one fixed description.
+enum class ErrorNumber {
+    Overflow = 6,
+    TypeMismatch = 13,
+    BadFileName = 52,
+    FileNotFound = 53,
+    DeviceIO = 57,
+    DiskFull = 61,
+    InputPastEnd = 62,
+    PermissionDenied = 70,
+    PathFileAccess = 75,
+    PathNotFound = 76,
+};
+
+// A failure the user can read: what went wrong (number and description), on which file or
+// field (subject), and anything more that is known, such as the operating system's own words.
+struct Error {
+    ErrorNumber number = ErrorNumber::DeviceIO;
+    QString subject;
+    QString detail;
+
+    int code() const { return static_cast<int>(number); }
+    QString description() const;
+    // "Error 53: File not found." followed by a line "subject: detail" where either is known.
+    QString text() const;
+};
+
+Error makeError(ErrorNumber number, QString subject, QString detail = {});
+
+// No value on success, the error otherwise.
+using Status = std::optional<Error>;
+
+template <typename T> class Result {
+public:
+    Result(T value) : m_(std::move(value)) {}
+    Result(Error error) : m_(std::move(error)) {}
+
+    bool ok() const { return std::holds_alternative<T>(m_); }
+    const T& value() const { return std::get<T>(m_); }
+    T& value() { return std::get<T>(m_); }
+    const Error& error() const { return std::get<Error>(m_); }
+
+private:
+    std::variant<T, Error> m_;
+};
+
+} // namespace tavrel

@@ -1,0 +1,136 @@
+#include "RegularFile.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tavrel {
+
+namespace {
+
+ErrorNumber numberForErrno(int code) {
+    switch (code) {
+    case ENOENT:
+        return ErrorNumber::FileNotFound;
+    case ENOTDIR:
+        return ErrorNumber::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ErrorNumber::PermissionDenied;
+    case ENAMETOOLONG:
+        return ErrorNumber::BadFileName;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return ErrorNumber::DiskFull;
+    case EIO:
+        return ErrorNumber::DeviceIO;
+    default:
+        return ErrorNumber::PathFileAccess;
+    }
+}
+
+Error errnoError(const QString& fileName, int code) {
+    return makeError(numberForErrno(code), fileName, qt_error_string(code));
+}
+
+Error notRegular(const QString& fileName, const QString& kind) {
+    return makeError(ErrorNumber::PathFileAccess, fileName,
+                     QStringLiteral("this is %1, not a snapshot file").arg(kind));
+}
+
+QIODevice::OpenMode qtMode(OpenMode mode) {
+    const QIODevice::OpenMode access =
+        mode == OpenMode::Read ? QIODevice::ReadOnly : QIODevice::ReadWrite;
+    return access | QIODevice::ExistingOnly | QIODevice::Unbuffered;
+}
+
+} // namespace
+
+#ifdef Q_OS_UNIX
+
+Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode mode) {
+    if (fileName.isEmpty()) {
+        return makeError(ErrorNumber::BadFileName, QStringLiteral("(no file name)"));
+    }
+    // O_NONBLOCK keeps a pipe without writer from hanging the open; fstat then refuses it.
+    const int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC |
+                      O_NOCTTY;
+    const int fd = ::open(QFile::encodeName(fileName).constData(), flags);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == EISDIR) {
+            return notRegular(fileName, QStringLiteral("a folder"));
+        }
+        return errnoError(fileName, code);
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const bool isFolder = S_ISDIR(status.st_mode);
+        ::close(fd);
+        return notRegular(fileName, isFolder ? QStringLiteral("a folder")
+                                             : QStringLiteral("a pipe, socket or device"));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(fd, qtMode(mode), QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return makeError(ErrorNumber::PathFileAccess, fileName, file->errorString());
+    }
+    return file;
+}
+
+Error writeError(const QFile& file) {
+    const int code = errno;
+    const ErrorNumber number = code == ENOSPC ? ErrorNumber::DiskFull : ErrorNumber::DeviceIO;
+    return makeError(number, file.fileName(), file.errorString());
+}
+
+#else
+
+namespace {
+QString kindName(const QFileInfo& info) {
+    if (info.isDir()) {
+        return QStringLiteral("a folder");
+    }
+    return QStringLiteral("a pipe, socket or device");
+}
+
+} // namespace
+
+Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode mode) {
+    if (fileName.isEmpty()) {
+        return makeError(ErrorNumber::BadFileName, QStringLiteral("(no file name)"));
+    }
+    const QFileInfo info(fileName);
+    if (!info.exists()) {
+        return makeError(ErrorNumber::FileNotFound, fileName);
+    }
+    if (!info.isFile()) {
+        return notRegular(fileName, kindName(info));
+    }
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(qtMode(mode))) {
+        const ErrorNumber number = file->error() == QFileDevice::PermissionsError
+                                       ? ErrorNumber::PermissionDenied
+                                       : ErrorNumber::PathFileAccess;
+        return makeError(number, fileName, file->errorString());
+    }
+    return file;
+}
+
+Error writeError(const QFile& file) {
+    return makeError(ErrorNumber::DeviceIO, file.fileName(), file.errorString());
+}
+
+#endif
+
+} // namespace tavrel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace tavrel {
+
+// The ten values of a party member, in the order of their place in the slot's record.
+enum class FieldKey { LVL, CurHP, MaxHP, CurMP, MaxMP, ATK, AGI, DEF, MaP, BHP };
+
+inline constexpr int kSlotCount = 4;
+inline constexpr int kKeyCount = 10;
+inline constexpr int kFieldCount = kSlotCount * kKeyCount;
+
+// One of the forty values the editor knows in a snapshot. Positions are 1-based: position 1
+// is the file's first byte. A word (width 2) stores its low byte first.
+struct FieldSpec {
+    int slot;       // 1 to 4
+    FieldKey key;
+    int width;      // 1: unsigned byte, 2: unsigned 16-bit word, low byte first
+    int position;   // of the field's first byte
+    int maximum;    // the largest value the field keeps; the smallest is 0
+
+    QString keyName() const;     // "LVL", "CurHP", ...
+    QString controlName() const; // "p" + slot + key: "p2LVL"
+    QString words() const;       // what it holds: "HP current"
+    QString title() const;       // slot panel and words: "Chara in Slot 2: LVL"
+};
+
+// "Chara in Slot 2:", the caption over a slot's panel.
+QString slotTitle(int slot);
+
+// All forty fields, slot by slot, each slot in FieldKey order.
+const std::array<FieldSpec, kFieldCount>& partyFields();
+
+const FieldSpec& fieldAt(int slot, FieldKey key);
+// nullptr when no field has this control name.
+const FieldSpec* findField(QStringView controlName);
+int maximumOf(FieldKey key);
+
+// The orders in which snapshots are read and written, slot by slot.
+std::vector<FieldSpec> loadOrder();
+std::vector<FieldSpec> byteSaveOrder();
+std::vector<FieldSpec> wordSaveOrder();
+// The fields of every slot, slot by slot, each slot in the given key order.
+std::vector<FieldSpec> inSlotOrder(std::span<const FieldKey> keys);
+
+// The smallest file that holds every field: one past the last byte any field touches.
+qint64 snapshotMinimumLength();
+
+} // namespace tavrel

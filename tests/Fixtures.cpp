@@ -1,0 +1,63 @@
+#include "Fixtures.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace tavrel::test {
+
+int fixtureValue(const FieldSpec& field) {
+    const int row = (field.slot - 1) * kKeyCount + static_cast<int>(field.key);
+    return field.width == 1 ? 10 + row : 300 + 11 * row;
+}
+
+void putField(QByteArray& snapshot, const FieldSpec& field, int value) {
+    snapshot[field.position - 1] = static_cast<char>(value & 0xFF);
+    if (field.width == 2) {
+        snapshot[field.position] = static_cast<char>((value >> 8) & 0xFF);
+    }
+}
+
+QByteArray fixtureSnapshot(qint64 length) {
+    QByteArray snapshot(length, '\0');
+    for (qint64 i = 0; i < length; ++i) {
+        snapshot[i] = static_cast<char>(0xF0 | (i % 15)); // 0xF0..0xFE: above every field value
+    }
+    for (const FieldSpec& field : partyFields()) {
+        if (field.position + field.width - 1 <= length) {
+            putField(snapshot, field, fixtureValue(field));
+        }
+    }
+    return snapshot;
+}
+
+QList<qint64> differences(const QByteArray& before, const QByteArray& after) {
+    QList<qint64> positions;
+    for (qint64 i = 0; i < std::max(before.size(), after.size()); ++i) {
+        if (i >= before.size() || i >= after.size() || before[i] != after[i]) {
+            positions << i + 1;
+        }
+    }
+    return positions;
+}
+
+void fillFields(FieldTexts& fields, const QString& text) {
+    for (const FieldSpec& field : partyFields()) {
+        fields.setText(field.controlName(), text);
+    }
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+} // namespace tavrel::test

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FieldTable.h"
+#include "FieldTexts.h"
+#include "ScreenPointer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tavrel::test {
+
+// The value the fixture holds in a field: distinct for every field and within every maximum.
+// Bytes are 10..49 by table row; words 300..729, so every word has a non-zero high byte.
+int fixtureValue(const FieldSpec& field);
+
+// A snapshot of the given length with fixtureValue at every field, and between the fields
+// bytes that no field holds, so that a read or write at a wrong position shows.
+QByteArray fixtureSnapshot(qint64 length = snapshotMinimumLength());
+
+// Stores value at the field's position in a snapshot: a byte, or a word low byte first.
+void putField(QByteArray& snapshot, const FieldSpec& field, int value);
+
+// Positions (1-based) at which two snapshots differ.
+QList<qint64> differences(const QByteArray& before, const QByteArray& after);
+
+// The forty texts without clamping: shows exactly what a load sets, and lets a save be
+// given texts the window would never keep.
+class RawFields final : public FieldTexts {
+public:
+    QHash<QString, QString> texts;
+    QString text(const QString& controlName) const override { return texts.value(controlName); }
+    void setText(const QString& controlName, const QString& text) override {
+        texts[controlName] = text;
+    }
+};
+
+// Every field's text set to the same value.
+void fillFields(FieldTexts& fields, const QString& text);
+
+// Writes a file, or fails the test.
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+// Remembers every change of the screen pointer: "busy" and "normal".
+class RecordingPointer final : public ScreenPointer {
+public:
+    QStringList calls;
+    void Busy() override { calls << QStringLiteral("busy"); }
+    void Normal() override { calls << QStringLiteral("normal"); }
+};
+
+} // namespace tavrel::test

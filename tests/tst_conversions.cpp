@@ -1,0 +1,171 @@
+#include "Conversions.h"
+
+#include <QTest>
+
+#include <limits>
+
+using namespace tavrel;
+
+class TestConversions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void numericValue_data();
+    void numericValue();
+    void textToByte_data();
+    void textToByte();
+    void hexTextOfWord_data();
+    void hexTextOfWord();
+    void hexTextOfDouble_data();
+    void hexTextOfDouble();
+};
+
+namespace {
+constexpr double kInf = std::numeric_limits<double>::infinity();
+}
+
+void TestConversions::numericValue_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("plain") << "42" << 42.0;
+    QTest::newRow("leading zeros") << "007" << 7.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("letters") << "abc" << 0.0;
+    QTest::newRow("sign alone") << "-" << 0.0;
+    QTest::newRow("period alone") << "." << 0.0;
+    QTest::newRow("negative") << "-5" << -5.0;
+    QTest::newRow("plus") << "+5" << 5.0;
+    QTest::newRow("fraction") << "98.6" << 98.6;
+    QTest::newRow("leading period") << ".5" << 0.5;
+    QTest::newRow("trailing text") << "5abc" << 5.0;
+    QTest::newRow("stops at second number") << "24 and 57" << 24.0;
+    QTest::newRow("blanks inside") << " 1 2 3" << 123.0;
+    QTest::newRow("tab and line feed") << "\t1\n0" << 10.0;
+    QTest::newRow("blank in thousands") << "1 000" << 1000.0;
+    QTest::newRow("comma ends") << "9,999" << 9.0;
+    QTest::newRow("sign blank digit") << " - 5" << -5.0;
+    QTest::newRow("exponent e") << "1e3" << 1000.0;
+    QTest::newRow("exponent D") << "5D1" << 50.0;
+    QTest::newRow("exponent signed") << "25e-1" << 2.5;
+    QTest::newRow("exponent without digits") << "7e" << 7.0;
+    QTest::newRow("exponent sign without digits") << "7e+" << 7.0;
+    QTest::newRow("second period ends") << "1.2.3" << 1.2;
+    QTest::newRow("hex") << "&H3E7" << 999.0;
+    QTest::newRow("hex lower case") << "&h3e8" << 1000.0;
+    QTest::newRow("hex 16-bit -1") << "&HFFFF" << -1.0;
+    QTest::newRow("hex 16-bit min") << "&H8000" << -32768.0;
+    QTest::newRow("hex five digits is 32-bit") << "&H0FFFF" << 65535.0;
+    QTest::newRow("hex 10000") << "&H10000" << 65536.0;
+    QTest::newRow("hex 2710") << "&H2710" << 10000.0;
+    QTest::newRow("hex 32-bit -1") << "&HFFFFFFFF" << -1.0;
+    QTest::newRow("hex 32-bit max") << "&H7FFFFFFF" << 2147483647.0;
+    QTest::newRow("hex nine digits is too large") << "&H123456789" << kInf;
+    QTest::newRow("hex stops at non-digit") << "&H1G" << 1.0;
+    QTest::newRow("hex without digits") << "&H" << 0.0;
+    QTest::newRow("octal") << "&O17" << 15.0;
+    QTest::newRow("octal 16-bit -1") << "&O177777" << -1.0;
+    QTest::newRow("octal 32-bit") << "&O200000" << 65536.0;
+    QTest::newRow("octal stops at 8") << "&O78" << 7.0;
+    QTest::newRow("huge exponent") << "1e400" << kInf;
+    QTest::newRow("huge negative") << "-1e400" << -kInf;
+    QTest::newRow("huge mantissa") << QString(400, QLatin1Char('9')) << kInf;
+    QTest::newRow("huge fraction exponent") << "0.001e311" << 1e308;
+    QTest::newRow("tiny") << "1e-400" << 0.0;
+    QTest::newRow("tiny with long integer part") << "100e-400" << 0.0;
+    QTest::newRow("exponent beyond int") << "1e99999999999999999999" << kInf;
+    QTest::newRow("non-ASCII digit ends") << QString::fromUtf8("4\u0664") << 4.0;
+}
+
+void TestConversions::numericValue() {
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(NumericValue(text), value);
+}
+
+void TestConversions::textToByte_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("byte"); // -6 overflow, -13 type mismatch
+
+    QTest::newRow("plain") << "42" << 42;
+    QTest::newRow("blanks around") << " 42 " << 42;
+    QTest::newRow("hex") << "&H2A" << 42;
+    QTest::newRow("exponent") << "1e1" << 10;
+    QTest::newRow("rounds up") << "98.6" << 99;
+    QTest::newRow("half to even down") << "12.5" << 12;
+    QTest::newRow("half to even up") << "13.5" << 14;
+    QTest::newRow("small negative rounds to zero") << "-0.4" << 0;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("largest") << "255" << 255;
+    QTest::newRow("rounds past largest") << "255.5" << -6;
+    QTest::newRow("too large") << "300" << -6;
+    QTest::newRow("negative") << "-1" << -6;
+    QTest::newRow("hex -1") << "&HFFFF" << -6;
+    QTest::newRow("infinite") << "1e400" << -6;
+    QTest::newRow("blank inside") << "4 2" << -13;
+    QTest::newRow("trailing text") << "5abc" << -13;
+    QTest::newRow("sign alone") << "-" << -13;
+    QTest::newRow("empty") << "" << -13;
+    QTest::newRow("blanks only") << "   " << -13;
+    QTest::newRow("hex prefix alone") << "&H" << -13;
+    QTest::newRow("comma") << "9,9" << -13;
+    QTest::newRow("dangling exponent") << "1e" << -13;
+}
+
+void TestConversions::textToByte() {
+    QFETCH(QString, text);
+    QFETCH(int, byte);
+    const auto result = TextToByte(text);
+    if (byte >= 0) {
+        QVERIFY(result.ok());
+        QCOMPARE(int(result.value()), byte);
+    } else {
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error().code(), -byte);
+    }
+}
+
+void TestConversions::hexTextOfWord_data() {
+    QTest::addColumn<int>("word");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("zero") << 0 << "0";
+    QTest::newRow("255") << 255 << "FF";
+    QTest::newRow("4660") << 4660 << "1234";
+    QTest::newRow("-1") << -1 << "FFFF";
+    QTest::newRow("-32768") << -32768 << "8000";
+}
+
+void TestConversions::hexTextOfWord() {
+    QFETCH(int, word);
+    QFETCH(QString, hex);
+    QCOMPARE(HexText(static_cast<qint16>(word)), hex);
+}
+
+void TestConversions::hexTextOfDouble_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("hex"); // empty: overflow
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("half down to even") << 12.5 << "C";
+    QTest::newRow("half up to even") << 13.5 << "E";
+    QTest::newRow("9999") << 9999.0 << "270F";
+    QTest::newRow("65536") << 65536.0 << "10000";
+    QTest::newRow("-1 is 8 digits") << -1.0 << "FFFFFFFF";
+    QTest::newRow("int max") << 2147483647.0 << "7FFFFFFF";
+    QTest::newRow("past int max") << 2147483648.0 << "";
+    QTest::newRow("infinite") << kInf << "";
+}
+
+void TestConversions::hexTextOfDouble() {
+    QFETCH(double, value);
+    QFETCH(QString, hex);
+    const auto result = HexText(value);
+    QCOMPARE(result.ok(), !hex.isEmpty());
+    if (result.ok()) {
+        QCOMPARE(result.value(), hex);
+    } else {
+        QCOMPARE(result.error().number, ErrorNumber::Overflow);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestConversions)
+#include "tst_conversions.moc"

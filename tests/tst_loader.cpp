@@ -1,0 +1,217 @@
+#include "DiskFiles.h"
+#include "Fixtures.h"
+#include "MemoryFiles.h"
+#include "Process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+class TestLoader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsEveryFieldInDecimal();
+    void readsOnlyTheFortyFields();
+    void storedValues_data();
+    void storedValues();
+    void refusedFiles_data();
+    void refusedFiles();
+    void readOnlyAndUnusualPathsLoad_data();
+    void readOnlyAndUnusualPathsLoad();
+    void emptyNameDoesNothing();
+    void failedReadChangesNoText();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestLoader::showsEveryFieldInDecimal() {
+    const QString path = dir_.filePath(QStringLiteral("fixture.zst"));
+    writeFile(path, fixtureSnapshot(20000));
+    DiskFiles files;
+    RecordingPointer pointer;
+    Process process(files, pointer);
+    RawFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, path));
+    for (const FieldSpec& field : partyFields()) {
+        QCOMPARE(fields.text(field.controlName()), QString::number(fixtureValue(field)));
+    }
+    QCOMPARE(pointer.calls, QStringList({"busy", "normal"}));
+    QCOMPARE(files.FreeFile(), 1); // nothing left open
+    QCOMPARE(readFile(path), fixtureSnapshot(20000));
+}
+
+void TestLoader::readsOnlyTheFortyFields() {
+    MemoryFiles files;
+    files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    QVERIFY(!Process(files, pointer).LoadSnapshot(fields, QStringLiteral("s.zst")));
+    QStringList expected{QStringLiteral("open s.zst 1")};
+    for (const FieldSpec& field : loadOrder()) {
+        expected << QStringLiteral("read 1 %1 %2").arg(field.position).arg(field.width);
+    }
+    expected << QStringLiteral("close 1");
+    QCOMPARE(files.log, expected);
+}
+
+void TestLoader::storedValues_data() {
+    QTest::addColumn<QString>("controlName");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("read");  // as the load sets it
+    QTest::addColumn<QString>("shown"); // after the field's clamping
+
+    QTest::newRow("word FF FF in MP") << "p1CurMP" << 0xFFFF << "65535" << "999";
+    QTest::newRow("word FF FF in HP") << "p2MaxHP" << 0xFFFF << "65535" << "9999";
+    QTest::newRow("word 00 80 is never negative") << "p3BHP" << 0x8000 << "32768" << "9999";
+    QTest::newRow("word 0F 27") << "p4CurHP" << 9999 << "9999" << "9999";
+    QTest::newRow("word zero") << "p4BHP" << 0 << "0" << "0";
+    QTest::newRow("level 150") << "p2LVL" << 150 << "150" << "99";
+    QTest::newRow("byte 255") << "p1MaP" << 255 << "255" << "99";
+    QTest::newRow("byte 0") << "p3AGI" << 0 << "0" << "0";
+}
+
+void TestLoader::storedValues() {
+    QFETCH(QString, controlName);
+    QFETCH(int, stored);
+    QFETCH(QString, read);
+    QFETCH(QString, shown);
+    MemoryFiles files;
+    QByteArray snapshot = fixtureSnapshot();
+    putField(snapshot, *findField(controlName), stored);
+    files.disk[QStringLiteral("s.zst")] = snapshot;
+    NoScreenPointer pointer;
+    Process process(files, pointer);
+
+    RawFields raw;
+    QVERIFY(!process.LoadSnapshot(raw, QStringLiteral("s.zst")));
+    QCOMPARE(raw.text(controlName), read);
+    MemoryFields clamped;
+    QVERIFY(!process.LoadSnapshot(clamped, QStringLiteral("s.zst")));
+    QCOMPARE(clamped.text(controlName), shown);
+}
+
+void TestLoader::refusedFiles_data() {
+    QTest::addColumn<QString>("name"); // in the temporary folder
+    QTest::addColumn<int>("kind");     // what to put there, see below
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("says");
+
+    enum { Nothing, Folder, Fifo, Device, Bytes0, Bytes11674 };
+    QTest::newRow("missing") << "missing.zst" << int(Nothing) << 53 << "missing.zst";
+    QTest::newRow("missing folder") << "no/such.zst" << int(Nothing) << 53 << "such.zst";
+    QTest::newRow("folder") << "folder.zst" << int(Folder) << 75 << "a folder";
+#ifdef Q_OS_UNIX
+    QTest::newRow("fifo") << "fifo.zst" << int(Fifo) << 75 << "a pipe";
+    QTest::newRow("character device") << "/dev/null" << int(Device) << 75 << "device";
+#endif
+    QTest::newRow("empty") << "empty.zst" << int(Bytes0) << 62 << "has 0 bytes";
+    QTest::newRow("one byte short") << "short.zst" << int(Bytes11674) << 62
+                                    << "has 11674 bytes, but a snapshot has at least 11675";
+}
+
+void TestLoader::refusedFiles() {
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(int, error);
+    QFETCH(QString, says);
+    const QString path = name.startsWith(QLatin1Char('/')) ? name : dir_.filePath(name);
+    switch (kind) {
+    case 1:
+        QVERIFY(QDir().mkpath(path));
+        break;
+    case 2:
+#ifdef Q_OS_UNIX
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 || QFile::exists(path));
+#endif
+        break;
+    case 4:
+        writeFile(path, {});
+        break;
+    case 5:
+        writeFile(path, fixtureSnapshot(11674));
+        break;
+    default:
+        break;
+    }
+    const bool existed = QFileInfo::exists(path);
+
+    DiskFiles files;
+    RecordingPointer pointer;
+    MemoryFields fields;
+    fillFields(fields, QStringLiteral("7"));
+    const Status status = Process(files, pointer).LoadSnapshot(fields, path);
+    QVERIFY(status);
+    QCOMPARE(status->code(), error);
+    QVERIFY2(status->text().contains(says), qPrintable(status->text()));
+    QVERIFY(status->text().contains(path));
+    for (const FieldSpec& field : partyFields()) {
+        QCOMPARE(fields.text(field.controlName()), QStringLiteral("7"));
+    }
+    QCOMPARE(QFileInfo::exists(path), existed); // nothing created
+    QCOMPARE(pointer.calls, QStringList({"busy", "normal"}));
+    QCOMPARE(files.FreeFile(), 1);
+}
+
+void TestLoader::readOnlyAndUnusualPathsLoad_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read-only") << "locked.zst" << true;
+    QTest::newRow("spaces and non-ASCII") << QString::fromUtf8("mes sauvés/Ærø ä.zst") << false;
+}
+
+void TestLoader::readOnlyAndUnusualPathsLoad() {
+    QFETCH(QString, name);
+    QFETCH(bool, readOnly);
+    const QString path = dir_.filePath(name);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    writeFile(path, fixtureSnapshot());
+    if (readOnly) {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+    DiskFiles files;
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    QVERIFY(!Process(files, pointer).LoadSnapshot(fields, path));
+    QCOMPARE(fields.text(QStringLiteral("p4BHP")),
+             QString::number(fixtureValue(fieldAt(4, FieldKey::BHP))));
+}
+
+void TestLoader::emptyNameDoesNothing() {
+    MemoryFiles files;
+    RecordingPointer pointer;
+    MemoryFields fields;
+    fillFields(fields, QStringLiteral("5"));
+    QVERIFY(!Process(files, pointer).LoadSnapshot(fields, QString()));
+    QVERIFY(pointer.calls.isEmpty());
+    QVERIFY(files.log.isEmpty());
+    QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("5"));
+}
+
+void TestLoader::failedReadChangesNoText() {
+    MemoryFiles files;
+    files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
+    files.failAt = 30; // a read in slot 3
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    fillFields(fields, QStringLiteral("5"));
+    const Status status = Process(files, pointer).LoadSnapshot(fields, QStringLiteral("s.zst"));
+    QVERIFY(status);
+    QCOMPARE(status->number, ErrorNumber::DeviceIO);
+    for (const FieldSpec& field : partyFields()) {
+        QCOMPARE(fields.text(field.controlName()), QStringLiteral("5"));
+    }
+    QCOMPARE(files.log.last(), QStringLiteral("close 1"));
+}
+
+QTEST_GUILESS_MAIN(TestLoader)
+#include "tst_loader.moc"
