@@ -132,7 +132,12 @@ Status Process::SaveSnapshot(FieldTexts& fields, const QString& fileName) {
             return failed;
         }
     }
-    return LoadSnapshot(fields, fileName);
+    if (Status failed = LoadSnapshot(fields, fileName)) {
+        failed->detail = QStringLiteral("the values were saved, but reading them back failed: ") +
+                         failed->detail;
+        return failed;
+    }
+    return {};
 }
 
 } // namespace tavrel

@@ -1,0 +1,152 @@
+#include "frmEditor.h"
+
+#include "Clamp.h"
+#include "LabelFit.h"
+#include "Layout.h"
+#include "LineEditField.h"
+#include "Lines.h"
+#include "OpenFileDialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+
+#include <limits>
+
+namespace tavrel {
+
+frmEditor::frmEditor(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmEditor"));
+    setWindowTitle(QStringLiteral("Tavrel Character Editor"));
+
+    auto* surface = new LineSurface(this);
+    surface->setFixedSize(layout::clientSize());
+    setCentralWidget(surface);
+    createLines(*surface);
+    createFields(*surface);
+    createLabels(*surface);
+    createMenus();
+    dialog_ = new OpenFileDialog(this, QStringLiteral("Load ZST file..."));
+    dialog_->setObjectName(QStringLiteral("OSdlg"));
+
+    // The window cannot be resized: it is as large as its menu and its fixed client area.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    fields_.value(QStringLiteral("p1ATK"))->setFocus();
+}
+
+void frmEditor::createLines(LineSurface& surface) {
+    for (const layout::LineSpec& spec : layout::lines()) {
+        new Line(spec.name, spec.line, &surface);
+    }
+}
+
+void frmEditor::createFields(LineSurface& surface) {
+    for (const FieldSpec& field : partyFields()) {
+        auto* edit = new QLineEdit(&surface);
+        edit->setObjectName(field.controlName());
+        edit->setAccessibleName(field.title());
+        edit->setGeometry(layout::fieldRect(field));
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->installEventFilter(this);
+        // Every change, typed or set by the program, keeps the value within its range.
+        connect(edit, &QLineEdit::textChanged, this, [edit, maximum = field.maximum] {
+            LineEditField text(*edit);
+            ClampField(text, maximum);
+        });
+        fields_.insert(field.controlName(), edit);
+    }
+    QWidget* previous = nullptr;
+    for (const FieldSpec& field : layout::focusOrder()) {
+        QWidget* next = fields_.value(field.controlName());
+        if (previous != nullptr) {
+            setTabOrder(previous, next);
+        }
+        previous = next;
+    }
+}
+
+void frmEditor::createLabels(LineSurface& surface) {
+    const std::vector<layout::LabelSpec> specs = layout::labels();
+    std::vector<QRect> rects;
+    QStringList captions;
+    for (const auto& spec : specs) {
+        rects.push_back(spec.rect);
+        captions << spec.caption;
+    }
+    std::vector<QRect> obstacles;
+    for (const QLineEdit* edit : std::as_const(fields_)) {
+        obstacles.push_back(edit->geometry());
+    }
+    for (const auto& line : layout::lines()) {
+        obstacles.push_back(QRect(line.line.p1(), line.line.p2()).normalized());
+    }
+    const LabelFit fit =
+        fitLabels(rects, captions, obstacles, surface.font(), layout::clientSize().width());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        auto* label = new QLabel(specs[i].caption, &surface);
+        label->setObjectName(specs[i].name);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(fit.font);
+        QRect rect = specs[i].rect;
+        rect.setWidth(fit.widths[i]);
+        label->setGeometry(rect);
+    }
+}
+
+QAction* frmEditor::addCommand(QWidget& menu, const QString& name, const QString& caption,
+                               const QKeySequence& shortcut, void (frmEditor::*command)()) {
+    auto* action = new QAction(caption, &menu);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, command);
+    menu.addAction(action);
+    commands_ << action;
+    return action;
+}
+
+void frmEditor::createMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File"));
+    addCommand(*file, QStringLiteral("Load"), QStringLiteral("&Load     "),
+               QKeySequence(Qt::CTRL | Qt::Key_L), &frmEditor::Load);
+    addCommand(*file, QStringLiteral("Save"), QStringLiteral("&Save"),
+               QKeySequence(Qt::CTRL | Qt::Key_S), &frmEditor::Save);
+    file->addSeparator()->setObjectName(QStringLiteral("Menuseperator"));
+    addCommand(*file, QStringLiteral("Exit"), QStringLiteral("&Exit"),
+               QKeySequence(Qt::CTRL | Qt::Key_E), &frmEditor::Exit);
+    addCommand(*menuBar(), QStringLiteral("About"), QStringLiteral("&About"), {},
+               &frmEditor::About);
+}
+
+// A focused field would keep some Ctrl+letter keys for its own editing (Ctrl+E moves to the
+// end of the line on some desktops); the menu's shortcuts must win whichever field has focus.
+bool frmEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* command : std::as_const(commands_)) {
+            if (!command->shortcut().isEmpty() && command->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString frmEditor::text(const QString& controlName) const {
+    const QLineEdit* edit = fields_.value(controlName);
+    return edit != nullptr ? edit->text() : QString();
+}
+
+void frmEditor::setText(const QString& controlName, const QString& text) {
+    if (QLineEdit* edit = fields_.value(controlName)) {
+        edit->setText(text);
+    }
+}
+
+} // namespace tavrel

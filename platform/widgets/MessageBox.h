@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Error.h"
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace tavrel {
+
+// The application's title, shown by every message box that has no title of its own.
+QString applicationTitle();
+
+// A modal box with the OK button only; returns when it is closed. Lines are separated by
+// "\n". Without a title it shows the application's title.
+void MsgBox(QWidget* parent, const QString& text, const QString& title = {},
+            QMessageBox::Icon icon = QMessageBox::NoIcon);
+
+// Reports what failed ("Could not save the snapshot.") and the error itself.
+void ShowError(QWidget* parent, const QString& whatFailed, const Error& error);
+
+} // namespace tavrel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ScreenPointer.h"
+
+namespace tavrel {
+
+// The busy pointer over the whole application, as the desktop shows it.
+class WaitCursor final : public ScreenPointer {
+public:
+    void Busy() override;
+    void Normal() override;
+};
+
+} // namespace tavrel
