@@ -1,21 +1,24 @@
 #include "OpenFileDialog.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QWidget>
+
 namespace tavrel {
 
-OpenFileDialog::OpenFileDialog(QWidget* parent, const QString& title) : QFileDialog(parent) {
-    setWindowTitle(title);
-    setFileMode(QFileDialog::ExistingFile);
-    setAcceptMode(QFileDialog::AcceptOpen);
-}
+OpenFileDialog::OpenFileDialog(QWidget* parent, const QString& title)
+    : QObject(parent), parent_(parent), title_(title) {}
 
 QString OpenFileDialog::ShowOpen() {
-    if (!fileName_.isEmpty()) {
-        selectFile(fileName_);
-    }
-    if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) {
+    QFileDialog dialog(parent_, title_, folder_);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    return selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    folder_ = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 } // namespace tavrel

@@ -1,12 +1,16 @@
 #pragma once
 
-#include <QFileDialog>
+#include <QObject>
+#include <QString>
+
+class QWidget;
 
 namespace tavrel {
 
-// The open-file dialog: lists all files, accepts only an existing one, and remembers the
-// file name of the snapshot being edited between showings.
-class OpenFileDialog final : public QFileDialog {
+// The open-file dialog: lists all files and accepts only an existing one. Each showing is a
+// new dialog, so that nothing chosen before is still selected in it; it opens in the folder
+// of the last choice. FileName is the snapshot being edited, kept between showings.
+class OpenFileDialog final : public QObject {
     Q_OBJECT
 
 public:
@@ -17,10 +21,14 @@ public:
     // chosen file becomes the one being edited.
     QString ShowOpen();
 
+    QString title() const { return title_; }
     QString FileName() const { return fileName_; }
     void setFileName(const QString& fileName) { fileName_ = fileName; }
 
 private:
+    QWidget* parent_;
+    QString title_;
+    QString folder_;
     QString fileName_;
 };
 

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+namespace tavrel::test {
+
+// Answers the modal windows a command opens, one answer each, in the order they come, and
+// remembers what each showed. Lives for one test: answers left over are an error to check.
+class Modals {
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+
+    Modals() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(5);
+    }
+
+    // Clicks OK in the next message box.
+    void ok() {
+        answers_.emplace_back([](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box != nullptr) {
+                box->button(QMessageBox::Ok)->click();
+            } else {
+                modal->close();
+            }
+        });
+    }
+    // Chooses a file in the next open-file dialog; the empty path cancels it.
+    void choose(const QString& path) {
+        answers_.emplace_back([path](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr || path.isEmpty()) {
+                modal->close();
+                return;
+            }
+            // Typed as a user would: the name field ignores selectFile while it has focus.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name == nullptr) {
+                modal->close();
+                return;
+            }
+            name->setText(path);
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
+        });
+    }
+    bool done() const { return answers_.empty(); }
+
+    QList<Seen> seen;
+
+private:
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            waited_ = 0;
+            return;
+        }
+        if (answers_.empty()) {
+            // A box no test expected: close it rather than hang, and let the test see it.
+            if (++waited_ > 400) {
+                seen << Seen{QStringLiteral("unexpected: ") + modal->windowTitle(), {}, {}};
+                modal->close();
+            }
+            return;
+        }
+        Seen what{modal->windowTitle(), {}, QMessageBox::NoIcon};
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            what.text = box->text();
+            what.icon = box->icon();
+        }
+        seen << what;
+        auto answer = std::move(answers_.front());
+        answers_.pop_front();
+        answer(modal);
+    }
+
+    QTimer timer_;
+    int waited_ = 0;
+    std::deque<std::function<void(QWidget*)>> answers_;
+};
+
+} // namespace tavrel::test

@@ -1,0 +1,314 @@
+#include "Fixtures.h"
+#include "Modals.h"
+#include "OpenFileDialog.h"
+#include "frmEditor.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+class TestEditorCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void clampsAsTheUserTypes_data();
+    void clampsAsTheUserTypes();
+    void clampsTextsSetByTheProgram();
+    void shortcutsWorkFromEveryField_data();
+    void shortcutsWorkFromEveryField();
+    void accessKeys();
+    void loadShowsTheSnapshot();
+    void typeSaveChangesExactlyThatValue();
+    void saveBeforeLoadSaysSo();
+    void cancelledLoadKeepsEverything();
+    void saveGoesToTheLastLoadedFile();
+    void failedLoadKeepsTextsAndFile();
+    void failedSaveKeepsTextsAndFile();
+    void exitSaysGoodbyeAndCloses();
+    void aboutChangesNothing();
+
+private:
+    QString snapshot(const QByteArray& bytes = fixtureSnapshot());
+    QLineEdit* field(const QString& name) const;
+    void load(const QString& path, Modals& modals);
+    void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers);
+
+    QTemporaryDir dir_;
+    int files_ = 0;
+    frmEditor* window_ = nullptr;
+};
+
+void TestEditorCommands::init() {
+    window_ = new frmEditor;
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+}
+
+void TestEditorCommands::cleanup() {
+    delete window_;
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr); // the busy pointer never stays
+}
+
+QString TestEditorCommands::snapshot(const QByteArray& bytes) {
+    const QString path = dir_.filePath(QStringLiteral("state%1.zst").arg(++files_));
+    writeFile(path, bytes);
+    return path;
+}
+
+QLineEdit* TestEditorCommands::field(const QString& name) const {
+    return window_->findChild<QLineEdit*>(name);
+}
+
+void TestEditorCommands::load(const QString& path, Modals& modals) {
+    modals.choose(path);
+    window_->Load();
+}
+
+// Keys go to the active window only; after a modal box the window must first be active again.
+void TestEditorCommands::press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    target->setFocus();
+    QTest::keyClick(target, key, modifiers);
+}
+
+void TestEditorCommands::clampsAsTheUserTypes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("shown"); // after each key
+
+    QTest::newRow("MP past 999") << "p1CurMP" << "1000" << QStringList{"1", "10", "100", "999"};
+    QTest::newRow("level past 99") << "p2LVL" << "150" << QStringList{"1", "15", "99"};
+    QTest::newRow("negative HP") << "p3MaxHP" << "-5" << QStringList{"-", "0"};
+    QTest::newRow("hex HP") << "p4BHP" << "&H2710" << QStringList{"&", "&H", "&H2", "&H27",
+                                                                 "&H271", "9999"};
+    QTest::newRow("letters stay") << "p1ATK" << "5ab" << QStringList{"5", "5a", "5ab"};
+    QTest::newRow("decimals stay") << "p4DEF" << "98.6" << QStringList{"9", "98", "98.", "98.6"};
+}
+
+void TestEditorCommands::clampsAsTheUserTypes() {
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+    QLineEdit* edit = field(name);
+    edit->setFocus();
+    QStringList seen;
+    for (const QChar c : typed) {
+        QTest::keyClicks(edit, QString(c));
+        seen << edit->text();
+    }
+    QCOMPARE(seen, shown);
+}
+
+void TestEditorCommands::clampsTextsSetByTheProgram() {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* shown;
+    } rows[] = {{"p1LVL", "150", "99"},        {"p1LVL", "-5", "0"},
+                {"p2CurMP", "1e3", "999"},     {"p2MaxHP", "65535", "9999"},
+                {"p3MaxHP", "&HFFFF", "0"},    {"p3AGI", "007", "007"},
+                {"p4MaxMP", "&H3E7", "&H3E7"}, {"p4BHP", "", ""}};
+    for (const auto& row : rows) {
+        window_->setText(QString::fromLatin1(row.name), QString::fromLatin1(row.text));
+        QCOMPARE(field(QString::fromLatin1(row.name))->text(), QString::fromLatin1(row.shown));
+    }
+}
+
+void TestEditorCommands::shortcutsWorkFromEveryField_data() {
+    QTest::addColumn<QString>("name");
+    for (const FieldSpec& spec : partyFields()) {
+        QTest::newRow(qPrintable(spec.controlName())) << spec.controlName();
+    }
+}
+
+// Ctrl+L opens the dialog, Ctrl+S the save, Ctrl+E the farewell, whichever field has focus.
+void TestEditorCommands::shortcutsWorkFromEveryField() {
+    QFETCH(QString, name);
+    QLineEdit* edit = field(name);
+    edit->setFocus();
+    edit->setText(QStringLiteral("12"));
+    Modals modals;
+    modals.choose({});
+    press(edit, Qt::Key_L, Qt::ControlModifier);
+    modals.ok();
+    press(edit, Qt::Key_S, Qt::ControlModifier);
+    modals.ok();
+    press(edit, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(modals.done());
+    QCOMPARE(modals.seen.size(), 3);
+    QCOMPARE(modals.seen[0].title, QStringLiteral("Load ZST file..."));
+    QVERIFY(modals.seen[1].text.contains(QStringLiteral("No snapshot is loaded")));
+    QVERIFY(modals.seen[2].text.startsWith(QStringLiteral("Good bye")));
+    QCOMPARE(edit->text(), QStringLiteral("12"));
+    QVERIFY(!window_->isVisible());
+}
+
+void TestEditorCommands::accessKeys() {
+    Modals modals;
+    modals.ok();
+    press(window_, Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(modals.done());
+    QCOMPARE(modals.seen[0].title, QStringLiteral("About Tavrel Chara Editor..."));
+
+    modals.ok();
+    press(window_, Qt::Key_F, Qt::AltModifier);
+    auto* file = window_->findChild<QMenu*>(QStringLiteral("File"));
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_S);
+    QTRY_VERIFY(modals.done());
+    QVERIFY(modals.seen[1].text.contains(QStringLiteral("No snapshot is loaded")));
+}
+
+void TestEditorCommands::loadShowsTheSnapshot() {
+    const QString path = snapshot();
+    Modals modals;
+    load(path, modals);
+    QVERIFY(modals.done());
+    QCOMPARE(modals.seen.size(), 1);
+    QCOMPARE(window_->OSdlg().FileName(), path);
+    for (const FieldSpec& spec : partyFields()) {
+        QCOMPARE(field(spec.controlName())->text(), QString::number(fixtureValue(spec)));
+    }
+}
+
+void TestEditorCommands::typeSaveChangesExactlyThatValue() {
+    const QString path = snapshot();
+    Modals modals;
+    load(path, modals);
+    QLineEdit* level = field(QStringLiteral("p2LVL"));
+    press(level, Qt::Key_End, Qt::NoModifier);
+    level->selectAll();
+    QTest::keyClicks(level, QStringLiteral("42"));
+    modals.ok();
+    press(level, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(modals.done());
+    QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
+    QCOMPARE(modals.seen.last().title, QStringLiteral("Tavrel Editor"));
+    QCOMPARE(modals.seen.last().icon, QMessageBox::NoIcon);
+    QCOMPARE(differences(fixtureSnapshot(), readFile(path)), QList<qint64>{4454});
+    QCOMPARE(readFile(path).at(4453), char(42));
+}
+
+void TestEditorCommands::saveBeforeLoadSaysSo() {
+    Modals modals;
+    modals.ok();
+    window_->Save();
+    QCOMPARE(modals.seen.size(), 1);
+    QCOMPARE(modals.seen[0].title, QStringLiteral("Tavrel Editor"));
+    QCOMPARE(modals.seen[0].text, QStringLiteral("No snapshot is loaded, so nothing was saved.\n"
+                                                 "Choose File, Load first."));
+}
+
+void TestEditorCommands::cancelledLoadKeepsEverything() {
+    const QString path = snapshot();
+    Modals modals;
+    load(path, modals);
+    window_->setText(QStringLiteral("p1MaxHP"), QStringLiteral("1234"));
+    load({}, modals); // cancelled
+    QCOMPARE(window_->text(QStringLiteral("p1MaxHP")), QStringLiteral("1234"));
+    QCOMPARE(window_->OSdlg().FileName(), path);
+    modals.ok();
+    window_->Save();
+    QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
+    QCOMPARE(differences(fixtureSnapshot(), readFile(path)), (QList<qint64>{4380, 4381}));
+}
+
+void TestEditorCommands::saveGoesToTheLastLoadedFile() {
+    const QString first = snapshot();
+    const QString second = snapshot();
+    Modals modals;
+    load(first, modals);
+    load(second, modals);
+    window_->setText(QStringLiteral("p3LVL"), QStringLiteral("1"));
+    modals.ok();
+    window_->Save();
+    QCOMPARE(readFile(first), fixtureSnapshot());
+    QCOMPARE(differences(fixtureSnapshot(), readFile(second)), QList<qint64>{4534});
+}
+
+void TestEditorCommands::failedLoadKeepsTextsAndFile() {
+    const QString good = snapshot();
+    const QString tooShort = snapshot(fixtureSnapshot(8192));
+    Modals modals;
+    load(good, modals);
+    window_->setText(QStringLiteral("p1LVL"), QStringLiteral("5"));
+    modals.choose(tooShort);
+    modals.ok();
+    window_->Load();
+    QVERIFY(modals.done());
+    const Modals::Seen& error = modals.seen.last();
+    QCOMPARE(error.title, QStringLiteral("Tavrel Editor"));
+    QVERIFY2(error.text.contains(QStringLiteral("Error 62")), qPrintable(error.text));
+    QVERIFY(error.text.contains(tooShort));
+    QCOMPARE(window_->text(QStringLiteral("p1LVL")), QStringLiteral("5"));
+    QCOMPARE(window_->OSdlg().FileName(), good);
+    modals.ok();
+    window_->Save();
+    QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
+    QCOMPARE(differences(fixtureSnapshot(), readFile(good)), QList<qint64>{4374});
+    QCOMPARE(readFile(tooShort), fixtureSnapshot(8192));
+}
+
+void TestEditorCommands::failedSaveKeepsTextsAndFile() {
+    const QString path = snapshot();
+    Modals modals;
+    load(path, modals);
+    window_->setText(QStringLiteral("p2CurHP"), QStringLiteral("77"));
+    window_->setText(QStringLiteral("p2LVL"), QString());
+    modals.ok();
+    window_->Save();
+    const Modals::Seen& error = modals.seen.last();
+    QVERIFY2(error.text.contains(QStringLiteral("Error 13")), qPrintable(error.text));
+    QVERIFY(error.text.contains(QStringLiteral("Chara in Slot 2: LVL")));
+    QCOMPARE(window_->text(QStringLiteral("p2CurHP")), QStringLiteral("77"));
+    QCOMPARE(window_->text(QStringLiteral("p2LVL")), QString());
+    QCOMPARE(readFile(path), fixtureSnapshot());
+
+    window_->setText(QStringLiteral("p2LVL"), QStringLiteral("7")); // mended: saves now
+    modals.ok();
+    window_->Save();
+    QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
+    QCOMPARE(differences(fixtureSnapshot(), readFile(path)), (QList<qint64>{4454, 4458, 4459}));
+}
+
+void TestEditorCommands::exitSaysGoodbyeAndCloses() {
+    const QString path = snapshot();
+    Modals modals;
+    load(path, modals);
+    window_->setText(QStringLiteral("p1LVL"), QStringLiteral("1"));
+    modals.ok();
+    window_->Exit();
+    QCOMPARE(modals.seen.last().text,
+             QStringLiteral("Good bye and thank you for using 'Tavrel Chara Editor'"));
+    QCOMPARE(modals.seen.last().title, QStringLiteral("Tavrel Editor"));
+    QVERIFY(!window_->isVisible());
+    QCOMPARE(readFile(path), fixtureSnapshot());
+}
+
+void TestEditorCommands::aboutChangesNothing() {
+    window_->setText(QStringLiteral("p1LVL"), QStringLiteral("3"));
+    Modals modals;
+    modals.ok();
+    window_->About();
+    const Modals::Seen& about = modals.seen.last();
+    QCOMPARE(about.title, QStringLiteral("About Tavrel Chara Editor..."));
+    QCOMPARE(about.icon, QMessageBox::Information);
+    const QStringList lines = about.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines[0].startsWith(QStringLiteral("Made By ")));
+    QVERIFY(lines[1].isEmpty() && lines[2].isEmpty());
+    QVERIFY(lines[3].contains(QLatin1Char('@')));
+    QVERIFY(lines[4].contains(QStringLiteral("https://")));
+    QCOMPARE(window_->text(QStringLiteral("p1LVL")), QStringLiteral("3"));
+}
+
+QTEST_MAIN(TestEditorCommands)
+#include "tst_editorcommands.moc"
