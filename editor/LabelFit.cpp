@@ -40,6 +40,7 @@ int roomFor(const QRect& label, const std::vector<QRect>& obstacles, int clientW
 LabelFit fitLabels(const std::vector<QRect>& labels, const QStringList& captions,
                    const std::vector<QRect>& obstacles, const QFont& base, int clientWidth) {
     std::vector<int> rooms;
+    rooms.reserve(labels.size());
     for (const QRect& label : labels) {
         rooms.push_back(roomFor(label, obstacles, clientWidth));
     }
@@ -48,6 +49,7 @@ LabelFit fitLabels(const std::vector<QRect>& labels, const QStringList& captions
         font.setPointSizeF(font.pointSizeF() - 0.5);
     }
     LabelFit fit{font, {}};
+    fit.widths.reserve(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const int wanted = std::max(labels[i].width(), captionWidth(font, captions[qsizetype(i)]));
         fit.widths.push_back(std::min(wanted, rooms[i]));

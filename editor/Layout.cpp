@@ -60,22 +60,32 @@ struct LineRow {
     int x1, y1, x2, y2;
 };
 constexpr std::array<LineRow, 18> kLines{{
-    {4, 0, 0, 0, 7440},        {1, 6000, 0, 6000, 7440},  {9, 0, 0, 6000, 0},
-    {17, 0, 7440, 6000, 7440}, {2, 3000, 0, 3000, 7440},  {3, 0, 3720, 6000, 3720},
-    {6, 0, 480, 6000, 480},    {13, 0, 4200, 6000, 4200}, {5, 0, 2160, 5880, 2160},
-    {14, 0, 5880, 6000, 5880}, {7, 1440, 2520, 1560, 2280}, {8, 1440, 2880, 1560, 2640},
-    {11, 4440, 2520, 4560, 2280}, {12, 4440, 2880, 4560, 2640}, {15, 1440, 6240, 1560, 6000},
-    {16, 1440, 6600, 1560, 6360}, {18, 4440, 6240, 4560, 6000}, {19, 4440, 6600, 4560, 6360},
+    {4, 0, 0, 0, 7440},
+    {1, 6000, 0, 6000, 7440},
+    {9, 0, 0, 6000, 0},
+    {17, 0, 7440, 6000, 7440},
+    {2, 3000, 0, 3000, 7440},
+    {3, 0, 3720, 6000, 3720},
+    {6, 0, 480, 6000, 480},
+    {13, 0, 4200, 6000, 4200},
+    {5, 0, 2160, 5880, 2160},
+    {14, 0, 5880, 6000, 5880},
+    {7, 1440, 2520, 1560, 2280},
+    {8, 1440, 2880, 1560, 2640},
+    {11, 4440, 2520, 4560, 2280},
+    {12, 4440, 2880, 4560, 2640},
+    {15, 1440, 6240, 1560, 6000},
+    {16, 1440, 6600, 1560, 6360},
+    {18, 4440, 6240, 4560, 6000},
+    {19, 4440, 6600, 4560, 6360},
 }};
 
-constexpr std::array kSlotOneFocus{FieldKey::ATK,   FieldKey::AGI,   FieldKey::DEF,
-                                   FieldKey::MaP,   FieldKey::CurHP, FieldKey::MaxHP,
-                                   FieldKey::CurMP, FieldKey::MaxMP, FieldKey::LVL,
-                                   FieldKey::BHP};
-constexpr std::array kOtherSlotsFocus{FieldKey::ATK,   FieldKey::AGI,   FieldKey::DEF,
-                                      FieldKey::MaP,   FieldKey::CurHP, FieldKey::MaxHP,
-                                      FieldKey::CurMP, FieldKey::MaxMP, FieldKey::BHP,
-                                      FieldKey::LVL};
+constexpr std::array kSlotOneFocus{
+    FieldKey::ATK,   FieldKey::AGI,   FieldKey::DEF,   FieldKey::MaP, FieldKey::CurHP,
+    FieldKey::MaxHP, FieldKey::CurMP, FieldKey::MaxMP, FieldKey::LVL, FieldKey::BHP};
+constexpr std::array kOtherSlotsFocus{
+    FieldKey::ATK,   FieldKey::AGI,   FieldKey::DEF,   FieldKey::MaP, FieldKey::CurHP,
+    FieldKey::MaxHP, FieldKey::CurMP, FieldKey::MaxMP, FieldKey::BHP, FieldKey::LVL};
 
 int panelLeft(int slot) {
     return slot % 2 == 0 ? kPanelWidth : 0;
@@ -112,6 +122,7 @@ QRect fieldRect(const FieldSpec& field) {
 
 std::vector<LabelSpec> labels() {
     std::vector<LabelSpec> result;
+    result.reserve(kFieldCount - kSlotCount); // nine labels a slot
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         const int i = slot - 1;
         for (const LabelRow& row : kLabelRows) {
@@ -127,16 +138,18 @@ std::vector<LabelSpec> labels() {
 
 std::vector<LineSpec> lines() {
     std::vector<LineSpec> result;
+    result.reserve(kLines.size());
     for (const LineRow& row : kLines) {
         result.push_back({QStringLiteral("Line%1").arg(row.number),
-                          QLine(twipsToPixels(row.x1), twipsToPixels(row.y1),
-                                twipsToPixels(row.x2), twipsToPixels(row.y2))});
+                          QLine(twipsToPixels(row.x1), twipsToPixels(row.y1), twipsToPixels(row.x2),
+                                twipsToPixels(row.y2))});
     }
     return result;
 }
 
 std::vector<FieldSpec> focusOrder() {
     std::vector<FieldSpec> order;
+    order.reserve(kFieldCount);
     for (const FieldKey key : kSlotOneFocus) {
         order.push_back(fieldAt(1, key));
     }

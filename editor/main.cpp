@@ -7,7 +7,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrel Editor"));
     QApplication::setDesktopFileName(QStringLiteral("tavrel-editor"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavrel-editor.png")));
+    QIcon icon;
+    for (const char* size : {"28x34", "64", "256"}) {
+        icon.addFile(QStringLiteral(":/icons/tavrel-editor-%1.png").arg(QLatin1String(size)));
+    }
+    QApplication::setWindowIcon(icon);
     frmEditor window;
     window.show();
     return QApplication::exec();

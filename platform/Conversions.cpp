@@ -70,8 +70,8 @@ long magnitude(const std::string& mantissa, long exponent) {
     if (first == std::string::npos) {
         return std::numeric_limits<long>::min();
     }
-    const long lead = first < point ? static_cast<long>(point - first) - 1
-                                    : -static_cast<long>(first - point);
+    const long lead =
+        first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
     return lead + exponent;
 }
 
@@ -134,8 +134,7 @@ Scan scanDecimal(QStringView s) {
 }
 
 Scan scanNumber(QStringView s) {
-    if (s.size() >= 2 && s[0] == QLatin1Char('&') &&
-        QStringView(u"hHoO").contains(s[1])) {
+    if (s.size() >= 2 && s[0] == QLatin1Char('&') && QStringView(u"hHoO").contains(s[1])) {
         return scanPattern(s);
     }
     return scanDecimal(s);

@@ -62,8 +62,8 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
         return makeError(ErrorNumber::BadFileName, QStringLiteral("(no file name)"));
     }
     // O_NONBLOCK keeps a pipe without writer from hanging the open; fstat then refuses it.
-    const int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC |
-                      O_NOCTTY;
+    const int flags =
+        (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     const int fd = ::open(QFile::encodeName(fileName).constData(), flags);
     if (fd < 0) {
         const int code = errno;

@@ -60,10 +60,9 @@ constexpr std::array<FieldSpec, kFieldCount> buildTable() {
 
 constexpr std::array<FieldSpec, kFieldCount> kTable = buildTable();
 
-constexpr std::array kLoadKeys{FieldKey::ATK,   FieldKey::AGI,   FieldKey::DEF,
-                               FieldKey::MaP,   FieldKey::CurHP, FieldKey::MaxHP,
-                               FieldKey::CurMP, FieldKey::MaxMP, FieldKey::BHP,
-                               FieldKey::LVL};
+constexpr std::array kLoadKeys{FieldKey::ATK,   FieldKey::AGI,   FieldKey::DEF,   FieldKey::MaP,
+                               FieldKey::CurHP, FieldKey::MaxHP, FieldKey::CurMP, FieldKey::MaxMP,
+                               FieldKey::BHP,   FieldKey::LVL};
 constexpr std::array kByteSaveKeys{FieldKey::ATK, FieldKey::AGI, FieldKey::DEF, FieldKey::MaP,
                                    FieldKey::LVL};
 constexpr std::array kWordSaveKeys{FieldKey::CurHP, FieldKey::MaxHP, FieldKey::CurMP,
@@ -96,7 +95,8 @@ const std::array<FieldSpec, kFieldCount>& partyFields() {
 }
 
 const FieldSpec& fieldAt(int slot, FieldKey key) {
-    return kTable[static_cast<std::size_t>((slot - 1) * kKeyCount + static_cast<int>(key))];
+    const int row = (slot - 1) * kKeyCount + static_cast<int>(key);
+    return kTable[static_cast<std::size_t>(row)];
 }
 
 const FieldSpec* findField(QStringView controlName) {

@@ -19,11 +19,11 @@ inline constexpr int kFieldCount = kSlotCount * kKeyCount;
 // One of the forty values the editor knows in a snapshot. Positions are 1-based: position 1
 // is the file's first byte. A word (width 2) stores its low byte first.
 struct FieldSpec {
-    int slot;       // 1 to 4
+    int slot; // 1 to 4
     FieldKey key;
-    int width;      // 1: unsigned byte, 2: unsigned 16-bit word, low byte first
-    int position;   // of the field's first byte
-    int maximum;    // the largest value the field keeps; the smallest is 0
+    int width;    // 1: unsigned byte, 2: unsigned 16-bit word, low byte first
+    int position; // of the field's first byte
+    int maximum;  // the largest value the field keeps; the smallest is 0
 
     QString keyName() const;     // "LVL", "CurHP", ...
     QString controlName() const; // "p" + slot + key: "p2LVL"

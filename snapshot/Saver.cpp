@@ -18,8 +18,7 @@ Error fieldError(ErrorNumber number, const FieldSpec& field, const QString& text
 
 } // namespace
 
-Result<std::vector<Process::PlannedWrite>>
-Process::planWrites(const FieldTexts& fields) const {
+Result<std::vector<Process::PlannedWrite>> Process::planWrites(const FieldTexts& fields) const {
     std::vector<PlannedWrite> writes;
     for (const FieldSpec& field : byteSaveOrder()) {
         const QString text = fields.text(field.controlName());
@@ -107,10 +106,10 @@ Status Process::writeFields(const std::vector<PlannedWrite>& writes, const QStri
     }
     if (failed && !journal.empty()) {
         if (Status undo = restore(journal, fileName)) {
-            failed->detail += QStringLiteral(
-                                  "\nPutting the old values back failed too (%1). The snapshot "
-                                  "may be damaged: restore it from a copy.")
-                                  .arg(undo->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            failed->detail +=
+                QStringLiteral("\nPutting the old values back failed too (%1). The snapshot "
+                               "may be damaged: restore it from a copy.")
+                    .arg(undo->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
         } else {
             failed->detail += QStringLiteral("\nThe snapshot was left as it was.");
         }

@@ -40,7 +40,8 @@ Result<qint64> MemoryFiles::Length(int number) {
 }
 
 Result<QByteArray> MemoryFiles::Read(int number, qint64 position, int count) {
-    if (Status failed = step(QStringLiteral("read %1 %2 %3").arg(number).arg(position).arg(count))) {
+    if (Status failed =
+            step(QStringLiteral("read %1 %2 %3").arg(number).arg(position).arg(count))) {
         return *failed;
     }
     const QByteArray& data = disk[open_[number]];
@@ -63,7 +64,7 @@ Status MemoryFiles::Write(int number, qint64 position, quint8 byte) {
 }
 
 Status MemoryFiles::Close(int number) {
-    const Status result = step(QStringLiteral("close %1").arg(number));
+    Status result = step(QStringLiteral("close %1").arg(number));
     open_[number].clear();
     return result;
 }

@@ -52,35 +52,60 @@ void TestClamp::clampsBySetting_data() {
     QTest::addColumn<QString>("shown");
 
     const QString lvl = QStringLiteral("p1LVL");
-    QTest::newRow("LVL 150") << lvl << "150" << "99";
-    QTest::newRow("LVL 99") << lvl << "99" << "99";
-    QTest::newRow("LVL 99.5") << lvl << "99.5" << "99";
-    QTest::newRow("LVL 98.6") << lvl << "98.6" << "98.6";
-    QTest::newRow("LVL -5") << lvl << "-5" << "0";
-    QTest::newRow("LVL sign alone") << lvl << "-" << "-";
-    QTest::newRow("LVL abc") << lvl << "abc" << "abc";
-    QTest::newRow("LVL empty") << lvl << "" << "";
-    QTest::newRow("LVL 007") << lvl << "007" << "007";
-    QTest::newRow("LVL 5abc") << lvl << "5abc" << "5abc";
-    QTest::newRow("LVL 5e1") << lvl << "5e1" << "5e1";
-    QTest::newRow("LVL blank 42") << lvl << " 42" << " 42";
-    QTest::newRow("LVL huge") << lvl << "1e400" << "99";
-    QTest::newRow("LVL 9 hex digits") << lvl << "&H123456789" << "99";
+    QTest::newRow("LVL 150") << lvl << "150"
+                             << "99";
+    QTest::newRow("LVL 99") << lvl << "99"
+                            << "99";
+    QTest::newRow("LVL 99.5") << lvl << "99.5"
+                              << "99";
+    QTest::newRow("LVL 98.6") << lvl << "98.6"
+                              << "98.6";
+    QTest::newRow("LVL -5") << lvl << "-5"
+                            << "0";
+    QTest::newRow("LVL sign alone") << lvl << "-"
+                                    << "-";
+    QTest::newRow("LVL abc") << lvl << "abc"
+                             << "abc";
+    QTest::newRow("LVL empty") << lvl << ""
+                               << "";
+    QTest::newRow("LVL 007") << lvl << "007"
+                             << "007";
+    QTest::newRow("LVL 5abc") << lvl << "5abc"
+                              << "5abc";
+    QTest::newRow("LVL 5e1") << lvl << "5e1"
+                             << "5e1";
+    QTest::newRow("LVL blank 42") << lvl << " 42"
+                                  << " 42";
+    QTest::newRow("LVL huge") << lvl << "1e400"
+                              << "99";
+    QTest::newRow("LVL 9 hex digits") << lvl << "&H123456789"
+                                      << "99";
 
     const QString curMP = QStringLiteral("p3CurMP");
-    QTest::newRow("CurMP 1e3") << curMP << "1e3" << "999";
-    QTest::newRow("CurMP 998") << curMP << "998" << "998";
-    QTest::newRow("CurMP &H3E7") << curMP << "&H3E7" << "&H3E7";
-    QTest::newRow("CurMP &H3E8") << curMP << "&H3E8" << "999";
+    QTest::newRow("CurMP 1e3") << curMP << "1e3"
+                               << "999";
+    QTest::newRow("CurMP 998") << curMP << "998"
+                               << "998";
+    QTest::newRow("CurMP &H3E7") << curMP << "&H3E7"
+                                 << "&H3E7";
+    QTest::newRow("CurMP &H3E8") << curMP << "&H3E8"
+                                 << "999";
 
     const QString maxHP = QStringLiteral("p4MaxHP");
-    QTest::newRow("MaxHP &HFFFF") << maxHP << "&HFFFF" << "0";
-    QTest::newRow("MaxHP &H2710") << maxHP << "&H2710" << "9999";
-    QTest::newRow("MaxHP 1 000") << maxHP << "1 000" << "1 000";
-    QTest::newRow("MaxHP 10 000") << maxHP << "10 000" << "9999";
-    QTest::newRow("MaxHP 9,999") << maxHP << "9,999" << "9,999";
-    QTest::newRow("MaxHP blank sign") << maxHP << " - 5" << "0";
-    QTest::newRow("MaxHP -1e400") << maxHP << "-1e400" << "0";
+    QTest::newRow("MaxHP &HFFFF") << maxHP << "&HFFFF"
+                                  << "0";
+    QTest::newRow("MaxHP &H2710") << maxHP << "&H2710"
+                                  << "9999";
+    QTest::newRow("MaxHP 1 000") << maxHP << "1 000"
+                                 << "1 000";
+    QTest::newRow("MaxHP 10 000") << maxHP << "10 000"
+                                  << "9999";
+    QTest::newRow("MaxHP 9,999") << maxHP << "9,999"
+                                 << "9,999";
+    QTest::newRow("MaxHP blank sign") << maxHP << " - 5"
+                                      << "0";
+    QTest::newRow("MaxHP -1e400") << maxHP << "-1e400"
+                                  << "0";
 }
 
 void TestClamp::clampsBySetting() {

@@ -57,7 +57,7 @@ void TestEditorCommands::cleanup() {
 }
 
 QString TestEditorCommands::snapshot(const QByteArray& bytes) {
-    const QString path = dir_.filePath(QStringLiteral("state%1.zst").arg(++files_));
+    QString path = dir_.filePath(QStringLiteral("state%1.zst").arg(++files_));
     writeFile(path, bytes);
     return path;
 }
@@ -84,13 +84,18 @@ void TestEditorCommands::clampsAsTheUserTypes_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("shown"); // after each key
 
-    QTest::newRow("MP past 999") << "p1CurMP" << "1000" << QStringList{"1", "10", "100", "999"};
-    QTest::newRow("level past 99") << "p2LVL" << "150" << QStringList{"1", "15", "99"};
-    QTest::newRow("negative HP") << "p3MaxHP" << "-5" << QStringList{"-", "0"};
-    QTest::newRow("hex HP") << "p4BHP" << "&H2710" << QStringList{"&", "&H", "&H2", "&H27",
-                                                                 "&H271", "9999"};
-    QTest::newRow("letters stay") << "p1ATK" << "5ab" << QStringList{"5", "5a", "5ab"};
-    QTest::newRow("decimals stay") << "p4DEF" << "98.6" << QStringList{"9", "98", "98.", "98.6"};
+    QTest::newRow("MP past 999") << "p1CurMP"
+                                 << "1000" << QStringList{"1", "10", "100", "999"};
+    QTest::newRow("level past 99") << "p2LVL"
+                                   << "150" << QStringList{"1", "15", "99"};
+    QTest::newRow("negative HP") << "p3MaxHP"
+                                 << "-5" << QStringList{"-", "0"};
+    QTest::newRow("hex HP") << "p4BHP"
+                            << "&H2710" << QStringList{"&", "&H", "&H2", "&H27", "&H271", "9999"};
+    QTest::newRow("letters stay") << "p1ATK"
+                                  << "5ab" << QStringList{"5", "5a", "5ab"};
+    QTest::newRow("decimals stay") << "p4DEF"
+                                   << "98.6" << QStringList{"9", "98", "98.", "98.6"};
 }
 
 void TestEditorCommands::clampsAsTheUserTypes() {

@@ -144,7 +144,8 @@ void TestEditorLayout::labels_data() {
         for (const Row& row : rows) {
             const QString name = QStringLiteral("Label%1").arg(row.names[i]);
             // Two designed widths reach one pixel into their field; those labels stop at it.
-            const int overlap = name == QLatin1String("Label18") || name == QLatin1String("Label32");
+            const int overlap =
+                name == QLatin1String("Label18") || name == QLatin1String("Label32");
             QTest::newRow(qPrintable(name))
                 << name << QString::fromLatin1(row.caption)
                 << px(panelX[i] + 120, panelY[i] + row.top, row.widths[i] - 15 * overlap, 255);
@@ -167,8 +168,7 @@ void TestEditorLayout::labels() {
 }
 
 void TestEditorLayout::captionsFitAndOverlapNothing() {
-    const auto labels =
-        window_->centralWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const auto labels = window_->centralWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(labels.size(), 36);
     QList<QRect> obstacles;
     for (const QLineEdit* edit :
@@ -184,8 +184,14 @@ void TestEditorLayout::captionsFitAndOverlapNothing() {
             QVERIFY2(!label->geometry().intersects(obstacle),
                      qPrintable(QStringLiteral("%1 %2,%3 %4x%5 meets %6,%7 %8x%9")
                                     .arg(label->objectName())
-                                    .arg(label->x()).arg(label->y()).arg(label->width()).arg(label->height())
-                                    .arg(obstacle.x()).arg(obstacle.y()).arg(obstacle.width()).arg(obstacle.height())));
+                                    .arg(label->x())
+                                    .arg(label->y())
+                                    .arg(label->width())
+                                    .arg(label->height())
+                                    .arg(obstacle.x())
+                                    .arg(obstacle.y())
+                                    .arg(obstacle.width())
+                                    .arg(obstacle.height())));
         }
     }
 }
@@ -248,8 +254,8 @@ void TestEditorLayout::menus() {
         items << action->objectName() + QLatin1Char('|') + action->text() + QLatin1Char('|') +
                      action->shortcut().toString(QKeySequence::PortableText);
     }
-    QCOMPARE(items, QStringList({"Load|&Load     |Ctrl+L", "Save|&Save|Ctrl+S",
-                                 "Menuseperator||", "Exit|&Exit|Ctrl+E"}));
+    QCOMPARE(items, QStringList({"Load|&Load     |Ctrl+L", "Save|&Save|Ctrl+S", "Menuseperator||",
+                                 "Exit|&Exit|Ctrl+E"}));
     QVERIFY(file->actions().at(2)->isSeparator());
 
     const QList<QAction*> bar = window_->menuBar()->actions();

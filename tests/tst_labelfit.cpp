@@ -54,9 +54,9 @@ void TestLabelFit::shrinksFontOnlyWhenRoomIsShort() {
     const QString caption = QStringLiteral("HP in Battle:");
     const int full = int(std::ceil(QFontMetricsF(font).horizontalAdvance(caption)));
     const int room = full * 3 / 4;
-    const LabelFit fit = fitLabels({QRect(0, 0, 10, 17), QRect(0, 40, 10, 17)},
-                                   {caption, QStringLiteral("HP:")},
-                                   {QRect(room, 0, 10, 19)}, font, 400);
+    const LabelFit fit =
+        fitLabels({QRect(0, 0, 10, 17), QRect(0, 40, 10, 17)}, {caption, QStringLiteral("HP:")},
+                  {QRect(room, 0, 10, 19)}, font, 400);
     QVERIFY(fit.font.pointSizeF() < 12.0);
     QVERIFY(QFontMetricsF(fit.font).horizontalAdvance(caption) <= room);
     QFont larger = fit.font;

@@ -70,14 +70,22 @@ void TestLoader::storedValues_data() {
     QTest::addColumn<QString>("read");  // as the load sets it
     QTest::addColumn<QString>("shown"); // after the field's clamping
 
-    QTest::newRow("word FF FF in MP") << "p1CurMP" << 0xFFFF << "65535" << "999";
-    QTest::newRow("word FF FF in HP") << "p2MaxHP" << 0xFFFF << "65535" << "9999";
-    QTest::newRow("word 00 80 is never negative") << "p3BHP" << 0x8000 << "32768" << "9999";
-    QTest::newRow("word 0F 27") << "p4CurHP" << 9999 << "9999" << "9999";
-    QTest::newRow("word zero") << "p4BHP" << 0 << "0" << "0";
-    QTest::newRow("level 150") << "p2LVL" << 150 << "150" << "99";
-    QTest::newRow("byte 255") << "p1MaP" << 255 << "255" << "99";
-    QTest::newRow("byte 0") << "p3AGI" << 0 << "0" << "0";
+    QTest::newRow("word FF FF in MP") << "p1CurMP" << 0xFFFF << "65535"
+                                      << "999";
+    QTest::newRow("word FF FF in HP") << "p2MaxHP" << 0xFFFF << "65535"
+                                      << "9999";
+    QTest::newRow("word 00 80 is never negative") << "p3BHP" << 0x8000 << "32768"
+                                                  << "9999";
+    QTest::newRow("word 0F 27") << "p4CurHP" << 9999 << "9999"
+                                << "9999";
+    QTest::newRow("word zero") << "p4BHP" << 0 << "0"
+                               << "0";
+    QTest::newRow("level 150") << "p2LVL" << 150 << "150"
+                               << "99";
+    QTest::newRow("byte 255") << "p1MaP" << 255 << "255"
+                              << "99";
+    QTest::newRow("byte 0") << "p3AGI" << 0 << "0"
+                            << "0";
 }
 
 void TestLoader::storedValues() {

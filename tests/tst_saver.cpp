@@ -35,7 +35,7 @@ private:
 };
 
 QString TestSaver::fixtureFile(const QByteArray& bytes) {
-    const QString path = dir_.filePath(QStringLiteral("snapshot%1.zst").arg(++files_));
+    QString path = dir_.filePath(QStringLiteral("snapshot%1.zst").arg(++files_));
     writeFile(path, bytes);
     return path;
 }
@@ -59,21 +59,30 @@ void TestSaver::savesOneField_data() {
     QTest::addColumn<Bytes>("changed");
     QTest::addColumn<QString>("reloaded");
 
-    QTest::newRow("level 42") << "p2LVL" << "42" << Bytes{{4454, 0x2A}} << "42";
-    QTest::newRow("HP 300") << "p3CurHP" << "300" << Bytes{{4538, 0x2C}, {4539, 0x01}} << "300";
-    QTest::newRow("MP 999") << "p1MaxMP" << "999" << Bytes{{4384, 0xE7}, {4385, 0x03}} << "999";
-    QTest::newRow("last byte of all")
-        << "p4BHP" << "9999" << Bytes{{11674, 0x0F}, {11675, 0x27}} << "9999";
-    QTest::newRow("empty word") << "p1CurHP" << "" << Bytes{{4378, 0}, {4379, 0}} << "0";
-    QTest::newRow("word with letters") << "p2BHP" << "5abc" << Bytes{{11418, 5}, {11419, 0}}
-                                       << "5";
-    QTest::newRow("word with leading zeros") << "p2MaxHP" << "0042" << Bytes{{4460, 42}, {4461, 0}}
-                                             << "42";
-    QTest::newRow("level 98.6 rounds") << "p1LVL" << "98.6" << Bytes{{4374, 99}} << "99";
-    QTest::newRow("level 12.5 to even") << "p1LVL" << "12.5" << Bytes{{4374, 12}} << "12";
-    QTest::newRow("level 13.5 to even") << "p1LVL" << "13.5" << Bytes{{4374, 14}} << "14";
-    QTest::newRow("byte with blanks") << "p3AGI" << " 42 " << Bytes{{4569, 42}} << "42";
-    QTest::newRow("byte in hex") << "p4MaP" << "&H2A" << Bytes{{4651, 42}} << "42";
+    QTest::newRow("level 42") << "p2LVL"
+                              << "42" << Bytes{{4454, 0x2A}} << "42";
+    QTest::newRow("HP 300") << "p3CurHP"
+                            << "300" << Bytes{{4538, 0x2C}, {4539, 0x01}} << "300";
+    QTest::newRow("MP 999") << "p1MaxMP"
+                            << "999" << Bytes{{4384, 0xE7}, {4385, 0x03}} << "999";
+    QTest::newRow("last byte of all") << "p4BHP"
+                                      << "9999" << Bytes{{11674, 0x0F}, {11675, 0x27}} << "9999";
+    QTest::newRow("empty word") << "p1CurHP"
+                                << "" << Bytes{{4378, 0}, {4379, 0}} << "0";
+    QTest::newRow("word with letters") << "p2BHP"
+                                       << "5abc" << Bytes{{11418, 5}, {11419, 0}} << "5";
+    QTest::newRow("word with leading zeros") << "p2MaxHP"
+                                             << "0042" << Bytes{{4460, 42}, {4461, 0}} << "42";
+    QTest::newRow("level 98.6 rounds") << "p1LVL"
+                                       << "98.6" << Bytes{{4374, 99}} << "99";
+    QTest::newRow("level 12.5 to even") << "p1LVL"
+                                        << "12.5" << Bytes{{4374, 12}} << "12";
+    QTest::newRow("level 13.5 to even") << "p1LVL"
+                                        << "13.5" << Bytes{{4374, 14}} << "14";
+    QTest::newRow("byte with blanks") << "p3AGI"
+                                      << " 42 " << Bytes{{4569, 42}} << "42";
+    QTest::newRow("byte in hex") << "p4MaP"
+                                 << "&H2A" << Bytes{{4651, 42}} << "42";
 }
 
 void TestSaver::savesOneField() {
@@ -131,14 +140,22 @@ void TestSaver::refusesTexts_data() {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("says");
 
-    QTest::newRow("empty byte") << "p2LVL" << "" << 13 << "Chara in Slot 2: LVL";
-    QTest::newRow("letters after") << "p2LVL" << "5abc" << 13 << "\"5abc\" is not a number";
-    QTest::newRow("blank inside") << "p4ATK" << "4 2" << 13 << "Chara in Slot 4: Strength";
-    QTest::newRow("sign alone") << "p1DEF" << "-" << 13 << "from 0 to 99";
-    QTest::newRow("byte too large") << "p3MaP" << "300" << 6 << "\"300\"";
-    QTest::newRow("byte below zero") << "p3MaP" << "-1" << 6 << "Chara in Slot 3: Magic power";
-    QTest::newRow("word too large") << "p1CurHP" << "70000" << 6 << "from 0 to 9999";
-    QTest::newRow("word infinite") << "p4BHP" << "1e400" << 6 << "Chara in Slot 4: HP in Battle";
+    QTest::newRow("empty byte") << "p2LVL"
+                                << "" << 13 << "Chara in Slot 2: LVL";
+    QTest::newRow("letters after") << "p2LVL"
+                                   << "5abc" << 13 << "\"5abc\" is not a number";
+    QTest::newRow("blank inside") << "p4ATK"
+                                  << "4 2" << 13 << "Chara in Slot 4: Strength";
+    QTest::newRow("sign alone") << "p1DEF"
+                                << "-" << 13 << "from 0 to 99";
+    QTest::newRow("byte too large") << "p3MaP"
+                                    << "300" << 6 << "\"300\"";
+    QTest::newRow("byte below zero") << "p3MaP"
+                                     << "-1" << 6 << "Chara in Slot 3: Magic power";
+    QTest::newRow("word too large") << "p1CurHP"
+                                    << "70000" << 6 << "from 0 to 9999";
+    QTest::newRow("word infinite") << "p4BHP"
+                                   << "1e400" << 6 << "Chara in Slot 4: HP in Battle";
 }
 
 // Texts the window's clamping would never keep still reach the saver from other callers:

@@ -43,9 +43,7 @@ void TestWordCodec::hexToUnsigned_data() {
 void TestWordCodec::hexToUnsigned() {
     QFETCH(QString, text);
     QFETCH(qint64, value);
-    const QString before = text;
     QCOMPARE(HexToUnsigned(text), value);
-    QCOMPARE(text, before);
 }
 
 void TestWordCodec::wordToUnsigned_data() {

@@ -16,7 +16,7 @@ QString OpenFileDialog::ShowOpen() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    const QString chosen = dialog.selectedFiles().constFirst();
+    QString chosen = dialog.selectedFiles().constFirst();
     folder_ = QFileInfo(chosen).absolutePath();
     return chosen;
 }
