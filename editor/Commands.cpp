@@ -25,11 +25,32 @@ void frmEditor::Save() {
                                     "Choose File, Load first."));
         return;
     }
-    if (Status failed = process_.SaveSnapshot(*this, fileName)) {
-        ShowError(this, QStringLiteral("The snapshot was not saved."), *failed);
+    const auto saved =
+        process_.SaveSnapshot(*this, fileName, [this](const std::vector<FieldSpec>& changed) {
+            return confirmOverwrite(changed);
+        });
+    if (!saved.ok()) {
+        ShowError(this, QStringLiteral("The snapshot was not saved."), saved.error());
         return;
     }
-    MsgBox(this, QStringLiteral("Saved!"));
+    if (saved.value() == SaveOutcome::Saved) {
+        MsgBox(this, QStringLiteral("Saved!"));
+    }
+}
+
+// A running emulator may have written the snapshot again since it was loaded: saving now
+// would silently undo what happened in the game since.
+bool frmEditor::confirmOverwrite(const std::vector<FieldSpec>& changed) {
+    QStringList names;
+    for (const FieldSpec& field : changed) {
+        names << field.title();
+    }
+    return AskYesNo(this, QStringLiteral("The snapshot was changed on disk after it was loaded "
+                                         "(perhaps by the emulator). These values differ now:\n"
+                                         "\n%1\n\n"
+                                         "Overwrite the values changed on disk with the ones "
+                                         "shown here?")
+                              .arg(names.join(QLatin1Char('\n'))));
 }
 
 void frmEditor::Exit() {

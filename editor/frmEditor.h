@@ -40,6 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool confirmOverwrite(const std::vector<FieldSpec>& changed);
     void createMenus();
     void createFields(LineSurface& surface);
     void createLabels(LineSurface& surface);

@@ -4,6 +4,10 @@
 
 namespace tavrel {
 
+std::size_t rowOf(const FieldSpec& field) {
+    return static_cast<std::size_t>(&fieldAt(field.slot, field.key) - partyFields().data());
+}
+
 Result<int> Process::openSnapshot(const QString& fileName, OpenMode mode) {
     const int number = files_.FreeFile();
     if (number == 0) {
@@ -30,49 +34,49 @@ Result<int> Process::openSnapshot(const QString& fileName, OpenMode mode) {
     return number;
 }
 
-Result<std::vector<QString>> Process::readFields(const QString& fileName) {
+Result<StoredValues> Process::readValues(const QString& fileName) {
     const auto number = openSnapshot(fileName, OpenMode::Read);
     if (!number.ok()) {
         return number.error();
     }
     FileGuard guard(files_, number.value());
-    std::vector<QString> texts;
+    StoredValues values{};
     for (const FieldSpec& field : loadOrder()) {
         if (field.width == 1) {
             const auto byte = files_.GetByte(number.value(), field.position);
             if (!byte.ok()) {
                 return byte.error();
             }
-            texts.push_back(QString::number(byte.value()));
+            values[rowOf(field)] = byte.value();
         } else {
             const auto word = files_.GetWord(number.value(), field.position);
             if (!word.ok()) {
                 return word.error();
             }
-            texts.push_back(QString::number(WordToUnsigned(word.value())));
+            values[rowOf(field)] = static_cast<int>(WordToUnsigned(word.value()));
         }
     }
     if (Status closed = guard.close()) {
         return *closed;
     }
-    return texts;
+    return values;
 }
 
 Status Process::LoadSnapshot(FieldTexts& fields, const QString& fileName) {
     if (fileName.isEmpty()) {
         return {};
     }
-    Result<std::vector<QString>> texts = [&] {
+    const Result<StoredValues> values = [&] {
         const BusyPointer busy(pointer_);
-        return readFields(fileName);
+        return readValues(fileName);
     }();
-    if (!texts.ok()) {
-        return texts.error();
+    if (!values.ok()) {
+        return values.error();
     }
+    lastRead_ = LastRead{fileName, values.value()};
     // Only once every value was read do the fields change, so a failed load changes none.
-    const std::vector<FieldSpec> order = loadOrder();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        fields.setText(order[i].controlName(), texts.value()[i]);
+    for (const FieldSpec& field : loadOrder()) {
+        fields.setText(field.controlName(), QString::number(values.value()[rowOf(field)]));
     }
     return {};
 }

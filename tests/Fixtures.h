@@ -2,6 +2,7 @@
 
 #include "FieldTable.h"
 #include "FieldTexts.h"
+#include "Process.h"
 #include "ScreenPointer.h"
 
 #include <QByteArray>
@@ -34,6 +35,11 @@ public:
         texts[controlName] = text;
     }
 };
+
+// A save's outcome as a plain status: no value when it saved.
+inline Status statusOf(const Result<SaveOutcome>& saved) {
+    return saved.ok() ? Status{} : Status{saved.error()};
+}
 
 // Every field's text set to the same value.
 void fillFields(FieldTexts& fields, const QString& text);

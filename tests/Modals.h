@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <deque>
@@ -21,6 +22,7 @@ public:
         QString title;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
 
     Modals() {
@@ -29,11 +31,13 @@ public:
     }
 
     // Clicks OK in the next message box.
-    void ok() {
-        answers_.emplace_back([](QWidget* modal) {
+    void ok() { click(QMessageBox::Ok); }
+    // Clicks this button of the next message box.
+    void click(QMessageBox::StandardButton button) {
+        answers_.emplace_back([button](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
-            if (box != nullptr) {
-                box->button(QMessageBox::Ok)->click();
+            if (box != nullptr && box->button(button) != nullptr) {
+                box->button(button)->click();
             } else {
                 modal->close();
             }
@@ -71,15 +75,16 @@ private:
         if (answers_.empty()) {
             // A box no test expected: close it rather than hang, and let the test see it.
             if (++waited_ > 400) {
-                seen << Seen{QStringLiteral("unexpected: ") + modal->windowTitle(), {}, {}};
+                seen << Seen{QStringLiteral("unexpected: ") + modal->windowTitle(), {}, {}, {}};
                 modal->close();
             }
             return;
         }
-        Seen what{modal->windowTitle(), {}, QMessageBox::NoIcon};
+        Seen what{modal->windowTitle(), {}, QMessageBox::NoIcon, QMessageBox::NoButton};
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             what.text = box->text();
             what.icon = box->icon();
+            what.defaultButton = box->standardButton(box->defaultButton());
         }
         seen << what;
         auto answer = std::move(answers_.front());

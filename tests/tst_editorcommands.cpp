@@ -31,6 +31,8 @@ private slots:
     void saveGoesToTheLastLoadedFile();
     void failedLoadKeepsTextsAndFile();
     void failedSaveKeepsTextsAndFile();
+    void changedOnDiskAsksFirst_data();
+    void changedOnDiskAsksFirst();
     void exitSaysGoodbyeAndCloses();
     void aboutChangesNothing();
 
@@ -282,6 +284,48 @@ void TestEditorCommands::failedSaveKeepsTextsAndFile() {
     window_->Save();
     QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
     QCOMPARE(differences(fixtureSnapshot(), readFile(path)), (QList<qint64>{4454, 4458, 4459}));
+}
+
+void TestEditorCommands::changedOnDiskAsksFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("no keeps the disk") << int(QMessageBox::No);
+    QTest::newRow("yes saves") << int(QMessageBox::Yes);
+}
+
+void TestEditorCommands::changedOnDiskAsksFirst() {
+    QFETCH(int, answer);
+    const QString path = snapshot();
+    Modals modals;
+    load(path, modals);
+    window_->setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
+    QByteArray onDisk = fixtureSnapshot();
+    putField(onDisk, fieldAt(1, FieldKey::CurHP), 1111);
+    putField(onDisk, fieldAt(3, FieldKey::BHP), 2222);
+    onDisk[100] = 'x'; // the emulator rewrites its whole state
+    writeFile(path, onDisk);
+
+    modals.click(static_cast<QMessageBox::StandardButton>(answer));
+    if (answer == QMessageBox::Yes) {
+        modals.ok();
+    }
+    window_->Save();
+    QVERIFY(modals.done());
+    const Modals::Seen& question = modals.seen[1];
+    QCOMPARE(question.title, QStringLiteral("Tavrel Editor"));
+    QCOMPARE(question.defaultButton, QMessageBox::No);
+    QVERIFY(question.text.contains(QStringLiteral("Chara in Slot 1: HP current\n"
+                                                  "Chara in Slot 3: HP in Battle")));
+    QByteArray expected = onDisk;
+    if (answer == QMessageBox::Yes) {
+        QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
+        expected = fixtureSnapshot();
+        expected[100] = 'x';
+        expected[4453] = 42;
+    } else {
+        QCOMPARE(modals.seen.size(), 2); // no "Saved!"
+    }
+    QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
+    QCOMPARE(window_->text(QStringLiteral("p2LVL")), QStringLiteral("42"));
 }
 
 void TestEditorCommands::exitSaysGoodbyeAndCloses() {

@@ -27,6 +27,8 @@ private slots:
     void emptyNameDoesNothing();
     void failedStepLeavesFileAsItWas();
     void failedUndoIsReported();
+    void changedOnDisk_data();
+    void changedOnDisk();
 
 private:
     QString fixtureFile(const QByteArray& bytes = fixtureSnapshot(20000));
@@ -47,9 +49,11 @@ void TestSaver::loadThenSaveChangesNothing() {
     Process process(files, pointer);
     MemoryFields fields;
     QVERIFY(!process.LoadSnapshot(fields, path));
-    QVERIFY(!process.SaveSnapshot(fields, path));
+    QVERIFY(!statusOf(process.SaveSnapshot(fields, path)));
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
-    QCOMPARE(pointer.calls, QStringList({"busy", "normal", "busy", "normal", "busy", "normal"}));
+    // The load; the save's reading of what the file holds, its writing, and its reload.
+    QCOMPARE(pointer.calls,
+             QStringList({"busy", "normal", "busy", "normal", "busy", "normal", "busy", "normal"}));
     QCOMPARE(files.FreeFile(), 1);
 }
 
@@ -98,7 +102,7 @@ void TestSaver::savesOneField() {
     MemoryFields fields;
     QVERIFY(!process.LoadSnapshot(fields, path));
     fields.setText(controlName, text);
-    const Status status = process.SaveSnapshot(fields, path);
+    const Status status = statusOf(process.SaveSnapshot(fields, path));
     QVERIFY2(!status, status ? qPrintable(status->text()) : "");
 
     QByteArray expected = before;
@@ -118,7 +122,7 @@ void TestSaver::writesBytesThenWordsInOrder() {
     MemoryFields fields;
     QVERIFY(!process.LoadSnapshot(fields, QStringLiteral("s.zst")));
     files.log.clear();
-    QVERIFY(!process.SaveSnapshot(fields, QStringLiteral("s.zst")));
+    QVERIFY(!statusOf(process.SaveSnapshot(fields, QStringLiteral("s.zst"))));
 
     QStringList expected;
     for (const FieldSpec& field : byteSaveOrder()) {
@@ -129,8 +133,9 @@ void TestSaver::writesBytesThenWordsInOrder() {
                  << QStringLiteral("write 1 %1").arg(field.position + 1);
     }
     QCOMPARE(files.writes(), expected);
-    // One open for the bytes, one for each word, one for the reload.
-    QCOMPARE(files.openCount(), 1 + 20 + 1);
+    // One open to read what the file holds, one for the bytes, one for each word, one for
+    // the reload.
+    QCOMPARE(files.openCount(), 1 + 1 + 20 + 1);
     QCOMPARE(files.disk[QStringLiteral("s.zst")], fixtureSnapshot());
 }
 
@@ -174,7 +179,7 @@ void TestSaver::refusesTexts() {
     fields.setText(controlName, text);
     const auto textsBefore = fields.texts;
 
-    const Status status = process.SaveSnapshot(fields, path);
+    const Status status = statusOf(process.SaveSnapshot(fields, path));
     QVERIFY(status);
     QCOMPARE(status->code(), error);
     QVERIFY2(status->text().contains(says), qPrintable(status->text()));
@@ -202,7 +207,7 @@ void TestSaver::refusesFiles() {
     NoScreenPointer pointer;
     MemoryFields fields;
     fillFields(fields, QStringLiteral("1"));
-    const Status status = Process(files, pointer).SaveSnapshot(fields, path);
+    const Status status = statusOf(Process(files, pointer).SaveSnapshot(fields, path));
     QVERIFY(status);
     QCOMPARE(status->code(), error);
     QCOMPARE(QFileInfo::exists(path), !contents.isEmpty());
@@ -215,7 +220,7 @@ void TestSaver::emptyNameDoesNothing() {
     MemoryFiles files;
     RecordingPointer pointer;
     MemoryFields fields;
-    QVERIFY(!Process(files, pointer).SaveSnapshot(fields, QString()));
+    QVERIFY(!statusOf(Process(files, pointer).SaveSnapshot(fields, QString())));
     QVERIFY(files.log.isEmpty());
     QVERIFY(pointer.calls.isEmpty());
 }
@@ -239,7 +244,7 @@ void TestSaver::failedStepLeavesFileAsItWas() {
     MemoryFiles counting;
     counting.disk[name] = before;
     NoScreenPointer pointer;
-    QVERIFY(!Process(counting, pointer).SaveSnapshot(edited, name));
+    QVERIFY(!statusOf(Process(counting, pointer).SaveSnapshot(edited, name)));
     const qsizetype saveSteps = counting.log.lastIndexOf(QStringLiteral("open s.zst 1"));
     QVERIFY(saveSteps > 100);
 
@@ -251,7 +256,7 @@ void TestSaver::failedStepLeavesFileAsItWas() {
         for (const FieldSpec& field : partyFields()) {
             fields.setText(field.controlName(), edited.text(field.controlName()));
         }
-        const Status status = Process(files, pointer).SaveSnapshot(fields, name);
+        const Status status = statusOf(Process(files, pointer).SaveSnapshot(fields, name));
         QVERIFY2(status, qPrintable(QStringLiteral("step %1").arg(step)));
         QCOMPARE(status->number, ErrorNumber::DeviceIO);
         if (files.disk[name] != before) {
@@ -275,10 +280,67 @@ void TestSaver::failedUndoIsReported() {
     NoScreenPointer pointer;
     MemoryFields fields;
     fillFields(fields, QStringLiteral("3"));
-    files.failFrom = 1 + 60 + 3; // open, sixty reads, then the third write and all after it
-    const Status status = Process(files, pointer).SaveSnapshot(fields, name);
+    // Reading what the file holds (open, forty reads, close), opening it to write, then the
+    // third write and everything after it fail.
+    files.failFrom = 1 + 40 + 1 + 1 + 3;
+    const Status status = statusOf(Process(files, pointer).SaveSnapshot(fields, name));
     QVERIFY(status);
     QVERIFY2(status->text().contains(QStringLiteral("may be damaged")), qPrintable(status->text()));
+}
+
+void TestSaver::changedOnDisk_data() {
+    QTest::addColumn<qint64>("position");   // the byte the emulator changes, 0 for none
+    QTest::addColumn<bool>("overwrite");    // the answer, when asked
+    QTest::addColumn<QStringList>("asked"); // about these fields; empty: not asked
+
+    QTest::newRow("field changed, keep disk") << qint64(4378) << false << QStringList{"p1CurHP"};
+    QTest::newRow("field changed, overwrite") << qint64(4378) << true << QStringList{"p1CurHP"};
+    QTest::newRow("high byte of battle HP") << qint64(11675) << false << QStringList{"p4BHP"};
+    QTest::newRow("other byte changed") << qint64(4377) << false << QStringList{};
+    QTest::newRow("nothing changed") << qint64(0) << false << QStringList{};
+}
+
+// The emulator may save the same state again while the editor has it loaded. A save then
+// asks before it writes over the values that changed; other bytes do not count.
+void TestSaver::changedOnDisk() {
+    QFETCH(qint64, position);
+    QFETCH(bool, overwrite);
+    QFETCH(QStringList, asked);
+    const QString path = fixtureFile();
+    DiskFiles files;
+    NoScreenPointer pointer;
+    Process process(files, pointer);
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, path));
+    fields.setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
+
+    QByteArray onDisk = fixtureSnapshot(20000);
+    if (position > 0) {
+        onDisk[position - 1] = static_cast<char>(onDisk[position - 1] ^ 0x01);
+    }
+    writeFile(path, onDisk);
+
+    QStringList question;
+    const auto saved =
+        process.SaveSnapshot(fields, path, [&](const std::vector<FieldSpec>& changed) {
+            for (const FieldSpec& field : changed) {
+                question << field.controlName();
+            }
+            return overwrite;
+        });
+    QVERIFY(saved.ok());
+    QCOMPARE(question, asked);
+    const bool writes = asked.isEmpty() || overwrite;
+    QCOMPARE(saved.value(), writes ? SaveOutcome::Saved : SaveOutcome::Cancelled);
+    QByteArray expected = onDisk;
+    if (writes) {
+        expected[4453] = 42;
+        for (const QString& name : asked) { // written over with the window's value
+            putField(expected, *findField(name), fixtureValue(*findField(name)));
+        }
+    }
+    QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
+    QCOMPARE(fields.text(QStringLiteral("p2LVL")), QStringLiteral("42"));
 }
 
 QTEST_GUILESS_MAIN(TestSaver)

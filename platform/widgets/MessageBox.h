@@ -17,6 +17,9 @@ QString applicationTitle();
 void MsgBox(QWidget* parent, const QString& text, const QString& title = {},
             QMessageBox::Icon icon = QMessageBox::NoIcon);
 
+// A modal question with Yes and No, No the default; true for Yes.
+bool AskYesNo(QWidget* parent, const QString& text);
+
 // Reports what failed ("Could not save the snapshot.") and the error itself.
 void ShowError(QWidget* parent, const QString& whatFailed, const Error& error);
 
