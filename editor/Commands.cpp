@@ -7,15 +7,22 @@ namespace tavrel {
 
 void frmEditor::Load() {
     const QString chosen = dialog_->ShowOpen();
-    if (chosen.isEmpty()) {
-        return;
+    if (!chosen.isEmpty()) {
+        LoadFile(chosen);
     }
-    if (Status failed = process_.LoadSnapshot(*this, chosen)) {
+}
+
+bool frmEditor::LoadFile(const QString& fileName) {
+    if (fileName.isEmpty()) {
+        return false;
+    }
+    if (Status failed = process_.LoadSnapshot(*this, fileName)) {
         // The window goes on editing the snapshot it showed before.
         ShowError(this, QStringLiteral("The snapshot could not be loaded."), *failed);
-        return;
+        return false;
     }
-    dialog_->setFileName(chosen);
+    dialog_->setFileName(fileName);
+    return true;
 }
 
 void frmEditor::Save() {

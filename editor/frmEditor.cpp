@@ -17,9 +17,10 @@
 
 namespace tavrel {
 
-frmEditor::frmEditor(QWidget* parent)
+frmEditor::frmEditor(QWidget* parent, FileAccess* files)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      files_(files != nullptr ? *files : disk_) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Tavrel Character Editor"));
 

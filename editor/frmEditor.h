@@ -23,12 +23,17 @@ class frmEditor final : public QMainWindow, public FieldTexts {
     Q_OBJECT
 
 public:
-    explicit frmEditor(QWidget* parent = nullptr);
+    // Works on the real disk unless given other file access (tests give one that fails).
+    explicit frmEditor(QWidget* parent = nullptr, FileAccess* files = nullptr);
 
     QString text(const QString& controlName) const override;
     void setText(const QString& controlName, const QString& text) override;
 
     OpenFileDialog& OSdlg() const { return *dialog_; }
+
+    // Loads a snapshot as File, Load does once a file is chosen: on success it becomes the
+    // snapshot being edited; on failure a message says why and nothing changes.
+    bool LoadFile(const QString& fileName);
 
     // The menu commands.
     void Load();
@@ -48,7 +53,8 @@ private:
     QAction* addCommand(QWidget& menu, const QString& name, const QString& caption,
                         const QKeySequence& shortcut, void (frmEditor::*command)());
 
-    DiskFiles files_;
+    DiskFiles disk_;
+    FileAccess& files_;
     WaitCursor pointer_;
     Process process_{files_, pointer_};
     QHash<QString, QLineEdit*> fields_;

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "FileAccess.h"
+#include "FaultyFiles.h"
 
 #include <QHash>
-#include <QStringList>
 
 #include <array>
 
 namespace tavrel::test {
 
-// Files in memory that record every operation ("open p 1", "read 1 4408 1", "write 1 4454",
-// "close 1") and can make the Nth operation fail as the operating system would.
-class MemoryFiles final : public FileAccess {
+// Files held in memory, by name.
+class MemoryDisk final : public FileAccess {
 public:
-    QHash<QString, QByteArray> disk;
-    QStringList log;
-    int failAt = 0;   // 1-based count of operations; 0 never fails
-    int failFrom = 0; // every operation from this one on fails; 0 never
+    QHash<QString, QByteArray> files;
 
     int FreeFile() override;
     Status Open(const QString& fileName, int number, OpenMode mode) override;
@@ -25,14 +20,19 @@ public:
     Status Write(int number, qint64 position, quint8 byte) override;
     Status Close(int number) override;
 
-    int openCount() const;
-    QStringList writes() const; // the "write" entries of the log
-
 private:
-    Status step(const QString& entry);
-
     std::array<QString, kMaxNumber + 1> open_;
-    int steps_ = 0;
+};
+
+struct MemoryDiskHolder {
+    MemoryDisk memory;
+};
+
+// Files in memory that record every call and can be made to fail (see FaultyFiles).
+class MemoryFiles final : private MemoryDiskHolder, public FaultyFiles {
+public:
+    MemoryFiles() : FaultyFiles(memory) {}
+    QHash<QString, QByteArray>& disk = memory.files;
 };
 
 } // namespace tavrel::test

@@ -1,0 +1,243 @@
+#include "DiskFiles.h"
+#include "FaultyFiles.h"
+#include "Fixtures.h"
+#include "Modals.h"
+#include "OpenFileDialog.h"
+#include "frmEditor.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+// The texts the user has typed before the failing command.
+const QMap<QString, QString> kEdits{{"p2LVL", "42"}, {"p1CurHP", "300"}, {"p4MaP", "7"}};
+
+QMap<QString, QString> textsOf(const frmEditor& window) {
+    QMap<QString, QString> texts;
+    for (const FieldSpec& field : partyFields()) {
+        texts[field.controlName()] = window.text(field.controlName());
+    }
+    return texts;
+}
+
+QByteArray savedFixture() {
+    QByteArray saved = fixtureSnapshot();
+    for (auto it = kEdits.cbegin(); it != kEdits.cend(); ++it) {
+        putField(saved, *findField(it.key()), it.value().toInt());
+    }
+    return saved;
+}
+
+} // namespace
+
+class TestEditorFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyFailingStep_data();
+    void everyFailingStep();
+    void badFiles_data();
+    void badFiles();
+
+private:
+    QTemporaryDir dir_;
+    int files_ = 0;
+    QString newPath(const QString& name = {});
+};
+
+QString TestEditorFaults::newPath(const QString& name) {
+    return dir_.filePath(name.isEmpty() ? QStringLiteral("state%1.zst").arg(++files_) : name);
+}
+
+// Every open, read, write and close of a Load and of a Save, each made to fail in turn.
+void TestEditorFaults::everyFailingStep_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("step");
+
+    // A dry run of each command tells its steps.
+    const QString path = newPath();
+    writeFile(path, fixtureSnapshot());
+    for (const bool save : {false, true}) {
+        DiskFiles disk;
+        FaultyFiles files(disk);
+        NoScreenPointer pointer;
+        Process process(files, pointer);
+        MemoryFields fields;
+        QVERIFY(!process.LoadSnapshot(fields, path));
+        const int before = files.steps();
+        if (save) {
+            QVERIFY(process.SaveSnapshot(fields, path).ok());
+        } else {
+            QVERIFY(!process.LoadSnapshot(fields, path));
+        }
+        for (int step = 1; step <= files.steps() - before; ++step) {
+            const QString name = QStringLiteral("%1 step %2: %3")
+                                     .arg(save ? "Save" : "Load")
+                                     .arg(step)
+                                     .arg(files.log[before + step - 1].remove(path));
+            QTest::newRow(qPrintable(name)) << save << step;
+        }
+    }
+}
+
+void TestEditorFaults::everyFailingStep() {
+    QFETCH(bool, save);
+    QFETCH(int, step);
+    const QString path = newPath();
+    const QString other = newPath();
+    writeFile(path, fixtureSnapshot());
+    writeFile(other, fixtureSnapshot());
+    DiskFiles disk;
+    FaultyFiles files(disk);
+    frmEditor window(nullptr, &files);
+    QVERIFY(window.LoadFile(path));
+    for (auto it = kEdits.cbegin(); it != kEdits.cend(); ++it) {
+        window.setText(it.key(), it.value());
+    }
+    const auto texts = textsOf(window);
+
+    files.failAt = files.steps() + step;
+    Modals modals;
+    modals.ok();
+    if (save) {
+        window.Save();
+    } else {
+        window.LoadFile(other);
+    }
+    QVERIFY(modals.done());
+    const QString message = modals.seen.value(0).text;
+    QVERIFY2(message.contains(QStringLiteral("Error 57: Device I/O error.")), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("Input/output error")));
+    QCOMPARE(textsOf(window), texts);
+    QCOMPARE(window.OSdlg().FileName(), path);
+    QCOMPARE(readFile(other), fixtureSnapshot());
+    // A save whose writes all went through has saved, even if reading back then fails.
+    const bool saved = message.contains(QStringLiteral("were saved"));
+    QCOMPARE(readFile(path), saved ? savedFixture() : fixtureSnapshot());
+    QCOMPARE(files.FreeFile(), 1);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void TestEditorFaults::badFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<QString>("afterLoad"); // what happens to the file before Save
+    QTest::addColumn<QString>("says");      // in the error, empty when it works
+
+    QTest::newRow("missing path") << "missing" << false << ""
+                                  << "Error 53";
+    QTest::newRow("folder") << "folder" << false << ""
+                            << "a folder";
+#ifdef Q_OS_UNIX
+    QTest::newRow("fifo") << "fifo" << false << ""
+                          << "a pipe";
+    QTest::newRow("character device") << "device" << false << ""
+                                      << "device";
+#endif
+    QTest::newRow("empty file") << "empty" << false << ""
+                                << "has 0 bytes";
+    QTest::newRow("11674 bytes") << "short" << false << ""
+                                 << "has 11674 bytes";
+    QTest::newRow("spaces and non-ASCII") << QString::fromUtf8("Ærø sauvé ✓.zst") << true << ""
+                                          << "";
+    QTest::newRow("deleted before save") << "snapshot" << true << "delete"
+                                         << "Error 53";
+    QTest::newRow("truncated before save") << "snapshot" << true << "truncate"
+                                           << "Error 62";
+    QTest::newRow("replaced by a folder") << "snapshot" << true << "folder"
+                                          << "a folder";
+    QTest::newRow("made read-only") << "snapshot" << true << "read-only"
+                                    << "Error 70";
+}
+
+void TestEditorFaults::badFiles() {
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    QFETCH(QString, afterLoad);
+    QFETCH(QString, says);
+    QString path = newPath(QStringLiteral("%1-%2").arg(++files_).arg(kind));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/null");
+#ifdef Q_OS_UNIX
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    } else if (kind == QLatin1String("empty")) {
+        writeFile(path, {});
+    } else if (kind == QLatin1String("short")) {
+        writeFile(path, fixtureSnapshot(11674));
+    } else if (kind != QLatin1String("missing")) {
+        writeFile(path, fixtureSnapshot());
+    }
+    // Only a regular file is read here: opening a pipe would wait for a writer.
+    const QByteArray contents = QFileInfo(path).isFile() ? readFile(path) : QByteArray();
+    const bool existed = QFileInfo::exists(path);
+
+    frmEditor window;
+    window.setText(QStringLiteral("p3DEF"), QStringLiteral("11"));
+    Modals modals;
+    if (!loads) {
+        modals.ok();
+    }
+    QCOMPARE(window.LoadFile(path), loads);
+    if (!loads) {
+        QVERIFY2(modals.seen.value(0).text.contains(says), qPrintable(modals.seen.value(0).text));
+        QCOMPARE(window.text(QStringLiteral("p3DEF")), QStringLiteral("11"));
+        QVERIFY(window.OSdlg().FileName().isEmpty());
+        QCOMPARE(QFileInfo::exists(path), existed);
+        if (QFileInfo(path).isFile()) {
+            QCOMPARE(readFile(path), contents);
+        }
+        return;
+    }
+
+    window.setText(QStringLiteral("p3DEF"), QStringLiteral("11"));
+    QByteArray expected = fixtureSnapshot();
+    if (afterLoad == QLatin1String("delete")) {
+        QVERIFY(QFile::remove(path));
+    } else if (afterLoad == QLatin1String("truncate")) {
+        expected = fixtureSnapshot(11000);
+        writeFile(path, expected);
+    } else if (afterLoad == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+    } else if (afterLoad == QLatin1String("read-only")) {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+#ifdef Q_OS_UNIX
+        if (::geteuid() == 0) {
+            QSKIP("the superuser may write to read-only files");
+        }
+#endif
+    }
+    modals.ok();
+    window.Save();
+    QVERIFY(modals.done());
+    const QString message = modals.seen.value(0).text;
+    if (says.isEmpty()) {
+        QCOMPARE(message, QStringLiteral("Saved!"));
+        putField(expected, fieldAt(3, FieldKey::DEF), 11);
+    } else {
+        QVERIFY2(message.contains(says), qPrintable(message));
+    }
+    QCOMPARE(window.text(QStringLiteral("p3DEF")), QStringLiteral("11"));
+    if (QFileInfo(path).isFile()) {
+        QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
+    } else if (afterLoad == QLatin1String("delete")) {
+        QVERIFY(!QFileInfo::exists(path)); // nothing created
+    }
+}
+
+QTEST_MAIN(TestEditorFaults)
+#include "tst_editorfaults.moc"
