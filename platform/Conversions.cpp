@@ -140,13 +140,18 @@ Scan scanNumber(QStringView s) {
     return scanDecimal(s);
 }
 
+// The blanks a number may have around it, and NumericValue passes over anywhere.
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+}
+
 } // namespace
 
 double NumericValue(QStringView text) {
     QString compact;
     compact.reserve(text.size());
     for (const QChar c : text) {
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')) {
+        if (!isBlank(c)) {
             compact += c;
         }
     }
@@ -159,7 +164,15 @@ double RoundHalfEven(double value) {
 }
 
 Result<quint8> TextToByte(QStringView text) {
-    const QStringView trimmed = text.trimmed();
+    // Only the blanks NumericValue passes over may stand around the number, so that a text
+    // converts to the value the field's clamping saw in it.
+    QStringView trimmed = text;
+    while (!trimmed.isEmpty() && isBlank(trimmed.front())) {
+        trimmed = trimmed.sliced(1);
+    }
+    while (!trimmed.isEmpty() && isBlank(trimmed.back())) {
+        trimmed.chop(1);
+    }
     const Scan scan = scanNumber(trimmed);
     if (scan.length == 0 || scan.length != trimmed.size()) {
         return makeError(ErrorNumber::TypeMismatch, {});

@@ -1,5 +1,7 @@
 #include "FieldTable.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace tavrel {
@@ -100,10 +102,15 @@ const FieldSpec& fieldAt(int slot, FieldKey key) {
 }
 
 const FieldSpec* findField(QStringView controlName) {
-    const auto match = std::find_if(kTable.begin(), kTable.end(), [&](const FieldSpec& field) {
-        return field.controlName() == controlName;
-    });
-    return match == kTable.end() ? nullptr : &*match;
+    // Every text set in a field looks its field up; build the names once.
+    static const QHash<QString, const FieldSpec*> byName = [] {
+        QHash<QString, const FieldSpec*> names;
+        for (const FieldSpec& field : kTable) {
+            names.insert(field.controlName(), &field);
+        }
+        return names;
+    }();
+    return byName.value(controlName.toString(), nullptr);
 }
 
 int maximumOf(FieldKey key) {

@@ -110,6 +110,9 @@ void TestConversions::textToByte_data() {
     QTest::newRow("hex prefix alone") << "&H" << -13;
     QTest::newRow("comma") << "9,9" << -13;
     QTest::newRow("dangling exponent") << "1e" << -13;
+    // Found by fuzzing: a form feed is no blank here, as NumericValue reads it as no number.
+    QTest::newRow("form feed before") << "\f\f25.5" << -13;
+    QTest::newRow("tab and line feed around") << "\t25.5\n" << 26;
 }
 
 void TestConversions::textToByte() {

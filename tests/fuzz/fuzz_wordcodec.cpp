@@ -1,0 +1,51 @@
+// The word codec: PutWord then the loader's read gives back every value, touching only its
+// two bytes; HexToUnsigned of any text is 0 or the value of its last eight hex digits.
+#include "FuzzInput.h"
+#include "MemoryFiles.h"
+#include "WordCodec.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tavrel;
+    fuzz::FuzzInput input(data, size);
+    const int value = input.word();
+    const qint64 position = 1 + input.byte();
+    const QString name = QStringLiteral("s.zst");
+    test::MemoryFiles files;
+    const QByteArray before(300, '\x5A');
+    files.disk[name] = before;
+    if (PutWord(files, position, value, name) || files.Open(name, 2, OpenMode::Read)) {
+        std::abort();
+    }
+    const auto word = files.GetWord(2, position);
+    files.Close(2);
+    if (!word.ok() || WordToUnsigned(word.value()) != value) {
+        std::abort();
+    }
+    const QByteArray after = files.disk[name];
+    if (after.left(position - 1) != before.left(position - 1) ||
+        after.mid(position + 1) != before.mid(position + 1)) {
+        std::abort();
+    }
+
+    // Reference: only the last eight characters count, and all of them must be hex digits.
+    const QString text = input.rest();
+    QStringView digits = text;
+    if (digits.startsWith(u"&H", Qt::CaseInsensitive)) {
+        digits = digits.sliced(2);
+    }
+    qint64 expected = 0;
+    for (const QChar c : digits.right(8)) {
+        const int digit = QStringView(u"0123456789abcdef").indexOf(c.toLower());
+        if (digit < 0 || c.unicode() > 0x7F) {
+            expected = 0;
+            break;
+        }
+        expected = expected * 16 + digit;
+    }
+    if (HexToUnsigned(text) != expected) {
+        std::abort();
+    }
+    return 0;
+}
