@@ -3,6 +3,11 @@
 #include "MessageBox.h"
 #include "OpenFileDialog.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+
 namespace tavrel {
 
 void frmEditor::Load() {
@@ -23,6 +28,27 @@ bool frmEditor::LoadFile(const QString& fileName) {
     }
     dialog_->setFileName(fileName);
     return true;
+}
+
+void frmEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+// A snapshot dropped on the window loads as File, Load would load it. The load waits until
+// the drop is over, so that no message box opens while the desktop still runs the drag.
+void frmEditor::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile()) {
+        QTimer::singleShot(0, this, [this] {
+            MsgBox(this, QStringLiteral("Drop one snapshot file from this computer to load it."));
+        });
+        return;
+    }
+    event->acceptProposedAction();
+    const QString fileName = urls.constFirst().toLocalFile();
+    QTimer::singleShot(0, this, [this, fileName] { LoadFile(fileName); });
 }
 
 void frmEditor::Save() {

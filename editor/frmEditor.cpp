@@ -36,6 +36,7 @@ frmEditor::frmEditor(QWidget* parent, FileAccess* files)
 
     // The window cannot be resized: it is as large as its menu and its fixed client area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setAcceptDrops(true);
     fields_.value(QStringLiteral("p1ATK"))->setFocus();
 }
 
@@ -53,6 +54,7 @@ void frmEditor::createFields(LineSurface& surface) {
         edit->setGeometry(layout::fieldRect(field));
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->installEventFilter(this);
+        edit->setAcceptDrops(false); // a dropped file goes to the window, to be loaded
         // Every change, typed or set by the program, keeps the value within its range.
         connect(edit, &QLineEdit::textChanged, this, [edit, maximum = field.maximum] {
             LineEditField text(*edit);

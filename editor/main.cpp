@@ -1,9 +1,24 @@
+#include "StartUp.h"
 #include "frmEditor.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
+    // Read before the application exists, so that --help works without a display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const tavrel::StartUp start = tavrel::parseArguments(arguments);
+    if (!start.openWindow) {
+        std::fputs(start.message.toLocal8Bit().constData(),
+                   start.exitStatus == 0 ? stdout : stderr);
+        return start.exitStatus;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrel Editor"));
     QApplication::setDesktopFileName(QStringLiteral("tavrel-editor"));
@@ -12,7 +27,6 @@ int main(int argc, char* argv[]) {
         icon.addFile(QStringLiteral(":/icons/tavrel-editor-%1.png").arg(QLatin1String(size)));
     }
     QApplication::setWindowIcon(icon);
-    frmEditor window;
-    window.show();
+    const auto window = tavrel::startEditor(start);
     return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,9 @@ private slots:
     void changedOnDiskAsksFirst();
     void exitSaysGoodbyeAndCloses();
     void aboutChangesNothing();
+    void droppedFileLoads();
+    void refusedDrops_data();
+    void refusedDrops();
 
 private:
     QString snapshot(const QByteArray& bytes = fixtureSnapshot());
@@ -357,6 +361,54 @@ void TestEditorCommands::aboutChangesNothing() {
     QVERIFY(lines[3].contains(QLatin1Char('@')));
     QVERIFY(lines[4].contains(QStringLiteral("https://")));
     QCOMPARE(window_->text(QStringLiteral("p1LVL")), QStringLiteral("3"));
+}
+
+namespace {
+
+void drop(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropped(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+}
+
+} // namespace
+
+void TestEditorCommands::droppedFileLoads() {
+    const QString path = snapshot();
+    drop(window_, {QUrl::fromLocalFile(path)});
+    QTRY_COMPARE(window_->OSdlg().FileName(), path);
+    QCOMPARE(window_->text(QStringLiteral("p1LVL")),
+             QString::number(fixtureValue(fieldAt(1, FieldKey::LVL))));
+}
+
+void TestEditorCommands::refusedDrops_data() {
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QString>("says");
+    const QUrl local = QUrl::fromLocalFile(QStringLiteral("/tmp/a.zst"));
+    QTest::newRow("two files") << QList<QUrl>{local, local} << "Drop one snapshot file";
+    QTest::newRow("web address") << QList<QUrl>{QUrl(QStringLiteral("https://example.org/a.zst"))}
+                                 << "Drop one snapshot file";
+    QTest::newRow("missing file") << QList<QUrl>{QUrl::fromLocalFile(dir_.filePath("none.zst"))}
+                                  << "Error 53";
+}
+
+void TestEditorCommands::refusedDrops() {
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QString, says);
+    const QString path = snapshot();
+    Modals modals;
+    load(path, modals);
+    window_->setText(QStringLiteral("p4AGI"), QStringLiteral("8"));
+    modals.ok();
+    drop(window_, urls);
+    QTRY_VERIFY(modals.done());
+    QVERIFY2(modals.seen.last().text.contains(says), qPrintable(modals.seen.last().text));
+    QCOMPARE(window_->text(QStringLiteral("p4AGI")), QStringLiteral("8"));
+    QCOMPARE(window_->OSdlg().FileName(), path);
 }
 
 QTEST_MAIN(TestEditorCommands)

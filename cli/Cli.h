@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace tavrel::cli {
+
+// Exit statuses, distinct for each kind of failure so that scripts can tell them apart.
+enum Exit { Ok = 0, BadUsage = 2, BadValue = 3, FileError = 4 };
+
+// Runs "show" or "set" with the arguments after the program's name; writes results to out
+// and errors, in the window's words, to err.
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+} // namespace tavrel::cli

@@ -1,0 +1,114 @@
+#include "Fixtures.h"
+#include "Modals.h"
+#include "OpenFileDialog.h"
+#include "StartUp.h"
+#include "frmEditor.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void arguments_data();
+    void arguments();
+    void snapshotGivenAtStartIsLoaded();
+    void badSnapshotAtStartStillOpensTheWindow();
+    void printsWithoutAWindow_data();
+    void printsWithoutAWindow();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestStartUp::arguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("status");
+    QTest::newRow("none") << QStringList{} << true << "" << 0;
+    QTest::newRow("one snapshot") << QStringList{"save 1.zst"} << true << "save 1.zst" << 0;
+    QTest::newRow("help") << QStringList{"--help"} << false << "" << 0;
+    QTest::newRow("short help") << QStringList{"-h"} << false << "" << 0;
+    QTest::newRow("version") << QStringList{"--version"} << false << "" << 0;
+    QTest::newRow("two snapshots") << QStringList{"a.zst", "b.zst"} << false << "" << 2;
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << false << "" << 2;
+    QTest::newRow("help and a file") << QStringList{"--help", "a.zst"} << false << "" << 2;
+}
+
+void TestStartUp::arguments() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, opens);
+    QFETCH(QString, fileName);
+    QFETCH(int, status);
+    const StartUp start = parseArguments(arguments);
+    QCOMPARE(start.openWindow, opens);
+    QCOMPARE(start.fileName, fileName);
+    QCOMPARE(start.exitStatus, status);
+    QCOMPARE(start.message.isEmpty(), opens);
+}
+
+void TestStartUp::snapshotGivenAtStartIsLoaded() {
+    const QString path = dir_.filePath(QStringLiteral("start.zst"));
+    writeFile(path, fixtureSnapshot());
+    const auto window = startEditor(parseArguments({path}));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->OSdlg().FileName(), path);
+    for (const FieldSpec& field : partyFields()) {
+        QCOMPARE(window->text(field.controlName()), QString::number(fixtureValue(field)));
+    }
+}
+
+void TestStartUp::badSnapshotAtStartStillOpensTheWindow() {
+    Modals modals;
+    modals.ok();
+    const auto window = startEditor(parseArguments({dir_.filePath(QStringLiteral("none.zst"))}));
+    QVERIFY(modals.done());
+    QVERIFY(modals.seen[0].text.contains(QStringLiteral("Error 53")));
+    QVERIFY(window->isVisible());
+    QVERIFY(window->OSdlg().FileName().isEmpty());
+    QVERIFY(window->text(QStringLiteral("p1LVL")).isEmpty());
+}
+
+void TestStartUp::printsWithoutAWindow_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: tavrel-editor"
+                          << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "Tavrel Editor "
+                             << "";
+    QTest::newRow("two files") << QStringList{"a", "b"} << 2 << ""
+                               << "at most one snapshot";
+}
+
+// The real program: it prints and ends at once, without a display.
+void TestStartUp::printsWithoutAWindow() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TAVREL_EDITOR), arguments);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.startsWith(out), qPrintable(printed));
+    QVERIFY2(err.isEmpty() ? errors.isEmpty() : errors.contains(err), qPrintable(errors));
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
