@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Start-up time (from starting the program until its window is mapped) and peak resident
+# memory of the editor against a bare Qt window of the same size, both under Xvfb, measured
+# alternately. Usage: bench/startup.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+build=${1:-build-bench}
+runs=${2:-15}
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "startup.sh needs $tool (apt-get install xvfb xdotool)"; exit 2; }
+done
+
+display=:$((90 + RANDOM % 9))
+Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+sleep 1
+
+# Prints "milliseconds-until-mapped peak-kB" for one start of the program.
+measure() {
+    local program=$1 title=$2 start pid peak
+    start=$(date +%s%N)
+    "$program" >/dev/null 2>&1 &
+    pid=$!
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.005; done
+    local mapped=$(date +%s%N)
+    peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    echo "$(( (mapped - start) / 1000000 )) $peak"
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+: > /tmp/startup-editor.txt
+: > /tmp/startup-baseline.txt
+for _ in $(seq "$runs"); do
+    measure "$build/tavrel-editor" "Tavrel Character Editor" >> /tmp/startup-editor.txt
+    measure "$build/bench/startup-baseline" "Tavrel Baseline" >> /tmp/startup-baseline.txt
+done
+
+editor_ms=$(cut -d' ' -f1 /tmp/startup-editor.txt | median)
+base_ms=$(cut -d' ' -f1 /tmp/startup-baseline.txt | median)
+editor_kb=$(cut -d' ' -f2 /tmp/startup-editor.txt | median)
+base_kb=$(cut -d' ' -f2 /tmp/startup-baseline.txt | median)
+echo "runs each:            $runs"
+echo "start-up, median:     editor ${editor_ms} ms, baseline ${base_ms} ms, ratio $(awk "BEGIN {printf \"%.2f\", $editor_ms / $base_ms}")"
+echo "peak memory, median:  editor ${editor_kb} kB, baseline ${base_kb} kB, ratio $(awk "BEGIN {printf \"%.2f\", $editor_kb / $base_kb}")"
