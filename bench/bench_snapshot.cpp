@@ -61,7 +61,7 @@ std::pair<qint64, qint64> kernelBytes() {
 }
 
 QString makeSnapshot(const QTemporaryDir& dir, qint64 length) {
-    const QString path = dir.filePath(QStringLiteral("bench-%1.zst").arg(length));
+    QString path = dir.filePath(QStringLiteral("bench-%1.zst").arg(length));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !file.resize(length)) { // sparse where it can be
         return {};

@@ -94,7 +94,7 @@ int set(const QStringList& arguments, QTextStream& err) {
     if (arguments.size() < 2) {
         return usage(err, QStringLiteral("set takes a file and at least one NAME=VALUE"));
     }
-    const QString fileName = arguments.constFirst();
+    const QString& fileName = arguments.constFirst();
     QList<std::pair<QString, QString>> assignments;
     for (const QString& assignment : arguments.mid(1)) {
         const qsizetype equals = assignment.indexOf(QLatin1Char('='));

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     qint64 expected = 0;
     for (const QChar c : digits.right(8)) {
-        const int digit = QStringView(u"0123456789abcdef").indexOf(c.toLower());
+        const auto digit = QStringView(u"0123456789abcdef").indexOf(c.toLower());
         if (digit < 0 || c.unicode() > 0x7F) {
             expected = 0;
             break;
