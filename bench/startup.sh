@@ -14,15 +14,18 @@ Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 export DISPLAY=$display QT_QPA_PLATFORM=xcb
-sleep 1
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 # Prints "milliseconds-until-mapped peak-kB" for one start of the program.
 measure() {
     local program=$1 title=$2 start pid peak
     start=$(date +%s%N)
-    "$program" >/dev/null 2>&1 &
+    "$program" >/dev/null 2>>/tmp/startup-errors.txt &
     pid=$!
-    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.005; done
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+        kill -0 "$pid" 2>/dev/null || { echo "$program ended before showing its window" >&2; exit 1; }
+        sleep 0.005
+    done
     local mapped=$(date +%s%N)
     peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
     kill "$pid"; wait "$pid" 2>/dev/null || true

@@ -23,7 +23,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tavrel Editor"));
     QApplication::setDesktopFileName(QStringLiteral("tavrel-editor"));
     QIcon icon;
-    for (const char* size : {"28x34", "64", "256"}) {
+    // Small sizes only: every size is sent to the window system when the window opens; the
+    // desktop takes larger icons from the installed hicolor theme.
+    for (const char* size : {"28x34", "64"}) {
         icon.addFile(QStringLiteral(":/icons/tavrel-editor-%1.png").arg(QLatin1String(size)));
     }
     QApplication::setWindowIcon(icon);
