@@ -9,11 +9,13 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "startup.sh needs $tool (apt-get install xvfb xdotool)"; exit 2; }
 done
 
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
+# A display no other X server holds, and a wait until it accepts clients.
+number=90
+while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
+Xvfb ":$number" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
+export DISPLAY=:$number QT_QPA_PLATFORM=xcb
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 # Prints "milliseconds-until-mapped peak-kB" for one start of the program.
