@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load and Save through the real file system on a snapshot of the smallest size and on a
 // 1 GiB sparse one: neither should cost more on the large file, since only the forty
 // fields are read and written. Bytes are counted twice: at the file-access layer, and (on
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <fstream>
 #include <string>
 
@@ -17,30 +19,59 @@ namespace {
 
 using namespace tavrel;
 
-// Counts the bytes that pass through file access, passing every call on.
+// Counts the bytes that pass through file access into the snapshot and into anything else
+// (the undo record), passing every call on. With flushing off, nothing waits for the disk,
+// so that the cost of flushing shows as the difference.
 class CountingFiles final : public FileAccess {
 public:
-    explicit CountingFiles(FileAccess& inner) : inner_(inner) {}
+    CountingFiles(FileAccess& inner, QString snapshot, bool flushing)
+        : inner_(inner), snapshot_(std::move(snapshot)), flushing_(flushing) {}
     qint64 read = 0;
     qint64 written = 0;
+    qint64 recordBytes = 0;
 
     int FreeFile() override { return inner_.FreeFile(); }
     Status Open(const QString& name, int number, OpenMode mode) override {
+        isSnapshot_[number] = name == snapshot_;
         return inner_.Open(name, number, mode);
+    }
+    Status Create(const QString& name, int number) override {
+        isSnapshot_[number] = false;
+        return inner_.Create(name, number);
     }
     Result<qint64> Length(int number) override { return inner_.Length(number); }
     Result<QByteArray> Read(int number, qint64 position, int count) override {
-        read += count;
+        (isSnapshot_[number] ? read : recordBytes) += count;
         return inner_.Read(number, position, count);
     }
     Status Write(int number, qint64 position, quint8 byte) override {
-        ++written;
+        ++(isSnapshot_[number] ? written : recordBytes);
         return inner_.Write(number, position, byte);
     }
+    Status WriteBlock(int number, qint64 position, const QByteArray& bytes) override {
+        (isSnapshot_[number] ? written : recordBytes) += bytes.size();
+        return inner_.WriteBlock(number, position, bytes);
+    }
+    Status Flush(int number) override { return flushing_ ? inner_.Flush(number) : Status{}; }
     Status Close(int number) override { return inner_.Close(number); }
+    Result<FileIdentity> Identity(int number) override { return inner_.Identity(number); }
+    Result<FileIdentity> IdentityOf(const QString& name) override {
+        return inner_.IdentityOf(name);
+    }
+    Status Lock(int number, std::chrono::milliseconds wait) override {
+        return inner_.Lock(number, wait);
+    }
+    Status Remove(const QString& name) override { return inner_.Remove(name); }
+    Status MakeFolder(const QString& folder) override { return inner_.MakeFolder(folder); }
+    Status FlushFolder(const QString& folder) override {
+        return flushing_ ? inner_.FlushFolder(folder) : Status{};
+    }
 
 private:
     FileAccess& inner_;
+    QString snapshot_;
+    bool flushing_;
+    std::array<bool, kMaxNumber + 1> isSnapshot_{};
 };
 
 // rchar and wchar of /proc/self/io: bytes this process read and wrote through the kernel.
@@ -77,9 +108,9 @@ void run(benchmark::State& state, bool save) {
         return;
     }
     DiskFiles disk;
-    CountingFiles files(disk);
+    CountingFiles files(disk, path, state.range(1) != 0);
     NoScreenPointer pointer;
-    Process process(files, pointer);
+    Process process(files, pointer, dir.filePath(QStringLiteral("undo")));
     MemoryFields fields;
     if (process.LoadSnapshot(fields, path)) {
         state.SkipWithError("cannot load the snapshot");
@@ -87,6 +118,7 @@ void run(benchmark::State& state, bool save) {
     }
     files.read = 0;
     files.written = 0;
+    files.recordBytes = 0;
     const auto [kernelRead, kernelWritten] = kernelBytes();
     for (auto _ : state) {
         if (save) {
@@ -99,6 +131,7 @@ void run(benchmark::State& state, bool save) {
     const auto perOperation = benchmark::Counter::kAvgIterations;
     state.counters["read_bytes"] = benchmark::Counter(double(files.read), perOperation);
     state.counters["written_bytes"] = benchmark::Counter(double(files.written), perOperation);
+    state.counters["record_bytes"] = benchmark::Counter(double(files.recordBytes), perOperation);
     state.counters["os_read_bytes"] =
         benchmark::Counter(double(kernelReadAfter - kernelRead), perOperation);
     state.counters["os_written_bytes"] =
@@ -117,7 +150,12 @@ constexpr qint64 kOneGiB = qint64(1) << 30;
 
 } // namespace
 
-BENCHMARK(BM_LoadSnapshot)->Arg(kSmallest)->Arg(kOneGiB);
-BENCHMARK(BM_SaveSnapshot)->Arg(kSmallest)->Arg(kOneGiB);
+// Second argument: 1 flushes to the disk as a save must, 0 leaves that out to show its cost.
+BENCHMARK(BM_LoadSnapshot)->Args({kSmallest, 1})->Args({kOneGiB, 1});
+BENCHMARK(BM_SaveSnapshot)
+    ->Args({kSmallest, 1})
+    ->Args({kOneGiB, 1})
+    ->Args({kSmallest, 0})
+    ->Args({kOneGiB, 0});
 
 BENCHMARK_MAIN();

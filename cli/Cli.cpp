@@ -83,7 +83,9 @@ int show(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     DiskFiles files;
     NoScreenPointer pointer;
     MemoryFields fields;
-    if (Status failed = Process(files, pointer).LoadSnapshot(fields, rest.constFirst())) {
+    Process process(files, pointer);
+    process.setNotify([&err](const QString& message) { err << message << Qt::endl; });
+    if (Status failed = process.LoadSnapshot(fields, rest.constFirst())) {
         return failure(err, QStringLiteral("The snapshot could not be loaded."), *failed);
     }
     json ? printJson(fields, out) : printTable(fields, out);
@@ -109,16 +111,25 @@ int set(const QStringList& arguments, QTextStream& err) {
     DiskFiles files;
     NoScreenPointer pointer;
     Process process(files, pointer);
+    process.setNotify([&err](const QString& message) { err << message << Qt::endl; });
     MemoryFields fields;
     if (Status failed = process.LoadSnapshot(fields, fileName)) {
         return failure(err, QStringLiteral("The snapshot could not be loaded."), *failed);
     }
+    FieldRows named;
     for (const auto& [name, value] : assignments) {
         fields.setText(name, value); // kept in range, as typing it would
+        named.set(rowOf(*findField(name)));
     }
-    const auto saved = process.SaveSnapshot(fields, fileName);
+    // Only the named fields: another field's value stays as stored, and another program's
+    // save of other fields in the meantime is not undone.
+    const auto saved = process.SaveSnapshot(fields, fileName, {}, named);
     if (!saved.ok()) {
         return failure(err, QStringLiteral("The snapshot was not saved."), saved.error());
+    }
+    if (saved.value() == SaveOutcome::SavedNotShown) {
+        err << "The values were saved, but reading them back failed.\n"
+            << process.readBackError()->text() << '\n';
     }
     return Ok;
 }

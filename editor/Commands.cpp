@@ -66,7 +66,12 @@ void frmEditor::Save() {
         ShowError(this, QStringLiteral("The snapshot was not saved."), saved.error());
         return;
     }
-    if (saved.value() == SaveOutcome::Saved) {
+    if (saved.value() == SaveOutcome::SavedNotShown) {
+        ShowError(this,
+                  QStringLiteral("The values were saved, but they could not be read back to "
+                                 "be shown again. Load the snapshot again to see them."),
+                  *process_.readBackError());
+    } else if (saved.value() == SaveOutcome::Saved) {
         MsgBox(this, QStringLiteral("Saved!"));
     }
 }

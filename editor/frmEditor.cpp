@@ -4,6 +4,7 @@
 #include "LabelFit.h"
 #include "Layout.h"
 #include "LineEditField.h"
+#include "MessageBox.h"
 #include "Lines.h"
 #include "OpenFileDialog.h"
 
@@ -36,6 +37,7 @@ frmEditor::frmEditor(QWidget* parent, FileAccess* files)
 
     // The window cannot be resized: it is as large as its menu and its fixed client area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    process_.setNotify([this](const QString& message) { MsgBox(this, message); });
     setAcceptDrops(true);
     fields_.value(QStringLiteral("p1ATK"))->setFocus();
 }

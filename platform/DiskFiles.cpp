@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "DiskFiles.h"
 
+#include "FileSystem.h"
 #include "RegularFile.h"
 
 namespace tavrel {
@@ -13,29 +15,20 @@ int DiskFiles::FreeFile() {
     return 0;
 }
 
-QFile* DiskFiles::file(int number) const {
-    if (number < 1 || number > kMaxNumber) {
-        return nullptr;
+Result<QFile*> DiskFiles::file(int number) const {
+    if (number < 1 || number > kMaxNumber || !files_[number]) {
+        return makeError(ErrorNumber::BadFileName, QStringLiteral("File number %1").arg(number),
+                         QStringLiteral("no file is open under this number"));
     }
     return files_[number].get();
 }
 
-Error DiskFiles::badNumber(int number) const {
-    return makeError(ErrorNumber::BadFileName, QStringLiteral("File number %1").arg(number),
-                     QStringLiteral("no file is open under this number"));
-}
-
-Error DiskFiles::seekError(const QFile& f, qint64 position) const {
-    return makeError(ErrorNumber::DeviceIO, f.fileName(),
-                     QStringLiteral("cannot go to byte %1: %2").arg(position).arg(f.errorString()));
-}
-
-Status DiskFiles::Open(const QString& fileName, int number, OpenMode mode) {
+Status DiskFiles::adopt(Result<std::unique_ptr<QFile>> opened, int number,
+                        const QString& fileName) {
     if (number < 1 || number > kMaxNumber || files_[number]) {
         return makeError(ErrorNumber::BadFileName, fileName,
                          QStringLiteral("file number %1 is not free").arg(number));
     }
-    auto opened = openRegularFile(fileName, mode);
     if (!opened.ok()) {
         return opened.error();
     }
@@ -43,59 +36,103 @@ Status DiskFiles::Open(const QString& fileName, int number, OpenMode mode) {
     return {};
 }
 
-Result<qint64> DiskFiles::Length(int number) {
-    QFile* f = file(number);
-    if (f == nullptr) {
-        return badNumber(number);
+Status DiskFiles::Open(const QString& fileName, int number, OpenMode mode) {
+    if (number < 1 || number > kMaxNumber || files_[number]) {
+        return adopt(makeError(ErrorNumber::BadFileName, fileName), number, fileName);
     }
-    return f->size();
+    return adopt(openRegularFile(fileName, mode), number, fileName);
+}
+
+Status DiskFiles::Create(const QString& fileName, int number) {
+    if (number < 1 || number > kMaxNumber || files_[number]) {
+        return adopt(makeError(ErrorNumber::BadFileName, fileName), number, fileName);
+    }
+    return adopt(createFile(fileName), number, fileName);
+}
+
+Result<qint64> DiskFiles::Length(int number) {
+    const auto f = file(number);
+    if (!f.ok()) {
+        return f.error();
+    }
+    const auto identity = fs::identity(*f.value());
+    if (!identity.ok()) {
+        return identity.error();
+    }
+    return identity.value().size;
 }
 
 Result<QByteArray> DiskFiles::Read(int number, qint64 position, int count) {
-    QFile* f = file(number);
-    if (f == nullptr) {
-        return badNumber(number);
+    const auto f = file(number);
+    if (!f.ok()) {
+        return f.error();
     }
-    if (position < 1 || !f->seek(position - 1)) {
-        return seekError(*f, position);
+    if (position < 1) {
+        return makeError(ErrorNumber::BadFileName, f.value()->fileName(),
+                         QStringLiteral("there is no byte %1").arg(position));
     }
-    QByteArray bytes = f->read(count);
-    if (bytes.size() == count) {
-        return bytes;
-    }
-    if (f->error() != QFileDevice::NoError) {
-        return makeError(ErrorNumber::DeviceIO, f->fileName(), f->errorString());
-    }
-    return makeError(ErrorNumber::InputPastEnd, f->fileName(),
-                     QStringLiteral("the file ends before byte %1").arg(position + count - 1));
+    return fs::readAt(*f.value(), position - 1, count);
 }
 
 Status DiskFiles::Write(int number, qint64 position, quint8 byte) {
-    QFile* f = file(number);
-    if (f == nullptr) {
-        return badNumber(number);
+    return WriteBlock(number, position, QByteArray(1, static_cast<char>(byte)));
+}
+
+Status DiskFiles::WriteBlock(int number, qint64 position, const QByteArray& bytes) {
+    const auto f = file(number);
+    if (!f.ok()) {
+        return f.error();
     }
-    if (position < 1 || !f->seek(position - 1)) {
-        return seekError(*f, position);
+    if (position < 1) {
+        return makeError(ErrorNumber::BadFileName, f.value()->fileName(),
+                         QStringLiteral("there is no byte %1").arg(position));
     }
-    const char data = static_cast<char>(byte);
-    if (f->write(&data, 1) != 1) {
-        return writeError(*f);
-    }
-    return {};
+    return fs::writeAt(*f.value(), position - 1, bytes);
+}
+
+Status DiskFiles::Flush(int number) {
+    const auto f = file(number);
+    return f.ok() ? fs::flush(*f.value()) : Status{f.error()};
 }
 
 Status DiskFiles::Close(int number) {
-    QFile* f = file(number);
-    if (f == nullptr) {
-        return badNumber(number);
+    const auto f = file(number);
+    if (!f.ok()) {
+        return f.error();
     }
     const std::unique_ptr<QFile> closing = std::move(files_[number]);
     closing->close();
     if (closing->error() != QFileDevice::NoError) {
-        return writeError(*closing);
+        return makeError(ErrorNumber::DeviceIO, closing->fileName(),
+                         QStringLiteral("cannot close it: ") + closing->errorString());
     }
     return {};
+}
+
+Result<FileIdentity> DiskFiles::Identity(int number) {
+    const auto f = file(number);
+    return f.ok() ? fs::identity(*f.value()) : Result<FileIdentity>(f.error());
+}
+
+Result<FileIdentity> DiskFiles::IdentityOf(const QString& fileName) {
+    return fs::identityOf(fileName);
+}
+
+Status DiskFiles::Lock(int number, std::chrono::milliseconds wait) {
+    const auto f = file(number);
+    return f.ok() ? fs::lock(*f.value(), wait) : Status{f.error()};
+}
+
+Status DiskFiles::Remove(const QString& fileName) {
+    return fs::remove(fileName);
+}
+
+Status DiskFiles::MakeFolder(const QString& folder) {
+    return fs::makeFolder(folder);
+}
+
+Status DiskFiles::FlushFolder(const QString& folder) {
+    return fs::flushFolder(folder);
 }
 
 } // namespace tavrel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "FileAccess.h"
@@ -15,15 +16,23 @@ class DiskFiles final : public FileAccess {
 public:
     int FreeFile() override;
     Status Open(const QString& fileName, int number, OpenMode mode) override;
+    Status Create(const QString& fileName, int number) override;
     Result<qint64> Length(int number) override;
     Result<QByteArray> Read(int number, qint64 position, int count) override;
     Status Write(int number, qint64 position, quint8 byte) override;
+    Status WriteBlock(int number, qint64 position, const QByteArray& bytes) override;
+    Status Flush(int number) override;
     Status Close(int number) override;
+    Result<FileIdentity> Identity(int number) override;
+    Result<FileIdentity> IdentityOf(const QString& fileName) override;
+    Status Lock(int number, std::chrono::milliseconds wait) override;
+    Status Remove(const QString& fileName) override;
+    Status MakeFolder(const QString& folder) override;
+    Status FlushFolder(const QString& folder) override;
 
 private:
-    QFile* file(int number) const;
-    Error badNumber(int number) const;
-    Error seekError(const QFile& f, qint64 position) const;
+    Result<QFile*> file(int number) const;
+    Status adopt(Result<std::unique_ptr<QFile>> opened, int number, const QString& fileName);
 
     std::array<std::unique_ptr<QFile>, kMaxNumber + 1> files_;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "Error.h"
@@ -5,15 +6,30 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
+
 namespace tavrel {
 
-// How a snapshot is opened. Neither mode creates a file: a missing path is an error.
+// How an existing file is opened. Neither mode creates a file: a missing path is an error.
 enum class OpenMode { Read, ReadWrite };
+
+// Which file a name or a number stands for. Two opens of one file agree on device and
+// inode; a file written anew and renamed over the old one has another inode.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+
+    bool sameFile(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode;
+    }
+    bool operator==(const FileIdentity&) const = default;
+};
 
 // File access by number: a file is opened under a number from 1 to 255, read and written
 // at 1-based byte positions, and closed again. Only regular files open; anything else
 // (a folder, a pipe, a device) is refused without blocking. Every failure is an Error
-// whose subject is the file's name.
+// whose subject is the file's name and whose detail is the operating system's own words.
 class FileAccess {
 public:
     static constexpr int kMaxNumber = 255;
@@ -26,11 +42,31 @@ public:
     // The lowest number not in use, or 0 when all are.
     virtual int FreeFile() = 0;
     virtual Status Open(const QString& fileName, int number, OpenMode mode) = 0;
+    // Creates the file, or empties it when it exists, and opens it for reading and writing.
+    virtual Status Create(const QString& fileName, int number) = 0;
     virtual Result<qint64> Length(int number) = 0;
     // Exactly count bytes from position on; fewer is an InputPastEnd error.
     virtual Result<QByteArray> Read(int number, qint64 position, int count) = 0;
     virtual Status Write(int number, qint64 position, quint8 byte) = 0;
+    virtual Status WriteBlock(int number, qint64 position, const QByteArray& bytes) = 0;
+    // Puts everything written under number on the disk itself, where a power cut cannot
+    // take it away, and returns only then.
+    virtual Status Flush(int number) = 0;
     virtual Status Close(int number) = 0;
+
+    virtual Result<FileIdentity> Identity(int number) = 0;
+    // The identity of the file a name stands for now; FileNotFound when there is none.
+    virtual Result<FileIdentity> IdentityOf(const QString& fileName) = 0;
+    // An exclusive lock that other programs taking it respect, held until the number is
+    // closed. Waits at most wait for another holder to let go, then fails.
+    virtual Status Lock(int number, std::chrono::milliseconds wait) = 0;
+
+    virtual Status Remove(const QString& fileName) = 0;
+    // Creates the folder and any missing parents.
+    virtual Status MakeFolder(const QString& folder) = 0;
+    // Puts the folder's list of names on the disk: files created or removed in it stay so
+    // after a power cut.
+    virtual Status FlushFolder(const QString& folder) = 0;
 
     Result<quint8> GetByte(int number, qint64 position);
     // Low byte at position, high byte after it, as a signed 16-bit integer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RegularFile.h"
 
 #include <QFileInfo>
@@ -30,6 +31,7 @@ ErrorNumber numberForErrno(int code) {
 #ifdef EDQUOT
     case EDQUOT:
 #endif
+    case EFBIG:
         return ErrorNumber::DiskFull;
     case EIO:
         return ErrorNumber::DeviceIO;
@@ -38,13 +40,9 @@ ErrorNumber numberForErrno(int code) {
     }
 }
 
-Error errnoError(const QString& fileName, int code) {
-    return makeError(numberForErrno(code), fileName, qt_error_string(code));
-}
-
 Error notRegular(const QString& fileName, const QString& kind) {
     return makeError(ErrorNumber::PathFileAccess, fileName,
-                     QStringLiteral("this is %1, not a snapshot file").arg(kind));
+                     QStringLiteral("this is %1, not a regular file").arg(kind));
 }
 
 QIODevice::OpenMode qtMode(OpenMode mode) {
@@ -55,7 +53,26 @@ QIODevice::OpenMode qtMode(OpenMode mode) {
 
 } // namespace
 
+Error systemError(const QString& fileName, int code, const QString& doing) {
+    const QString words = qt_error_string(code);
+    return makeError(numberForErrno(code), fileName,
+                     doing.isEmpty() ? words : doing + QStringLiteral(": ") + words);
+}
+
 #ifdef Q_OS_UNIX
+
+namespace {
+
+Result<std::unique_ptr<QFile>> adopt(const QString& fileName, int fd, OpenMode mode) {
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(fd, qtMode(mode), QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return makeError(ErrorNumber::PathFileAccess, fileName, file->errorString());
+    }
+    return file;
+}
+
+} // namespace
 
 Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode mode) {
     if (fileName.isEmpty()) {
@@ -70,7 +87,7 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
         if (code == EISDIR) {
             return notRegular(fileName, QStringLiteral("a folder"));
         }
-        return errnoError(fileName, code);
+        return systemError(fileName, code);
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -80,18 +97,16 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
                                              : QStringLiteral("a pipe, socket or device"));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(fd, qtMode(mode), QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return makeError(ErrorNumber::PathFileAccess, fileName, file->errorString());
-    }
-    return file;
+    return adopt(fileName, fd, mode);
 }
 
-Error writeError(const QFile& file) {
-    const int code = errno;
-    const ErrorNumber number = code == ENOSPC ? ErrorNumber::DiskFull : ErrorNumber::DeviceIO;
-    return makeError(number, file.fileName(), file.errorString());
+Result<std::unique_ptr<QFile>> createFile(const QString& fileName) {
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return systemError(fileName, errno, QStringLiteral("cannot create it"));
+    }
+    return adopt(fileName, fd, OpenMode::ReadWrite);
 }
 
 #else
@@ -127,8 +142,13 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
     return file;
 }
 
-Error writeError(const QFile& file) {
-    return makeError(ErrorNumber::DeviceIO, file.fileName(), file.errorString());
+Result<std::unique_ptr<QFile>> createFile(const QString& fileName) {
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        return makeError(ErrorNumber::PathFileAccess, fileName,
+                         QStringLiteral("cannot create it: ") + file->errorString());
+    }
+    return file;
 }
 
 #endif

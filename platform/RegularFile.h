@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "Error.h"
@@ -13,7 +14,11 @@ namespace tavrel {
 // blocking on a pipe or device: those are refused before anything is read from them.
 Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode mode);
 
-// The error for a write or close that the operating system refused, in its own words.
-Error writeError(const QFile& file);
+// Creates a file only this user may read, or empties an existing one, and opens it.
+Result<std::unique_ptr<QFile>> createFile(const QString& fileName);
+
+// The error for a failed call on fileName, from the operating system's error code, with
+// what was being done ("cannot write byte 4454") before its own words.
+Error systemError(const QString& fileName, int code, const QString& doing = {});
 
 } // namespace tavrel

@@ -97,8 +97,11 @@ const std::array<FieldSpec, kFieldCount>& partyFields() {
 }
 
 const FieldSpec& fieldAt(int slot, FieldKey key) {
-    const int row = (slot - 1) * kKeyCount + static_cast<int>(key);
-    return kTable[static_cast<std::size_t>(row)];
+    return kTable[rowOf(FieldSpec{slot, key, 0, 0, 0})];
+}
+
+std::size_t rowOf(const FieldSpec& field) {
+    return static_cast<std::size_t>((field.slot - 1) * kKeyCount + static_cast<int>(field.key));
 }
 
 const FieldSpec* findField(QStringView controlName) {
@@ -111,6 +114,13 @@ const FieldSpec* findField(QStringView controlName) {
         return names;
     }();
     return byName.value(controlName.toString(), nullptr);
+}
+
+const FieldSpec* fieldAtPosition(int position) {
+    const auto* found = std::find_if(kTable.begin(), kTable.end(), [position](const FieldSpec& f) {
+        return f.position == position;
+    });
+    return found != kTable.end() ? found : nullptr;
 }
 
 int maximumOf(FieldKey key) {

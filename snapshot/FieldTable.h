@@ -38,6 +38,10 @@ QString slotTitle(int slot);
 const std::array<FieldSpec, kFieldCount>& partyFields();
 
 const FieldSpec& fieldAt(int slot, FieldKey key);
+// The row of a field in partyFields().
+std::size_t rowOf(const FieldSpec& field);
+// The field whose first byte is at position; nullptr when none.
+const FieldSpec* fieldAtPosition(int position);
 // nullptr when no field has this control name.
 const FieldSpec* findField(QStringView controlName);
 int maximumOf(FieldKey key);

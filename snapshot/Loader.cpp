@@ -1,12 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "Process.h"
 
 #include "WordCodec.h"
 
 namespace tavrel {
-
-std::size_t rowOf(const FieldSpec& field) {
-    return static_cast<std::size_t>(&fieldAt(field.slot, field.key) - partyFields().data());
-}
 
 Result<int> Process::openSnapshot(const QString& fileName, OpenMode mode) {
     const int number = files_.FreeFile();
@@ -34,27 +31,38 @@ Result<int> Process::openSnapshot(const QString& fileName, OpenMode mode) {
     return number;
 }
 
-Result<StoredValues> Process::readValues(const QString& fileName) {
-    const auto number = openSnapshot(fileName, OpenMode::Read);
-    if (!number.ok()) {
-        return number.error();
-    }
-    FileGuard guard(files_, number.value());
+Result<StoredValues> Process::readValues(int number) {
     StoredValues values{};
     for (const FieldSpec& field : loadOrder()) {
         if (field.width == 1) {
-            const auto byte = files_.GetByte(number.value(), field.position);
+            const auto byte = files_.GetByte(number, field.position);
             if (!byte.ok()) {
                 return byte.error();
             }
             values[rowOf(field)] = byte.value();
         } else {
-            const auto word = files_.GetWord(number.value(), field.position);
+            const auto word = files_.GetWord(number, field.position);
             if (!word.ok()) {
                 return word.error();
             }
             values[rowOf(field)] = static_cast<int>(WordToUnsigned(word.value()));
         }
+    }
+    return values;
+}
+
+Result<StoredValues> Process::readFile(const QString& fileName) {
+    if (Status recovered = recover(fileName)) {
+        return *recovered;
+    }
+    const auto number = openSnapshot(fileName, OpenMode::Read);
+    if (!number.ok()) {
+        return number.error();
+    }
+    FileGuard guard(files_, number.value());
+    const auto values = readValues(number.value());
+    if (!values.ok()) {
+        return values.error();
     }
     if (Status closed = guard.close()) {
         return *closed;
@@ -68,8 +76,9 @@ Status Process::LoadSnapshot(FieldTexts& fields, const QString& fileName) {
     }
     const Result<StoredValues> values = [&] {
         const BusyPointer busy(pointer_);
-        return readValues(fileName);
+        return readFile(fileName);
     }();
+    passOnNotices();
     if (!values.ok()) {
         return values.error();
     }

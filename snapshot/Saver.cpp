@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "Process.h"
 
 #include "Conversions.h"
 #include "WordCodec.h"
+
+#include <QFileInfo>
 
 namespace tavrel {
 
@@ -16,14 +19,45 @@ Error fieldError(ErrorNumber number, const FieldSpec& field, const QString& text
                                 .arg(field.maximum));
 }
 
+// The bytes a field holds for a value: one byte, or a word low byte first.
+QByteArray fieldBytes(const FieldSpec& field, int value) {
+    QByteArray bytes;
+    for (int i = 0; i < field.width; ++i) {
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+}
+
+int wholeValue(double value) {
+    return static_cast<int>(RoundHalfEven(value));
+}
+
+std::vector<FieldSpec> changedFields(const std::optional<StoredValues>& accepted,
+                                     const StoredValues& now) {
+    std::vector<FieldSpec> changed;
+    if (!accepted) {
+        return changed;
+    }
+    for (const FieldSpec& field : partyFields()) {
+        if ((*accepted)[rowOf(field)] != now[rowOf(field)]) {
+            changed.push_back(field);
+        }
+    }
+    return changed;
+}
+
 } // namespace
 
-Result<std::vector<Process::PlannedWrite>> Process::planWrites(const FieldTexts& fields) const {
+Result<std::vector<Process::PlannedWrite>> Process::planWrites(const FieldTexts& fields,
+                                                               FieldRows only) const {
     std::vector<PlannedWrite> writes;
     writes.reserve(kFieldCount);
     for (const FieldSpec& field : byteSaveOrder()) {
         const QString text = fields.text(field.controlName());
         const auto byte = TextToByte(text);
+        if (!only.test(rowOf(field))) {
+            continue;
+        }
         if (!byte.ok()) {
             return fieldError(byte.error().number, field, text);
         }
@@ -32,8 +66,10 @@ Result<std::vector<Process::PlannedWrite>> Process::planWrites(const FieldTexts&
     for (const FieldSpec& field : wordSaveOrder()) {
         const QString text = fields.text(field.controlName());
         const double value = NumericValue(text);
-        const double rounded = RoundHalfEven(value);
-        if (!(rounded >= 0 && rounded <= 0xFFFF)) {
+        if (!only.test(rowOf(field))) {
+            continue;
+        }
+        if (!fitsWord(value)) {
             return fieldError(ErrorNumber::Overflow, field, text);
         }
         writes.push_back({field, value});
@@ -41,126 +77,165 @@ Result<std::vector<Process::PlannedWrite>> Process::planWrites(const FieldTexts&
     return writes;
 }
 
-std::vector<FieldSpec> Process::changedSinceLastRead(const QString& fileName,
-                                                     const StoredValues& now) const {
-    std::vector<FieldSpec> changed;
-    if (!lastRead_ || lastRead_->fileName != fileName) {
-        return changed;
-    }
-    for (const FieldSpec& field : partyFields()) {
-        if (lastRead_->values[rowOf(field)] != now[rowOf(field)]) {
-            changed.push_back(field);
-        }
-    }
-    return changed;
-}
-
-Status Process::writeBytes(const std::vector<PlannedWrite>& writes, const QString& fileName,
-                           bool& started) {
-    const auto number = openSnapshot(fileName, OpenMode::ReadWrite);
-    if (!number.ok()) {
-        return number.error();
-    }
-    FileGuard guard(files_, number.value());
+Status Process::writeFields(int number, const std::vector<PlannedWrite>& writes) {
     for (const PlannedWrite& write : writes) {
-        if (write.field.width != 1) {
-            continue;
-        }
-        const auto byte = static_cast<quint8>(write.value);
-        started = true;
-        if (Status failed = files_.Write(number.value(), write.field.position, byte)) {
-            return failed;
-        }
-    }
-    return guard.close();
-}
-
-Status Process::writeWords(const std::vector<PlannedWrite>& writes, const QString& fileName) {
-    for (const PlannedWrite& write : writes) {
-        if (write.field.width != 2) {
-            continue;
-        }
-        if (Status failed = PutWord(files_, write.field.position, write.value, fileName)) {
+        const Status failed =
+            write.field.width == 1
+                ? files_.Write(number, write.field.position, static_cast<quint8>(write.value))
+                : PutWord(files_, number, write.field.position, write.value);
+        if (failed) {
             return failed;
         }
     }
     return {};
 }
 
-// Writes back every byte of every field as it was read before the save began.
-Status Process::restore(const StoredValues& old, const QString& fileName) {
-    const int number = files_.FreeFile();
-    if (Status opened = files_.Open(fileName, number, OpenMode::ReadWrite)) {
-        return opened;
+// The name must still stand for the file being written: an emulator that saves by renaming
+// a new file over the snapshot would otherwise get our values in the file it threw away.
+Status Process::checkSameFile(const QString& fileName, const FileIdentity& identity) {
+    const auto now = files_.IdentityOf(fileName);
+    if (now.ok() && now.value().sameFile(identity)) {
+        return {};
     }
-    FileGuard guard(files_, number);
-    for (const FieldSpec& field : partyFields()) {
-        const int value = old[rowOf(field)];
-        for (int i = 0; i < field.width; ++i) {
-            const auto byte = static_cast<quint8>((value >> (8 * i)) & 0xFF);
-            if (Status failed = files_.Write(number, field.position + i, byte)) {
-                return failed;
+    return makeError(ErrorNumber::PathFileAccess, fileName,
+                     QStringLiteral("the snapshot was replaced during the save (perhaps by the "
+                                    "emulator), so the values were not saved into it. Load it "
+                                    "again to see what it holds now."));
+}
+
+// Puts every field's old bytes back, going on past a failed write; what could not be put
+// back stays in the undo record for the next load.
+Error Process::undo(int number, const UndoRecord& record, Error failed) {
+    QStringList notRestored;
+    for (const UndoRecord::Change& change : record.changes) {
+        for (int i = 0; i < change.before.size(); ++i) {
+            const auto byte = static_cast<quint8>(change.before[i]);
+            if (files_.Write(number, change.position + i, byte)) {
+                notRestored << fieldAtPosition(change.position)->title();
+                break;
             }
         }
     }
-    return guard.close();
-}
-
-Status Process::writeFields(const std::vector<PlannedWrite>& writes, const StoredValues& old,
-                            const QString& fileName) {
-    bool started = false;
-    Status failed = writeBytes(writes, fileName, started);
-    if (!failed) {
-        failed = writeWords(writes, fileName);
+    if (notRestored.isEmpty()) {
+        if (Status flushed = files_.Flush(number)) {
+            notRestored << QStringLiteral("(all of them: %1)").arg(flushed->detail);
+        }
     }
-    if (!failed) {
-        return {};
-    }
-    if (!started) {
-        return failed; // refused before the first write: there is nothing to undo
-    }
-    if (Status undo = restore(old, fileName)) {
-        failed->detail += QStringLiteral("\nPutting the old values back failed too (%1). The "
-                                         "snapshot may be damaged: restore it from a copy.")
-                              .arg(undo->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    if (notRestored.isEmpty()) {
+        removeRecord(recordNameOf(record.path)); // if this fails, the next load finds all old
+        failed.detail += QStringLiteral("\nThe snapshot was left as it was.");
     } else {
-        failed->detail += QStringLiteral("\nThe snapshot was left as it was.");
+        failed.detail += QStringLiteral("\nThese values could not be put back: %1. The editor "
+                                        "puts them back the next time it loads the snapshot; "
+                                        "if that fails too, restore the snapshot from a copy.")
+                             .arg(notRestored.join(QStringLiteral(", ")));
     }
     return failed;
 }
 
-Result<SaveOutcome> Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,
-                                          const ConfirmOverwrite& confirm) {
-    if (fileName.isEmpty()) {
-        return SaveOutcome::Saved;
+// Undo record on the disk, then the fields, then the fields on the disk, then the record
+// gone: a cut at any point leaves either the old values or the record to put them back.
+Status Process::commit(int number, const QString& fileName, const UndoRecord& record,
+                       const std::vector<PlannedWrite>& writes) {
+    const QString recordName = recordNameOf(record.path);
+    if (Status failed = writeRecord(recordName, record)) {
+        return failed;
     }
-    const auto writes = planWrites(fields);
-    if (!writes.ok()) {
-        return writes.error();
+    if (Status replaced = checkSameFile(fileName, record.identity)) {
+        removeRecord(recordName);
+        return replaced;
     }
-    // What the file holds now: compared with what was last read, and kept to undo a
-    // write that fails half-way.
-    const Result<StoredValues> old = [&] {
-        const BusyPointer busy(pointer_);
-        return readValues(fileName);
-    }();
+    Status failed = writeFields(number, writes);
+    if (!failed) {
+        failed = files_.Flush(number);
+    }
+    if (!failed) {
+        failed = checkSameFile(fileName, record.identity);
+    }
+    if (!failed) {
+        failed = removeRecord(recordName);
+    }
+    if (!failed) {
+        return {};
+    }
+    return undo(number, record, *failed);
+}
+
+Result<Process::Attempt> Process::trySave(const QString& fileName,
+                                          const std::vector<PlannedWrite>& writes,
+                                          const std::optional<StoredValues>& accepted,
+                                          bool mayAsk) {
+    const BusyPointer busy(pointer_);
+    const auto number = openSnapshot(fileName, OpenMode::ReadWrite);
+    if (!number.ok()) {
+        return number.error();
+    }
+    FileGuard guard(files_, number.value());
+    if (Status locked = files_.Lock(number.value(), lockWait)) {
+        return *locked;
+    }
+    const auto identity = files_.Identity(number.value());
+    if (!identity.ok()) {
+        return identity.error();
+    }
+    // Read under the lock, right before writing: what decides the question and goes into
+    // the undo record is what the file holds now.
+    const auto old = readValues(number.value());
     if (!old.ok()) {
         return old.error();
     }
-    const std::vector<FieldSpec> changed = changedSinceLastRead(fileName, old.value());
-    if (!changed.empty() && confirm && !confirm(changed)) {
-        return SaveOutcome::Cancelled;
+    Attempt attempt{changedFields(accepted, old.value()), old.value()};
+    if (!attempt.changed.empty() && mayAsk) {
+        return attempt; // the lock goes while the user thinks it over
     }
-    {
-        const BusyPointer busy(pointer_);
-        if (Status failed = writeFields(writes.value(), old.value(), fileName)) {
-            return *failed;
+    attempt.changed.clear();
+    UndoRecord record{QFileInfo(fileName).absoluteFilePath(), identity.value(), {}};
+    for (const PlannedWrite& write : writes) {
+        const int value = wholeValue(write.value);
+        record.changes.push_back({write.field.position,
+                                  fieldBytes(write.field, old.value()[rowOf(write.field)]),
+                                  fieldBytes(write.field, value)});
+        attempt.seen[rowOf(write.field)] = value;
+    }
+    if (Status failed = commit(number.value(), fileName, record, writes)) {
+        return *failed;
+    }
+    guard.close(); // the values are on the disk: a failing close cannot take them back
+    return attempt;
+}
+
+Result<SaveOutcome> Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,
+                                          const ConfirmOverwrite& confirm, FieldRows only) {
+    readBack_.reset();
+    if (fileName.isEmpty()) {
+        return SaveOutcome::Saved;
+    }
+    const auto writes = planWrites(fields, only);
+    if (!writes.ok()) {
+        return writes.error();
+    }
+    std::optional<StoredValues> accepted;
+    if (lastRead_ && lastRead_->fileName == fileName) {
+        accepted = lastRead_->values;
+    }
+    for (;;) {
+        const auto attempt = trySave(fileName, writes.value(), accepted, bool(confirm));
+        if (!attempt.ok()) {
+            return attempt.error();
         }
+        if (attempt.value().changed.empty()) {
+            lastRead_ = LastRead{fileName, attempt.value().seen};
+            break;
+        }
+        if (!confirm(attempt.value().changed)) {
+            return SaveOutcome::Cancelled;
+        }
+        // Asked again if the file changes once more while the question is open.
+        accepted = attempt.value().seen;
     }
     if (Status failed = LoadSnapshot(fields, fileName)) {
-        failed->detail = QStringLiteral("the values were saved, but reading them back failed: ") +
-                         failed->detail;
-        return *failed;
+        readBack_ = failed;
+        return SaveOutcome::SavedNotShown;
     }
     return SaveOutcome::Saved;
 }

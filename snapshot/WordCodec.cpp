@@ -35,27 +35,23 @@ qint64 WordToUnsigned(qint16 word) {
     return HexToUnsigned(fourDigits(HexText(word)));
 }
 
-Status PutWord(FileAccess& files, qint64 position, double value, const QString& fileName) {
+bool fitsWord(double value) {
     const double rounded = RoundHalfEven(value);
-    if (!(rounded >= 0 && rounded <= 0xFFFF)) {
-        return makeError(ErrorNumber::Overflow, fileName,
+    return rounded >= 0 && rounded <= 0xFFFF;
+}
+
+Status PutWord(FileAccess& files, int number, qint64 position, double value) {
+    if (!fitsWord(value)) {
+        return makeError(ErrorNumber::Overflow, QStringLiteral("Byte %1").arg(position),
                          QStringLiteral("%1 does not fit in a word (0 to 65535)").arg(value));
     }
-    const QString word = fourDigits(HexText(rounded).value());
+    const QString word = fourDigits(HexText(RoundHalfEven(value)).value());
     const auto high = static_cast<quint8>(HexToUnsigned(word.first(2)));
     const auto low = static_cast<quint8>(HexToUnsigned(word.last(2)));
-
-    if (Status opened = files.Open(fileName, kPutWordFileNumber, OpenMode::ReadWrite)) {
-        return opened;
-    }
-    FileGuard guard(files, kPutWordFileNumber);
-    if (Status failed = files.Write(kPutWordFileNumber, position, low)) {
+    if (Status failed = files.Write(number, position, low)) {
         return failed;
     }
-    if (Status failed = files.Write(kPutWordFileNumber, position + 1, high)) {
-        return failed;
-    }
-    return guard.close();
+    return files.Write(number, position + 1, high);
 }
 
 } // namespace tavrel

@@ -14,12 +14,12 @@ qint64 HexToUnsigned(QStringView text);
 // A word read from a snapshot as a signed 16-bit integer, as its unsigned value 0..65535.
 qint64 WordToUnsigned(qint16 word);
 
-// The file number under which PutWord opens the snapshot for each word it writes.
-inline constexpr int kPutWordFileNumber = 1;
+// Whether value, rounded half to even, lies within 0..65535.
+bool fitsWord(double value);
 
-// Writes value, rounded half to even, as a 16-bit word: low byte at position, high byte
-// after it, opening and closing the file on its own. A value outside 0..65535 after rounding
-// is an Overflow, and nothing is written.
-Status PutWord(FileAccess& files, qint64 position, double value, const QString& fileName);
+// Writes value, rounded half to even, as a 16-bit word into the file open under number:
+// low byte at position, high byte after it. A value outside 0..65535 after rounding is an
+// Overflow, and nothing is written.
+Status PutWord(FileAccess& files, int number, qint64 position, double value);
 
 } // namespace tavrel

@@ -1,51 +1,203 @@
+// SPDX-License-Identifier: MIT
 #include "MemoryFiles.h"
+
+#include <cerrno>
 
 namespace tavrel::test {
 
+namespace {
+
+QString folderOf(const QString& name) {
+    return name.section(QLatin1Char('/'), 0, -2);
+}
+
+Error badNumber(int number) {
+    return makeError(ErrorNumber::BadFileName, QStringLiteral("File number %1").arg(number),
+                     QStringLiteral("no file is open under this number"));
+}
+
+} // namespace
+
+quint64 MemoryDisk::inodeOf(const QString& name) {
+    if (!inodes_.contains(name)) {
+        inodes_.insert(name, nextInode_++);
+    }
+    return inodes_.value(name);
+}
+
+void MemoryDisk::put(const QString& name, const QByteArray& bytes) {
+    files[name] = bytes;
+    const quint64 inode = inodeOf(name);
+    durable_[inode] = bytes;
+    durableNames_[name] = inode;
+}
+
+std::unique_ptr<MemoryDisk> MemoryDisk::afterPowerCut() const {
+    auto after = std::make_unique<MemoryDisk>();
+    for (auto it = durableNames_.cbegin(); it != durableNames_.cend(); ++it) {
+        after->put(it.key(), durable_.value(it.value()));
+    }
+    return after;
+}
+
+void MemoryDisk::rename(const QString& from, const QString& to) {
+    const quint64 replaced = inodes_.value(to);
+    if (replaced != 0) {
+        unlinked_[replaced] = files.value(to);
+    }
+    files[to] = files.take(from);
+    inodes_[to] = inodes_.take(from);
+}
+
 int MemoryDisk::FreeFile() {
     for (int number = 1; number <= kMaxNumber; ++number) {
-        if (open_[number].isEmpty()) {
+        if (open_[number].inode == 0) {
             return number;
         }
     }
     return 0;
 }
 
+Result<MemoryDisk::Handle*> MemoryDisk::handle(int number) {
+    if (number < 1 || number > kMaxNumber || open_[number].inode == 0) {
+        return badNumber(number);
+    }
+    return &open_[number];
+}
+
+QByteArray& MemoryDisk::bytesOf(const Handle& handle) {
+    if (inodes_.value(handle.name) == handle.inode && files.contains(handle.name)) {
+        return files[handle.name];
+    }
+    return unlinked_[handle.inode];
+}
+
 Status MemoryDisk::Open(const QString& fileName, int number, OpenMode mode) {
-    Q_UNUSED(mode);
-    if (number < 1 || number > kMaxNumber || !open_[number].isEmpty()) {
+    if (number < 1 || number > kMaxNumber || open_[number].inode != 0) {
         return makeError(ErrorNumber::BadFileName, fileName, QStringLiteral("number in use"));
     }
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName);
     }
-    open_[number] = fileName;
+    open_[number] = {inodeOf(fileName), fileName, mode == OpenMode::ReadWrite};
+    return {};
+}
+
+Status MemoryDisk::Create(const QString& fileName, int number) {
+    if (number < 1 || number > kMaxNumber || open_[number].inode != 0) {
+        return makeError(ErrorNumber::BadFileName, fileName, QStringLiteral("number in use"));
+    }
+    files[fileName].clear();
+    open_[number] = {inodeOf(fileName), fileName, true};
     return {};
 }
 
 Result<qint64> MemoryDisk::Length(int number) {
-    return files.value(open_[number]).size();
+    const auto open = handle(number);
+    if (!open.ok()) {
+        return open.error();
+    }
+    if (failLength) {
+        return makeError(ErrorNumber::DeviceIO, open.value()->name, qt_error_string(EIO));
+    }
+    return bytesOf(*open.value()).size();
 }
 
 Result<QByteArray> MemoryDisk::Read(int number, qint64 position, int count) {
-    const QByteArray& data = files[open_[number]];
+    const auto open = handle(number);
+    if (!open.ok()) {
+        return open.error();
+    }
+    const QByteArray& data = bytesOf(*open.value());
     if (position < 1 || position - 1 + count > data.size()) {
-        return makeError(ErrorNumber::InputPastEnd, open_[number]);
+        return makeError(ErrorNumber::InputPastEnd, open.value()->name);
     }
     return data.mid(position - 1, count);
 }
 
 Status MemoryDisk::Write(int number, qint64 position, quint8 byte) {
-    QByteArray& data = files[open_[number]];
-    if (position > data.size()) {
-        data.resize(position, '\0');
+    return WriteBlock(number, position, QByteArray(1, static_cast<char>(byte)));
+}
+
+Status MemoryDisk::WriteBlock(int number, qint64 position, const QByteArray& bytes) {
+    const auto open = handle(number);
+    if (!open.ok()) {
+        return open.error();
     }
-    data[position - 1] = static_cast<char>(byte);
+    if (!open.value()->writable) {
+        return makeError(ErrorNumber::PermissionDenied, open.value()->name,
+                         qt_error_string(EBADF));
+    }
+    QByteArray& data = bytesOf(*open.value());
+    if (position < 1) {
+        return makeError(ErrorNumber::BadFileName, open.value()->name);
+    }
+    if (position - 1 + bytes.size() > data.size()) {
+        data.resize(position - 1 + bytes.size(), '\0');
+    }
+    data.replace(position - 1, bytes.size(), bytes);
+    return {};
+}
+
+Status MemoryDisk::Flush(int number) {
+    const auto open = handle(number);
+    if (!open.ok()) {
+        return open.error();
+    }
+    durable_[open.value()->inode] = bytesOf(*open.value());
     return {};
 }
 
 Status MemoryDisk::Close(int number) {
-    open_[number].clear();
+    const auto open = handle(number);
+    if (!open.ok()) {
+        return open.error();
+    }
+    *open.value() = {};
+    return {};
+}
+
+Result<FileIdentity> MemoryDisk::Identity(int number) {
+    const auto open = handle(number);
+    if (!open.ok()) {
+        return open.error();
+    }
+    return FileIdentity{1, open.value()->inode, bytesOf(*open.value()).size()};
+}
+
+Result<FileIdentity> MemoryDisk::IdentityOf(const QString& fileName) {
+    if (!files.contains(fileName)) {
+        return makeError(ErrorNumber::FileNotFound, fileName, qt_error_string(ENOENT));
+    }
+    return FileIdentity{1, inodeOf(fileName), files.value(fileName).size()};
+}
+
+Status MemoryDisk::Lock(int number, std::chrono::milliseconds) {
+    return handle(number).ok() ? Status{} : Status{badNumber(number)};
+}
+
+Status MemoryDisk::Remove(const QString& fileName) {
+    if (!files.contains(fileName)) {
+        return makeError(ErrorNumber::FileNotFound, fileName, qt_error_string(ENOENT));
+    }
+    const quint64 inode = inodes_.take(fileName);
+    unlinked_[inode] = files.take(fileName);
+    return {};
+}
+
+Status MemoryDisk::MakeFolder(const QString&) {
+    return {};
+}
+
+Status MemoryDisk::FlushFolder(const QString& folder) {
+    for (auto it = durableNames_.begin(); it != durableNames_.end();) {
+        it = folderOf(it.key()) == folder ? durableNames_.erase(it) : std::next(it);
+    }
+    for (auto it = inodes_.cbegin(); it != inodes_.cend(); ++it) {
+        if (folderOf(it.key()) == folder && files.contains(it.key())) {
+            durableNames_.insert(it.key(), it.value());
+        }
+    }
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
@@ -55,8 +56,13 @@ void TestLoader::readsOnlyTheFortyFields() {
     files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
     NoScreenPointer pointer;
     MemoryFields fields;
-    QVERIFY(!Process(files, pointer).LoadSnapshot(fields, QStringLiteral("s.zst")));
-    QStringList expected{QStringLiteral("open s.zst 1")};
+    QVERIFY(!Process(files, pointer, QStringLiteral("/undo"))
+                 .LoadSnapshot(fields, QStringLiteral("s.zst")));
+    // One look for an undo record of a save that was cut off, then the snapshot, read only.
+    QStringList expected{QStringLiteral("stat ") +
+                             recordFileName(QStringLiteral("/undo"),
+                                            QFileInfo(QStringLiteral("s.zst")).absoluteFilePath()),
+                         QStringLiteral("open s.zst 1"), QStringLiteral("length 1")};
     for (const FieldSpec& field : loadOrder()) {
         expected << QStringLiteral("read 1 %1 %2").arg(field.position).arg(field.width);
     }

@@ -85,24 +85,26 @@ void TestWordCodec::putWord() {
     MemoryFiles files;
     const QByteArray before = fixtureSnapshot();
     files.disk[QStringLiteral("s.zst")] = before;
-    QVERIFY(!PutWord(files, 4538, value, QStringLiteral("s.zst")));
+    QVERIFY(!files.Open(QStringLiteral("s.zst"), 3, OpenMode::ReadWrite));
+    QVERIFY(!PutWord(files, 3, 4538, value));
 
     const QByteArray after = files.disk[QStringLiteral("s.zst")];
     QCOMPARE(after.mid(4537, 2), bytes);
     for (const qint64 position : differences(before, after)) {
         QVERIFY(position == 4538 || position == 4539);
     }
-    QCOMPARE(files.log, QStringList({"open s.zst 1", "write 1 4538", "write 1 4539", "close 1"}));
+    QCOMPARE(files.log, QStringList({"open s.zst 3", "write 3 4538", "write 3 4539"}));
 }
 
 void TestWordCodec::putWordRefusesValuesOutsideAWord() {
     for (const double value : {-1.0, 65535.5, 65536.0, 1e300}) {
         MemoryFiles files;
         files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
-        const Status status = PutWord(files, 4538, value, QStringLiteral("s.zst"));
+        QVERIFY(!files.Open(QStringLiteral("s.zst"), 1, OpenMode::ReadWrite));
+        const Status status = PutWord(files, 1, 4538, value);
         QVERIFY(status);
         QCOMPARE(status->number, ErrorNumber::Overflow);
-        QVERIFY(files.log.isEmpty());
+        QVERIFY(files.writes().isEmpty());
     }
 }
 
@@ -111,11 +113,10 @@ void TestWordCodec::everyWordRoundTrips() {
     MemoryFiles files;
     const QString name = QStringLiteral("s.zst");
     files.disk[name] = QByteArray(4, '\0');
+    QVERIFY(!files.Open(name, 1, OpenMode::ReadWrite));
     for (int value = 0; value <= 0xFFFF; ++value) {
-        QVERIFY(!PutWord(files, 2, value, name));
-        QVERIFY(!files.Open(name, 2, OpenMode::Read));
-        const auto word = files.GetWord(2, 2);
-        files.Close(2);
+        QVERIFY(!PutWord(files, 1, 2, value));
+        const auto word = files.GetWord(1, 2);
         QVERIFY(word.ok());
         if (WordToUnsigned(word.value()) != value) {
             QFAIL(qPrintable(QStringLiteral("value %1 read back as %2")

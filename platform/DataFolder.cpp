@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#include "DataFolder.h"
+
+#include <QStandardPaths>
+
+namespace tavrel {
+
+QString dataFolder(const QString& purpose) {
+    // Named here rather than by the application's name, which differs between the window
+    // and the command line, so that both find each other's files.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/tavrel-editor/") + purpose;
+}
+
+} // namespace tavrel

@@ -1,0 +1,257 @@
+// SPDX-License-Identifier: MIT
+#include "FileSystem.h"
+
+#include "RegularFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace tavrel::fs {
+
+namespace {
+
+QString atByte(qint64 offset) {
+    return QStringLiteral("byte %1").arg(offset + 1);
+}
+
+Error tookNothing(const QFile& file, const QString& doing) {
+    return makeError(ErrorNumber::DeviceIO, file.fileName(),
+                     doing + QStringLiteral(": the disk took no bytes"));
+}
+
+} // namespace
+
+#ifdef Q_OS_UNIX
+
+Result<QByteArray> readAt(QFile& file, qint64 offset, int count) {
+    QByteArray bytes(count, '\0');
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(file.handle(), bytes.data() + done,
+                                    static_cast<size_t>(count - done), offset + done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return systemError(file.fileName(), errno,
+                               QStringLiteral("cannot read ") + atByte(offset + done));
+        }
+        if (got == 0) {
+            return makeError(ErrorNumber::InputPastEnd, file.fileName(),
+                             QStringLiteral("the file ends before byte %1").arg(offset + count));
+        }
+        done += got;
+    }
+    return bytes;
+}
+
+Status writeAt(QFile& file, qint64 offset, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const QString doing = QStringLiteral("cannot write ") + atByte(offset + done);
+        const ssize_t put = ::pwrite(file.handle(), bytes.constData() + done,
+                                     static_cast<size_t>(bytes.size() - done), offset + done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put < 0) {
+            return systemError(file.fileName(), errno, doing);
+        }
+        if (put == 0) {
+            return tookNothing(file, doing);
+        }
+        done += put;
+    }
+    return {};
+}
+
+Status flush(QFile& file) {
+    if (::fsync(file.handle()) != 0) {
+        return systemError(file.fileName(), errno, QStringLiteral("cannot put it on the disk"));
+    }
+    return {};
+}
+
+namespace {
+
+FileIdentity identityFrom(const struct stat& status) {
+    return {static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino),
+            static_cast<qint64>(status.st_size)};
+}
+
+} // namespace
+
+Result<FileIdentity> identity(QFile& file) {
+    struct stat status {};
+    if (::fstat(file.handle(), &status) != 0) {
+        return systemError(file.fileName(), errno);
+    }
+    return identityFrom(status);
+}
+
+Result<FileIdentity> identityOf(const QString& fileName) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0) {
+        return systemError(fileName, errno);
+    }
+    return identityFrom(status);
+}
+
+Status lock(QFile& file, std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        if (code != EWOULDBLOCK && code != EINTR) {
+            return systemError(file.fileName(), code, QStringLiteral("cannot lock it"));
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            return makeError(ErrorNumber::PermissionDenied, file.fileName(),
+                             QStringLiteral("another copy of the editor is saving it; try "
+                                            "again when it has finished"));
+        }
+        QThread::msleep(20);
+    }
+    return {};
+}
+
+Status remove(const QString& fileName) {
+    if (::unlink(QFile::encodeName(fileName).constData()) != 0) {
+        return systemError(fileName, errno, QStringLiteral("cannot remove it"));
+    }
+    return {};
+}
+
+Status flushFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return systemError(folder, errno);
+    }
+    const int result = ::fsync(fd);
+    const int code = errno;
+    ::close(fd);
+    if (result != 0) {
+        return systemError(folder, code, QStringLiteral("cannot put its list of files on the disk"));
+    }
+    return {};
+}
+
+#else
+
+Result<QByteArray> readAt(QFile& file, qint64 offset, int count) {
+    if (!file.seek(offset)) {
+        return makeError(ErrorNumber::DeviceIO, file.fileName(),
+                         QStringLiteral("cannot go to ") + atByte(offset) + QStringLiteral(": ") +
+                             file.errorString());
+    }
+    QByteArray bytes = file.read(count);
+    if (bytes.size() == count) {
+        return bytes;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        return makeError(ErrorNumber::DeviceIO, file.fileName(), file.errorString());
+    }
+    return makeError(ErrorNumber::InputPastEnd, file.fileName(),
+                     QStringLiteral("the file ends before byte %1").arg(offset + count));
+}
+
+Status writeAt(QFile& file, qint64 offset, const QByteArray& bytes) {
+    const QString doing = QStringLiteral("cannot write ") + atByte(offset);
+    if (!file.seek(offset)) {
+        return makeError(ErrorNumber::DeviceIO, file.fileName(),
+                         doing + QStringLiteral(": ") + file.errorString());
+    }
+    const qint64 put = file.write(bytes);
+    if (put == 0) {
+        return tookNothing(file, doing);
+    }
+    if (put != bytes.size()) {
+        return makeError(ErrorNumber::DeviceIO, file.fileName(),
+                         doing + QStringLiteral(": ") + file.errorString());
+    }
+    return {};
+}
+
+Status flush(QFile& file) {
+#ifdef Q_OS_WIN
+    if (_commit(file.handle()) != 0) {
+        return systemError(file.fileName(), errno, QStringLiteral("cannot put it on the disk"));
+    }
+#else
+    Q_UNUSED(file);
+#endif
+    return {};
+}
+
+Result<FileIdentity> identity(QFile& file) {
+    return identityOf(file.fileName());
+}
+
+Result<FileIdentity> identityOf(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists()) {
+        return makeError(ErrorNumber::FileNotFound, fileName);
+    }
+    // Without inode numbers, the creation time and the size stand for the file.
+    return FileIdentity{0, static_cast<quint64>(info.birthTime().toMSecsSinceEpoch()),
+                        info.size()};
+}
+
+Status lock(QFile& file, std::chrono::milliseconds wait) {
+#ifdef Q_OS_WIN
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    const auto until = std::chrono::steady_clock::now() + wait;
+    OVERLAPPED whole{};
+    while (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                       MAXDWORD, &whole)) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return makeError(ErrorNumber::PermissionDenied, file.fileName(),
+                             QStringLiteral("another copy of the editor is saving it; try "
+                                            "again when it has finished"));
+        }
+        QThread::msleep(20);
+    }
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(wait);
+#endif
+    return {};
+}
+
+Status remove(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.remove()) {
+        return makeError(ErrorNumber::PathFileAccess, fileName,
+                         QStringLiteral("cannot remove it: ") + file.errorString());
+    }
+    return {};
+}
+
+Status flushFolder(const QString& folder) {
+    Q_UNUSED(folder); // the file system keeps its folders itself
+    return {};
+}
+
+#endif
+
+Status makeFolder(const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        return makeError(ErrorNumber::PathNotFound, folder,
+                         QStringLiteral("cannot create this folder"));
+    }
+    return {};
+}
+
+} // namespace tavrel::fs

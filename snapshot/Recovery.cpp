@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+#include "Process.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrel {
+
+QString Process::recordNameOf(const QString& fileName) const {
+    return recordFileName(undoFolder_, QFileInfo(fileName).absoluteFilePath());
+}
+
+void Process::tell(const QString& message) {
+    notices_ << message;
+}
+
+// Told once the pointer is normal again: the window shows each in a box.
+void Process::passOnNotices() {
+    const QStringList notices = std::exchange(notices_, {});
+    for (const QString& notice : notices) {
+        if (notify_) {
+            notify_(notice);
+        }
+    }
+}
+
+// Written and put on the disk, name and all, before the snapshot sees its first write.
+Status Process::writeRecord(const QString& recordName, const UndoRecord& record) {
+    if (Status made = files_.MakeFolder(undoFolder_)) {
+        return made;
+    }
+    const int number = files_.FreeFile();
+    if (Status created = files_.Create(recordName, number)) {
+        return created;
+    }
+    FileGuard guard(files_, number);
+    Status failed = files_.WriteBlock(number, 1, encodeRecord(record));
+    if (!failed) {
+        failed = files_.Flush(number);
+    }
+    if (!failed) {
+        failed = guard.close();
+    }
+    if (!failed) {
+        failed = files_.FlushFolder(undoFolder_);
+    }
+    if (failed) {
+        guard.close();
+        files_.Remove(recordName); // the snapshot is untouched: a stray record would only confuse
+    }
+    return failed;
+}
+
+// Removing the record is what makes a save final, so its removal goes on the disk too.
+Status Process::removeRecord(const QString& recordName) {
+    if (Status removed = files_.Remove(recordName)) {
+        return removed;
+    }
+    return files_.FlushFolder(undoFolder_);
+}
+
+Result<QByteArray> Process::readRecord(const QString& recordName) {
+    const int number = files_.FreeFile();
+    if (Status opened = files_.Open(recordName, number, OpenMode::Read)) {
+        return *opened;
+    }
+    FileGuard guard(files_, number);
+    const auto length = files_.Length(number);
+    if (!length.ok()) {
+        return length.error();
+    }
+    // A record is a few lines; anything much larger is not one of ours.
+    constexpr qint64 kLargest = 64 * 1024;
+    return files_.Read(number, 1, static_cast<int>(std::min(length.value(), kLargest)));
+}
+
+Status Process::putBack(int number, const UndoRecord& record, const QString& recordName) {
+    const QString path = QDir::toNativeSeparators(record.path);
+    QStringList written;  // since the save: neither old nor new
+    QStringList unchanged; // could not be put back now
+    std::vector<const UndoRecord::Change*> toRestore;
+    for (const UndoRecord::Change& change : record.changes) {
+        const auto now = files_.Read(number, change.position, static_cast<int>(change.before.size()));
+        if (!now.ok()) {
+            return now.error();
+        }
+        for (qsizetype i = 0; i < change.before.size(); ++i) {
+            if (now.value()[i] != change.before[i] && now.value()[i] != change.after[i]) {
+                written << fieldAtPosition(change.position)->title();
+                break;
+            }
+        }
+        if (now.value() != change.before) {
+            toRestore.push_back(&change);
+        }
+    }
+    if (!written.isEmpty()) {
+        removeRecord(recordName);
+        tell(QStringLiteral("A save of %1 was cut off, and the file was written again since, so "
+                            "it was left as it is. These values are neither those from before "
+                            "that save nor the saved ones: %2.")
+                 .arg(path, written.join(QStringLiteral(", "))));
+        return {};
+    }
+    for (const UndoRecord::Change* change : toRestore) {
+        if (files_.WriteBlock(number, change->position, change->before)) {
+            unchanged << fieldAtPosition(change->position)->title();
+        }
+    }
+    if (unchanged.isEmpty()) {
+        if (Status flushed = files_.Flush(number)) {
+            return flushed;
+        }
+    }
+    if (!unchanged.isEmpty()) {
+        return makeError(ErrorNumber::DeviceIO, record.path,
+                         QStringLiteral("the last save of this snapshot was cut off, and these "
+                                        "values could not be put back: %1. Nothing was loaded.")
+                             .arg(unchanged.join(QStringLiteral(", "))));
+    }
+    if (Status removed = removeRecord(recordName)) {
+        return removed;
+    }
+    tell(QStringLiteral("The last save of %1 was interrupted, and the values from before it "
+                        "were put back.")
+             .arg(path));
+    return {};
+}
+
+// A record left by a save that was cut off: put the old bytes back, but only into the very
+// file the save wrote, and only where each byte is still either old or new.
+Status Process::recover(const QString& fileName) {
+    const QString recordName = recordNameOf(fileName);
+    if (!files_.IdentityOf(recordName).ok()) {
+        return {}; // no save of this snapshot was cut off: the common case costs one look
+    }
+    const auto number = openSnapshot(fileName, OpenMode::ReadWrite);
+    if (!number.ok()) {
+        return number.error();
+    }
+    FileGuard guard(files_, number.value());
+    // A save running in another copy of the editor holds the lock until its record is gone.
+    if (Status locked = files_.Lock(number.value(), lockWait)) {
+        return locked;
+    }
+    const auto bytes = readRecord(recordName);
+    if (!bytes.ok()) {
+        return bytes.error().number == ErrorNumber::FileNotFound ? Status{} : bytes.error();
+    }
+    const auto record = decodeRecord(bytes.value());
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (!record) {
+        removeRecord(recordName); // cut off while it was written: the snapshot was untouched
+        return {};
+    }
+    if (record->path != path) {
+        return {};
+    }
+    const auto identity = files_.Identity(number.value());
+    if (!identity.ok()) {
+        return identity.error();
+    }
+    if (identity.value() != record->identity) {
+        removeRecord(recordName);
+        tell(QStringLiteral("A save of %1 was cut off, but the file was replaced since, so it "
+                            "was left as it is.")
+                 .arg(QDir::toNativeSeparators(path)));
+        return {};
+    }
+    return putBack(number.value(), *record, recordName);
+}
+
+} // namespace tavrel

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "UndoRecord.h"
+
+#include "FieldTable.h"
+
+#include <QCryptographicHash>
+#include <QList>
+
+namespace tavrel {
+
+namespace {
+
+const QByteArray kHeader = "tavrel-editor undo record 1\n";
+const QByteArray kEnd = "end ";
+
+QByteArray checksum(const QByteArray& text) {
+    return QByteArray::number(qChecksum(text), 16);
+}
+
+bool isFieldAt(int position, qsizetype width) {
+    for (const FieldSpec& field : partyFields()) {
+        if (field.position == position && field.width == width) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<UndoRecord::Change> decodeChange(const QList<QByteArray>& words) {
+    bool ok = false;
+    const int position = words.value(1).toInt(&ok);
+    if (words.size() != 4 || !ok) {
+        return std::nullopt;
+    }
+    UndoRecord::Change change{position, QByteArray::fromHex(words[2]),
+                              QByteArray::fromHex(words[3])};
+    if (change.before.size() != change.after.size() ||
+        !isFieldAt(position, change.before.size())) {
+        return std::nullopt;
+    }
+    return change;
+}
+
+} // namespace
+
+QByteArray encodeRecord(const UndoRecord& record) {
+    QByteArray text = kHeader;
+    text += "path " + record.path.toUtf8().toPercentEncoding() + '\n';
+    text += "identity " + QByteArray::number(record.identity.device) + ' ' +
+            QByteArray::number(record.identity.inode) + ' ' +
+            QByteArray::number(record.identity.size) + '\n';
+    for (const UndoRecord::Change& change : record.changes) {
+        text += "field " + QByteArray::number(change.position) + ' ' + change.before.toHex() +
+                ' ' + change.after.toHex() + '\n';
+    }
+    return text + kEnd + checksum(text) + '\n';
+}
+
+std::optional<UndoRecord> decodeRecord(const QByteArray& bytes) {
+    const qsizetype end = bytes.lastIndexOf('\n' + kEnd);
+    if (!bytes.startsWith(kHeader) || end < 0 ||
+        bytes.mid(end + 1 + kEnd.size()).trimmed() != checksum(bytes.left(end + 1))) {
+        return std::nullopt;
+    }
+    UndoRecord record;
+    bool hasPath = false;
+    bool hasIdentity = false;
+    const QList<QByteArray> lines = bytes.left(end).mid(kHeader.size()).split('\n');
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words[0] == "path" && words.size() == 2) {
+            record.path = QString::fromUtf8(QByteArray::fromPercentEncoding(words[1]));
+            hasPath = true;
+        } else if (words[0] == "identity" && words.size() == 4) {
+            record.identity = {words[1].toULongLong(), words[2].toULongLong(),
+                               words[3].toLongLong()};
+            hasIdentity = true;
+        } else if (const auto change = words[0] == "field" ? decodeChange(words) : std::nullopt) {
+            record.changes.push_back(*change);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!hasPath || !hasIdentity) {
+        return std::nullopt;
+    }
+    return record;
+}
+
+QString recordFileName(const QString& folder, const QString& snapshotPath) {
+    const QByteArray digest =
+        QCryptographicHash::hash(snapshotPath.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return folder + QLatin1Char('/') + QString::fromLatin1(digest) + QStringLiteral(".undo");
+}
+
+} // namespace tavrel

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "FileAccess.h"
+
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace tavrel::test {
+
+// A test seam: passes every call on to another FileAccess, records it ("open NAME 1",
+// "read 1 4408 1", "write 1 4454", "close 1", "flush 1", ...), and makes chosen calls fail
+// with the error a failing disk gives, so that every failure a load or save can meet can be
+// shown to be safe. It can also stop the program dead after a chosen call: nothing after it
+// reaches the disk, as when the program is killed there.
+class FaultyFiles : public FileAccess {
+public:
+    explicit FaultyFiles(FileAccess& inner) : inner_(inner) {}
+
+    QStringList log;
+    int failAt = 0;     // this call fails (1-based); 0: none
+    int failFrom = 0;   // this one and every later one fails; 0: none
+    int crashAfter = 0; // every call after this one fails and does nothing; 0: none
+    // Runs before each call with its number, as another program acting at that moment would.
+    std::function<void(int step)> beforeStep;
+
+    int steps() const { return steps_; }
+    int openCount() const;
+    QStringList writes() const; // the "write" entries of the log
+
+    int FreeFile() override { return inner_.FreeFile(); }
+    Status Open(const QString& fileName, int number, OpenMode mode) override;
+    Status Create(const QString& fileName, int number) override;
+    Result<qint64> Length(int number) override;
+    Result<QByteArray> Read(int number, qint64 position, int count) override;
+    Status Write(int number, qint64 position, quint8 byte) override;
+    Status WriteBlock(int number, qint64 position, const QByteArray& bytes) override;
+    Status Flush(int number) override;
+    Status Close(int number) override;
+    Result<FileIdentity> Identity(int number) override;
+    Result<FileIdentity> IdentityOf(const QString& fileName) override;
+    Status Lock(int number, std::chrono::milliseconds wait) override;
+    Status Remove(const QString& fileName) override;
+    Status MakeFolder(const QString& folder) override;
+    Status FlushFolder(const QString& folder) override;
+
+private:
+    // Records the call; the injected error if this call is to fail.
+    Status step(const QString& entry, const QString& fileName);
+    QString nameOf(int number) const;
+
+    FileAccess& inner_;
+    int steps_ = 0;
+    std::array<QString, kMaxNumber + 1> names_;
+};
+
+} // namespace tavrel::test
