@@ -98,8 +98,8 @@ private:
                             const std::optional<StoredValues>& accepted, bool mayAsk);
     Status commit(int number, const QString& fileName, const UndoRecord& record,
                   const std::vector<PlannedWrite>& writes);
-    Status writeFields(int number, const std::vector<PlannedWrite>& writes);
-    Error undo(int number, const UndoRecord& record, Error failed);
+    Status writeFields(int number, const std::vector<PlannedWrite>& writes, std::size_t& touched);
+    Error undo(int number, const UndoRecord& record, std::size_t touched, Error failed);
     Status checkSameFile(const QString& fileName, const FileIdentity& identity);
 
     Status recover(const QString& fileName);

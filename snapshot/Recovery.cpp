@@ -131,8 +131,10 @@ Status Process::putBack(int number, const UndoRecord& record, const QString& rec
 // file the save wrote, and only where each byte is still either old or new.
 Status Process::recover(const QString& fileName) {
     const QString recordName = recordNameOf(fileName);
-    if (!files_.IdentityOf(recordName).ok()) {
-        return {}; // no save of this snapshot was cut off: the common case costs one look
+    const auto found = files_.IdentityOf(recordName);
+    if (!found.ok()) {
+        // No save of this snapshot was cut off: the common case costs one look.
+        return found.error().number == ErrorNumber::FileNotFound ? Status{} : found.error();
     }
     const auto number = openSnapshot(fileName, OpenMode::ReadWrite);
     if (!number.ok()) {

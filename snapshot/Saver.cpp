@@ -77,14 +77,24 @@ Result<std::vector<Process::PlannedWrite>> Process::planWrites(const FieldTexts&
     return writes;
 }
 
-Status Process::writeFields(int number, const std::vector<PlannedWrite>& writes) {
+// Writes the fields in order; touched counts the fields that may have changed, a word whose
+// write failed among them, since its low byte may be written.
+Status Process::writeFields(int number, const std::vector<PlannedWrite>& writes,
+                            std::size_t& touched) {
+    touched = 0;
     for (const PlannedWrite& write : writes) {
+        if (write.field.width == 2) {
+            ++touched;
+        }
         const Status failed =
             write.field.width == 1
                 ? files_.Write(number, write.field.position, static_cast<quint8>(write.value))
                 : PutWord(files_, number, write.field.position, write.value);
         if (failed) {
             return failed;
+        }
+        if (write.field.width == 1) {
+            ++touched;
         }
     }
     return {};
@@ -97,6 +107,9 @@ Status Process::checkSameFile(const QString& fileName, const FileIdentity& ident
     if (now.ok() && now.value().sameFile(identity)) {
         return {};
     }
+    if (!now.ok() && now.error().number != ErrorNumber::FileNotFound) {
+        return now.error();
+    }
     return makeError(ErrorNumber::PathFileAccess, fileName,
                      QStringLiteral("the snapshot was replaced during the save (perhaps by the "
                                     "emulator), so the values were not saved into it. Load it "
@@ -105,9 +118,10 @@ Status Process::checkSameFile(const QString& fileName, const FileIdentity& ident
 
 // Puts every field's old bytes back, going on past a failed write; what could not be put
 // back stays in the undo record for the next load.
-Error Process::undo(int number, const UndoRecord& record, Error failed) {
+Error Process::undo(int number, const UndoRecord& record, std::size_t touched, Error failed) {
     QStringList notRestored;
-    for (const UndoRecord::Change& change : record.changes) {
+    for (std::size_t i = 0; i < touched && i < record.changes.size(); ++i) {
+        const UndoRecord::Change& change = record.changes[i];
         for (int i = 0; i < change.before.size(); ++i) {
             const auto byte = static_cast<quint8>(change.before[i]);
             if (files_.Write(number, change.position + i, byte)) {
@@ -145,7 +159,8 @@ Status Process::commit(int number, const QString& fileName, const UndoRecord& re
         removeRecord(recordName);
         return replaced;
     }
-    Status failed = writeFields(number, writes);
+    std::size_t touched = 0;
+    Status failed = writeFields(number, writes, touched);
     if (!failed) {
         failed = files_.Flush(number);
     }
@@ -158,7 +173,7 @@ Status Process::commit(int number, const QString& fileName, const UndoRecord& re
     if (!failed) {
         return {};
     }
-    return undo(number, record, *failed);
+    return undo(number, record, touched, *failed);
 }
 
 Result<Process::Attempt> Process::trySave(const QString& fileName,

@@ -32,11 +32,25 @@ void MemoryDisk::put(const QString& name, const QByteArray& bytes) {
     durableNames_[name] = inode;
 }
 
+std::unique_ptr<MemoryDisk> MemoryDisk::afterKill() const {
+    auto after = std::make_unique<MemoryDisk>();
+    after->files = files;
+    after->inodes_ = inodes_;
+    after->durable_ = durable_;
+    after->durableNames_ = durableNames_;
+    after->nextInode_ = nextInode_;
+    return after;
+}
+
 std::unique_ptr<MemoryDisk> MemoryDisk::afterPowerCut() const {
     auto after = std::make_unique<MemoryDisk>();
+    after->inodes_ = durableNames_;
     for (auto it = durableNames_.cbegin(); it != durableNames_.cend(); ++it) {
-        after->put(it.key(), durable_.value(it.value()));
+        after->files[it.key()] = durable_.value(it.value());
     }
+    after->durable_ = durable_;
+    after->durableNames_ = durableNames_;
+    after->nextInode_ = nextInode_;
     return after;
 }
 
@@ -45,8 +59,10 @@ void MemoryDisk::rename(const QString& from, const QString& to) {
     if (replaced != 0) {
         unlinked_[replaced] = files.value(to);
     }
+    const quint64 moved = inodeOf(from);
+    inodes_.remove(from);
     files[to] = files.take(from);
-    inodes_[to] = inodes_.take(from);
+    inodes_[to] = moved;
 }
 
 int MemoryDisk::FreeFile() {

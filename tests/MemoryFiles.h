@@ -20,6 +20,9 @@ public:
 
     // A file that is on the disk itself, as if written long ago.
     void put(const QString& name, const QByteArray& bytes);
+    // What a program started next finds if this one is killed now: every write done, no
+    // file open.
+    std::unique_ptr<MemoryDisk> afterKill() const;
     // What is left after a power cut now: every write and name not yet flushed is gone.
     std::unique_ptr<MemoryDisk> afterPowerCut() const;
     // Another program renames a file over another one, as emulators save.

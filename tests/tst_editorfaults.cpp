@@ -1,4 +1,5 @@
 #include "DiskFiles.h"
+#include "DataFolder.h"
 #include "FaultyFiles.h"
 #include "Fixtures.h"
 #include "Modals.h"
@@ -84,7 +85,10 @@ void TestEditorFaults::everyFailingStep_data() {
             const QString name = QStringLiteral("%1 step %2: %3")
                                      .arg(save ? "Save" : "Load")
                                      .arg(step)
-                                     .arg(files.log[before + step - 1].remove(path));
+                                     .arg(files.log[before + step - 1]
+                                              .remove(path)
+                                              .remove(dataFolder(QStringLiteral("undo")) +
+                                                      QLatin1Char('/')));
             QTest::newRow(qPrintable(name)) << save << step;
         }
     }
@@ -116,6 +120,10 @@ void TestEditorFaults::everyFailingStep() {
     }
     QVERIFY(modals.done());
     const QString message = modals.seen.value(0).text;
+    if (message == QLatin1String("Saved!")) { // only the close after the values were flushed
+        QCOMPARE(readFile(path), savedFixture());
+        return;
+    }
     QVERIFY2(message.contains(QStringLiteral("Error 57: Device I/O error.")), qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("Input/output error")));
     QCOMPARE(textsOf(window), texts);

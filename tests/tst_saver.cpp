@@ -1,11 +1,20 @@
 #include "DiskFiles.h"
+#include "FaultyFiles.h"
 #include "Fixtures.h"
 #include "MemoryFiles.h"
 #include "Process.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+#include <cstdio>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -29,6 +38,9 @@ private slots:
     void failedUndoIsReported();
     void changedOnDisk_data();
     void changedOnDisk();
+    void changedAgainWhileAsked();
+    void replacedDuringSave();
+    void waitsForAnotherSave();
 
 private:
     QString fixtureFile(const QByteArray& bytes = fixtureSnapshot(20000));
@@ -51,9 +63,8 @@ void TestSaver::loadThenSaveChangesNothing() {
     QVERIFY(!process.LoadSnapshot(fields, path));
     QVERIFY(!statusOf(process.SaveSnapshot(fields, path)));
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
-    // The load; the save's reading of what the file holds, its writing, and its reload.
-    QCOMPARE(pointer.calls,
-             QStringList({"busy", "normal", "busy", "normal", "busy", "normal", "busy", "normal"}));
+    // The load; the save's reading and writing; its reload.
+    QCOMPARE(pointer.calls, QStringList({"busy", "normal", "busy", "normal", "busy", "normal"}));
     QCOMPARE(files.FreeFile(), 1);
 }
 
@@ -114,29 +125,48 @@ void TestSaver::savesOneField() {
     QCOMPARE(fields.text(controlName), reloaded);
 }
 
+// The snapshot is opened once and locked; its old bytes go on the disk in an undo record
+// before its first byte is written; its new bytes are on the disk before the record goes.
 void TestSaver::writesBytesThenWordsInOrder() {
     MemoryFiles files;
-    files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
+    const QString name = QStringLiteral("s.zst");
+    files.disk[name] = fixtureSnapshot();
     NoScreenPointer pointer;
-    Process process(files, pointer);
+    Process process(files, pointer, QStringLiteral("/undo"));
     MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, QStringLiteral("s.zst")));
+    QVERIFY(!process.LoadSnapshot(fields, name));
     files.log.clear();
-    QVERIFY(!statusOf(process.SaveSnapshot(fields, QStringLiteral("s.zst"))));
+    QVERIFY(!statusOf(process.SaveSnapshot(fields, name)));
 
-    QStringList expected;
+    const QString record =
+        recordFileName(QStringLiteral("/undo"), QFileInfo(name).absoluteFilePath());
+    QStringList snapshotWrites;
     for (const FieldSpec& field : byteSaveOrder()) {
-        expected << QStringLiteral("write 1 %1").arg(field.position);
+        snapshotWrites << QStringLiteral("write 1 %1").arg(field.position);
     }
     for (const FieldSpec& field : wordSaveOrder()) {
-        expected << QStringLiteral("write 1 %1").arg(field.position)
-                 << QStringLiteral("write 1 %1").arg(field.position + 1);
+        snapshotWrites << QStringLiteral("write 1 %1").arg(field.position)
+                       << QStringLiteral("write 1 %1").arg(field.position + 1);
     }
-    QCOMPARE(files.writes(), expected);
-    // One open to read what the file holds, one for the bytes, one for each word, one for
-    // the reload.
-    QCOMPARE(files.openCount(), 1 + 1 + 20 + 1);
-    QCOMPARE(files.disk[QStringLiteral("s.zst")], fixtureSnapshot());
+    QStringList expected{"open s.zst 1", "length 1", "lock 1", "identity 1"};
+    for (const FieldSpec& field : loadOrder()) {
+        expected << QStringLiteral("read 1 %1 %2").arg(field.position).arg(field.width);
+    }
+    expected << "mkdir /undo" << "create " + record + " 2"
+             << "write 2 1 (the record)"
+             << "flush 2"
+             << "close 2"
+             << "flush folder /undo"
+             << "stat s.zst" << snapshotWrites << "flush 1"
+             << "stat s.zst"
+             << "remove " + record << "flush folder /undo"
+             << "close 1";
+    const qsizetype reload = files.log.indexOf("stat " + record);
+    QStringList saving = files.log.mid(0, reload);
+    saving.replaceInStrings(QRegularExpression("^write 2 1 \\d+$"), "write 2 1 (the record)");
+    QCOMPARE(saving, expected);
+    QCOMPARE(files.disk[name], fixtureSnapshot());
+    QVERIFY(!files.disk.contains(record));
 }
 
 void TestSaver::refusesTexts_data() {
@@ -225,54 +255,62 @@ void TestSaver::emptyNameDoesNothing() {
     QVERIFY(pointer.calls.isEmpty());
 }
 
-// Fails each step of a save in turn, from opening the file to closing it after the last
-// word: whatever fails, the snapshot ends as it was and the texts as the user left them.
+// Fails each step of a save in turn, from opening the file to closing it: whatever fails,
+// the snapshot ends either saved or as it was, the texts as the user left them, and no undo
+// record is left behind.
 void TestSaver::failedStepLeavesFileAsItWas() {
     const QString name = QStringLiteral("s.zst");
-    QByteArray before = fixtureSnapshot();
+    const QByteArray before = fixtureSnapshot();
     MemoryFields edited;
-    {
-        MemoryFiles files;
-        files.disk[name] = before;
-        NoScreenPointer pointer;
-        QVERIFY(!Process(files, pointer).LoadSnapshot(edited, name));
-    }
     for (const FieldSpec& field : partyFields()) {
         edited.setText(field.controlName(), QString::number(fixtureValue(field) + 1));
     }
-    // Count the steps of a save that succeeds, up to the reload.
+    QByteArray saved = before;
+    for (const FieldSpec& field : partyFields()) {
+        putField(saved, field, fixtureValue(field) + 1);
+    }
+    // Count the steps of a save that succeeds, up to the reload's look for a record.
+    const auto save = [&](MemoryFiles& files, MemoryFields& fields) {
+        files.disk[name] = before;
+        NoScreenPointer pointer;
+        Process process(files, pointer, QStringLiteral("/undo"));
+        for (const FieldSpec& field : partyFields()) {
+            fields.setText(field.controlName(), edited.text(field.controlName()));
+        }
+        return statusOf(process.SaveSnapshot(fields, name));
+    };
     MemoryFiles counting;
-    counting.disk[name] = before;
-    NoScreenPointer pointer;
-    QVERIFY(!statusOf(Process(counting, pointer).SaveSnapshot(edited, name)));
-    const qsizetype saveSteps = counting.log.lastIndexOf(QStringLiteral("open s.zst 1"));
+    MemoryFields unused;
+    QVERIFY(!save(counting, unused));
+    const qsizetype saveSteps = counting.log.lastIndexOf(QRegularExpression("stat /undo/.*"));
     QVERIFY(saveSteps > 100);
 
     for (int step = 1; step <= saveSteps; ++step) {
         MemoryFiles files;
-        files.disk[name] = before;
         files.failAt = step;
         MemoryFields fields;
-        for (const FieldSpec& field : partyFields()) {
-            fields.setText(field.controlName(), edited.text(field.controlName()));
+        const Status status = save(files, fields);
+        const QString where = QStringLiteral("step %1 (%2)").arg(step).arg(files.log[step - 1]);
+        if (!status) {
+            QVERIFY2(files.disk[name] == saved, qPrintable(where));
+            continue;
         }
-        const Status status = statusOf(Process(files, pointer).SaveSnapshot(fields, name));
-        QVERIFY2(status, qPrintable(QStringLiteral("step %1").arg(step)));
+        QVERIFY2(files.disk[name] == before, qPrintable(where + ": " + status->text()));
         QCOMPARE(status->number, ErrorNumber::DeviceIO);
-        if (files.disk[name] != before) {
-            QFAIL(qPrintable(QStringLiteral("step %1 (%2) left the file changed")
-                                 .arg(step)
-                                 .arg(files.log[step - 1])));
-        }
         for (const FieldSpec& field : partyFields()) {
             QCOMPARE(fields.text(field.controlName()), edited.text(field.controlName()));
         }
         QCOMPARE(files.FreeFile(), 1);
-        const bool wroteSomething = !files.writes().isEmpty();
-        QCOMPARE(status->text().contains(QStringLiteral("left as it was")), wroteSomething);
+        QVERIFY2(files.disk.keys().filter(QStringLiteral("/undo/")).isEmpty(), qPrintable(where));
+        const bool wroteSnapshot =
+            !files.log.mid(0, step).filter(QRegularExpression("^write 1 ")).isEmpty();
+        QVERIFY2(status->text().contains(QStringLiteral("left as it was")) == wroteSnapshot,
+                 qPrintable(where + ": " + status->text()));
     }
 }
 
+// An undo whose writes fail too goes on past each failure, names what it could not put
+// back, and keeps its record: the next load puts the rest back.
 void TestSaver::failedUndoIsReported() {
     MemoryFiles files;
     const QString name = QStringLiteral("s.zst");
@@ -280,12 +318,29 @@ void TestSaver::failedUndoIsReported() {
     NoScreenPointer pointer;
     MemoryFields fields;
     fillFields(fields, QStringLiteral("3"));
-    // Reading what the file holds (open, forty reads, close), opening it to write, then the
-    // third write and everything after it fail.
-    files.failFrom = 1 + 40 + 1 + 1 + 3;
-    const Status status = statusOf(Process(files, pointer).SaveSnapshot(fields, name));
+    // The third write into the snapshot and every call after it fail.
+    MemoryFiles counting;
+    counting.disk[name] = fixtureSnapshot();
+    QVERIFY(!statusOf(Process(counting, pointer, "/undo").SaveSnapshot(fields, name)));
+    files.failFrom =
+        static_cast<int>(counting.log.indexOf(QRegularExpression("write 1 .*"))) + 1 + 2;
+    const Status status = statusOf(Process(files, pointer, "/undo").SaveSnapshot(fields, name));
     QVERIFY(status);
-    QVERIFY2(status->text().contains(QStringLiteral("may be damaged")), qPrintable(status->text()));
+    QVERIFY2(status->text().contains(QStringLiteral("could not be put back: Chara in Slot 1: "
+                                                    "Strength, Chara in Slot 1: Agility. ")),
+             qPrintable(status->text()));
+    QVERIFY(files.disk[name] != fixtureSnapshot());
+
+    files.failFrom = 0;
+    QStringList told;
+    Process next(files, pointer, "/undo");
+    next.setNotify([&told](const QString& message) { told << message; });
+    MemoryFields reloaded;
+    QVERIFY(!next.LoadSnapshot(reloaded, name));
+    QCOMPARE(files.disk[name], fixtureSnapshot());
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QStringLiteral("were put back")), qPrintable(told[0]));
+    QVERIFY(files.disk.keys().filter(QStringLiteral("/undo/")).isEmpty());
 }
 
 void TestSaver::changedOnDisk_data() {
@@ -341,6 +396,101 @@ void TestSaver::changedOnDisk() {
     }
     QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
     QCOMPARE(fields.text(QStringLiteral("p2LVL")), QStringLiteral("42"));
+}
+
+// The emulator saves again while the question about its first save is open: the save asks
+// again, about what changed the second time, and writes only after that answer.
+void TestSaver::changedAgainWhileAsked() {
+    const QString path = fixtureFile();
+    DiskFiles files;
+    NoScreenPointer pointer;
+    Process process(files, pointer);
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, path));
+    fields.setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
+    QByteArray onDisk = fixtureSnapshot(20000);
+    putField(onDisk, fieldAt(1, FieldKey::CurHP), 1);
+    writeFile(path, onDisk);
+
+    QList<QStringList> questions;
+    const auto saved =
+        process.SaveSnapshot(fields, path, [&](const std::vector<FieldSpec>& changed) {
+            QStringList names;
+            for (const FieldSpec& field : changed) {
+                names << field.controlName();
+            }
+            questions << names;
+            if (questions.size() == 1) { // the emulator again, while the box is open
+                putField(onDisk, fieldAt(3, FieldKey::MaP), 2);
+                writeFile(path, onDisk);
+            }
+            return true;
+        });
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.value(), SaveOutcome::Saved);
+    QCOMPARE(questions, QList<QStringList>({{"p1CurHP"}, {"p3MaP"}}));
+    QByteArray expected = fixtureSnapshot(20000);
+    putField(expected, fieldAt(2, FieldKey::LVL), 42);
+    QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
+}
+
+// An emulator that saves by writing a new file and renaming it over the snapshot, in the
+// middle of a save: the new file is left alone, and the save says it did not save.
+void TestSaver::replacedDuringSave() {
+    const QString path = fixtureFile();
+#ifdef Q_OS_UNIX
+    // A second name for the file the save opens, to see what becomes of it.
+    QVERIFY(::link(QFile::encodeName(path).constData(),
+                   QFile::encodeName(path + ".inode").constData()) == 0);
+    QByteArray emulators = fixtureSnapshot(20000);
+    putField(emulators, fieldAt(4, FieldKey::BHP), 1234);
+    DiskFiles disk;
+    FaultyFiles files(disk);
+    NoScreenPointer pointer;
+    Process process(files, pointer);
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, path));
+    fillFields(fields, QStringLiteral("5"));
+    files.beforeStep = [&](int) {
+        if (files.log.last().startsWith(QLatin1String("write 1 ")) && !QFile::exists(path + ".new")) {
+            writeFile(path + ".new", emulators);
+            QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
+                             QFile::encodeName(path).constData()) == 0);
+            writeFile(path + ".new", {}); // only once
+        }
+    };
+    const Status status = statusOf(process.SaveSnapshot(fields, path));
+    QVERIFY(status);
+    QVERIFY2(status->text().contains(QStringLiteral("was replaced during the save")),
+             qPrintable(status->text()));
+    QCOMPARE(readFile(path), emulators);
+    QCOMPARE(readFile(path + ".inode"), fixtureSnapshot(20000)); // put back as it was
+#else
+    QSKIP("needs hard links and rename over an open file");
+#endif
+}
+
+// Two saves of one snapshot take turns: one that cannot have its turn in time says so and
+// writes nothing.
+void TestSaver::waitsForAnotherSave() {
+    const QString path = fixtureFile();
+    DiskFiles other;
+    QVERIFY(!other.Open(path, 1, OpenMode::ReadWrite));
+    QVERIFY(!other.Lock(1, std::chrono::milliseconds(0)));
+    DiskFiles files;
+    NoScreenPointer pointer;
+    Process process(files, pointer);
+    process.lockWait = std::chrono::milliseconds(100);
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, path));
+    fillFields(fields, QStringLiteral("5"));
+    const Status status = statusOf(process.SaveSnapshot(fields, path));
+    QVERIFY(status);
+    QVERIFY2(status->text().contains(QStringLiteral("another copy of the editor is saving it")),
+             qPrintable(status->text()));
+    QCOMPARE(readFile(path), fixtureSnapshot(20000));
+    QVERIFY(!other.Close(1));
+    QVERIFY(!statusOf(process.SaveSnapshot(fields, path)));
 }
 
 QTEST_GUILESS_MAIN(TestSaver)

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+// A save cut off at any point, by a kill or a power cut, and what the next load makes of it.
+#include "Fixtures.h"
+#include "MemoryFiles.h"
+#include "Process.h"
+#include "UndoRecord.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+const QString kName = QStringLiteral("s.zst");
+const QString kUndo = QStringLiteral("/undo");
+
+// Every field one more than the fixture holds.
+void editAll(FieldTexts& fields) {
+    for (const FieldSpec& field : partyFields()) {
+        fields.setText(field.controlName(), QString::number(fixtureValue(field) + 1));
+    }
+}
+
+QByteArray savedSnapshot() {
+    QByteArray saved = fixtureSnapshot();
+    for (const FieldSpec& field : partyFields()) {
+        putField(saved, field, fixtureValue(field) + 1);
+    }
+    return saved;
+}
+
+QString recordOf(const QString& name) {
+    return recordFileName(kUndo, QFileInfo(name).absoluteFilePath());
+}
+
+// Loads the snapshot in a fresh Process on disk; returns what it told the user.
+QStringList loadAgain(FileAccess& disk, Status& status) {
+    NoScreenPointer pointer;
+    Process process(disk, pointer, kUndo);
+    QStringList told;
+    process.setNotify([&told](const QString& message) { told << message; });
+    MemoryFields fields;
+    status = process.LoadSnapshot(fields, kName);
+    return told;
+}
+
+// A save of every field that is stopped after step; nothing more reaches the disk.
+std::unique_ptr<MemoryFiles> saveCutOffAfter(int step) {
+    auto files = std::make_unique<MemoryFiles>();
+    files->memoryDisk().put(kName, fixtureSnapshot());
+    NoScreenPointer pointer;
+    Process process(*files, pointer, kUndo);
+    MemoryFields fields;
+    editAll(fields);
+    files->crashAfter = step;
+    process.SaveSnapshot(fields, kName);
+    return files;
+}
+
+} // namespace
+
+class TestCrashes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cutOffSave_data();
+    void cutOffSave();
+    void recordIsWholeOrNothing();
+    void recoveryLeavesOtherFilesAlone_data();
+    void recoveryLeavesOtherFilesAlone();
+};
+
+void TestCrashes::cutOffSave_data() {
+    QTest::addColumn<bool>("powerCut");
+    QTest::addColumn<int>("step");
+    MemoryFiles dry;
+    dry.memoryDisk().put(kName, fixtureSnapshot());
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    editAll(fields);
+    QVERIFY(Process(dry, pointer, kUndo).SaveSnapshot(fields, kName).ok());
+    // The save's own steps: up to the reload's look for an undo record.
+    const auto steps = dry.log.lastIndexOf(QRegularExpression(QStringLiteral("stat /undo/.*")));
+    for (const bool powerCut : {false, true}) {
+        for (int step = 0; step < steps; ++step) {
+            const QString what = step == 0 ? QStringLiteral("before anything")
+                                           : dry.log[step - 1].remove(kUndo + QLatin1Char('/'));
+            QTest::addRow("%s after step %d: %s", powerCut ? "power cut" : "kill", step,
+                          qPrintable(what))
+                << powerCut << step;
+        }
+    }
+}
+
+// Whatever the point, the next load leaves the file all old or all new, and every byte that
+// is not a field as it was; the record is gone once the load is done.
+void TestCrashes::cutOffSave() {
+    QFETCH(bool, powerCut);
+    QFETCH(int, step);
+    const auto files = saveCutOffAfter(step == 0 ? -1 : step);
+    const auto disk = powerCut ? files->memoryDisk().afterPowerCut()
+                               : files->memoryDisk().afterKill();
+    const bool hadRecord = disk->files.contains(recordOf(kName));
+    Status status;
+    const QStringList told = loadAgain(*disk, status);
+    QVERIFY2(!status, status ? qPrintable(status->text()) : "");
+    const QByteArray after = disk->files.value(kName);
+    QVERIFY2(after == fixtureSnapshot() || after == savedSnapshot(),
+             qPrintable(QStringLiteral("differs at %1").arg(
+                 QString::number(differences(fixtureSnapshot(), after).value(0)))));
+    QVERIFY(!disk->files.contains(recordOf(kName)));
+    // The user hears of a put-back exactly when one was needed.
+    const bool putBack = hadRecord && after == fixtureSnapshot() &&
+                         files->memoryDisk().files.value(kName) != fixtureSnapshot();
+    if (putBack) {
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(QStringLiteral("were put back")), qPrintable(told[0]));
+    }
+}
+
+// A record cut short anywhere is never taken for a whole one.
+void TestCrashes::recordIsWholeOrNothing() {
+    UndoRecord record{QStringLiteral("/saves/my party\nnew.zst"), {7, 123456, 20000}, {}};
+    for (const FieldSpec& field : partyFields()) {
+        record.changes.push_back({field.position, QByteArray(field.width, '\x01'),
+                                  QByteArray(field.width, '\xFE')});
+    }
+    const QByteArray bytes = encodeRecord(record);
+    QVERIFY2(bytes.size() <= 4096, "a record fits in one page");
+    const auto decoded = decodeRecord(bytes);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->path, record.path);
+    QCOMPARE(decoded->identity, record.identity);
+    QCOMPARE(decoded->changes.size(), record.changes.size());
+    QCOMPARE(decoded->changes.back().after, record.changes.back().after);
+    for (qsizetype length = 0; length < bytes.size() - 1; ++length) {
+        QVERIFY2(!decodeRecord(bytes.left(length)), qPrintable(QString::number(length)));
+    }
+    QByteArray changed = bytes;
+    changed[changed.indexOf("field ") + 8] = '9'; // another position, checksum unchanged
+    QVERIFY(!decodeRecord(changed));
+}
+
+void TestCrashes::recoveryLeavesOtherFilesAlone_data() {
+    QTest::addColumn<QString>("since");   // what happened to the snapshot after the cut
+    QTest::addColumn<bool>("recordKept"); // the record is still there after the load
+    QTest::addColumn<QString>("told");    // what the load says, empty for nothing
+    QTest::newRow("nothing") << "" << false << "were put back";
+    QTest::newRow("emulator wrote a field") << "written" << false
+                                            << "neither those from before that save nor "
+                                               "the saved ones: Chara in Slot 1: Strength";
+    QTest::newRow("emulator renamed a new file over it") << "replaced" << false
+                                                         << "the file was replaced since";
+    QTest::newRow("snapshot deleted") << "deleted" << true << "";
+}
+
+// After a save cut off half-way: the old bytes go back only into the very file the save
+// wrote, and only where each byte is still old or new.
+void TestCrashes::recoveryLeavesOtherFilesAlone() {
+    QFETCH(QString, since);
+    QFETCH(bool, recordKept);
+    QFETCH(QString, told);
+    MemoryFiles dry;
+    dry.memoryDisk().put(kName, fixtureSnapshot());
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    editAll(fields);
+    QVERIFY(Process(dry, pointer, kUndo).SaveSnapshot(fields, kName).ok());
+    // Cut off after the first twenty writes into the snapshot.
+    const auto firstWrite = dry.log.indexOf(QRegularExpression(QStringLiteral("write 1 .*")));
+    const auto disk = saveCutOffAfter(static_cast<int>(firstWrite) + 20)->memoryDisk().afterKill();
+    QByteArray expected = disk->files.value(kName);
+    if (since == QLatin1String("written")) {
+        expected[fieldAt(1, FieldKey::ATK).position - 1] = 77;
+        disk->files[kName] = expected;
+    } else if (since == QLatin1String("replaced")) {
+        disk->files[QStringLiteral("new.zst")] = expected = savedSnapshot();
+        disk->rename(QStringLiteral("new.zst"), kName);
+    } else if (since == QLatin1String("deleted")) {
+        QVERIFY(!disk->Remove(kName));
+    } else {
+        expected = fixtureSnapshot();
+    }
+    Status status;
+    const QStringList said = loadAgain(*disk, status);
+    QCOMPARE(disk->files.contains(recordOf(kName)), recordKept);
+    QCOMPARE(disk->files.value(kName), since == "deleted" ? QByteArray() : expected);
+    if (told.isEmpty()) {
+        QVERIFY(said.isEmpty());
+        QVERIFY(status); // the load itself fails: there is no file
+    } else {
+        QVERIFY(!status);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(told), qPrintable(said[0]));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCrashes)
+#include "tst_crashes.moc"
