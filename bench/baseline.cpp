@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for start-up: a bare Qt Widgets window of the editor's size, with a menu bar
 // and forty empty line edits, and nothing else.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time (from starting the program until its window is mapped) and peak resident
 # memory of the editor against a bare Qt window of the same size, both under Xvfb, measured
 # alternately. Usage: bench/startup.sh [BUILD_DIR] [RUNS]

@@ -1,6 +1,6 @@
+// SPDX-License-Identifier: MIT
 #include "Cli.h"
 
-#include "DiskFiles.h"
 #include "Process.h"
 
 #include <QJsonArray>
@@ -74,13 +74,12 @@ void printJson(const FieldTexts& fields, QTextStream& out) {
         << '\n';
 }
 
-int show(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+int show(const QStringList& arguments, QTextStream& out, QTextStream& err, FileAccess& files) {
     QStringList rest = arguments;
     const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
     if (rest.size() != 1) {
         return usage(err, QStringLiteral("show takes one file"));
     }
-    DiskFiles files;
     NoScreenPointer pointer;
     MemoryFields fields;
     Process process(files, pointer);
@@ -92,7 +91,7 @@ int show(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     return Ok;
 }
 
-int set(const QStringList& arguments, QTextStream& err) {
+int set(const QStringList& arguments, QTextStream& err, FileAccess& files) {
     if (arguments.size() < 2) {
         return usage(err, QStringLiteral("set takes a file and at least one NAME=VALUE"));
     }
@@ -108,7 +107,6 @@ int set(const QStringList& arguments, QTextStream& err) {
         }
         assignments.append({name, assignment.mid(equals + 1)});
     }
-    DiskFiles files;
     NoScreenPointer pointer;
     Process process(files, pointer);
     process.setNotify([&err](const QString& message) { err << message << Qt::endl; });
@@ -136,17 +134,17 @@ int set(const QStringList& arguments, QTextStream& err) {
 
 } // namespace
 
-int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err, FileAccess& files) {
     const QString command = arguments.value(0);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         out << kUsage;
         return Ok;
     }
     if (command == QLatin1String("show")) {
-        return show(arguments.mid(1), out, err);
+        return show(arguments.mid(1), out, err, files);
     }
     if (command == QLatin1String("set")) {
-        return set(arguments.mid(1), err);
+        return set(arguments.mid(1), err, files);
     }
     return usage(err, command.isEmpty() ? QStringLiteral("no command given")
                                         : QStringLiteral("unknown command \"%1\"").arg(command));

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
+
+#include "FileAccess.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -8,8 +11,8 @@ namespace tavrel::cli {
 // Exit statuses, distinct for each kind of failure so that scripts can tell them apart.
 enum Exit { Ok = 0, BadUsage = 2, BadValue = 3, FileError = 4 };
 
-// Runs "show" or "set" with the arguments after the program's name; writes results to out
-// and errors, in the window's words, to err.
-int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+// Runs "show" or "set" with the arguments after the program's name on files; writes results
+// to out and errors, in the window's words, to err.
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err, FileAccess& files);
 
 } // namespace tavrel::cli

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "frmEditor.h"
 
 #include "Clamp.h"
 #include "LabelFit.h"
 #include "Layout.h"
 #include "LineEditField.h"
-#include "MessageBox.h"
 #include "Lines.h"
+#include "MessageBox.h"
 #include "OpenFileDialog.h"
 
 #include <QKeyEvent>

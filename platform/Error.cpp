@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Error.h"
 
 #include <array>

@@ -135,7 +135,8 @@ Status remove(const QString& fileName) {
 }
 
 Status flushFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return systemError(folder, errno);
     }
@@ -143,7 +144,8 @@ Status flushFolder(const QString& folder) {
     const int code = errno;
     ::close(fd);
     if (result != 0) {
-        return systemError(folder, code, QStringLiteral("cannot put its list of files on the disk"));
+        return systemError(folder, code,
+                           QStringLiteral("cannot put its list of files on the disk"));
     }
     return {};
 }
@@ -205,8 +207,7 @@ Result<FileIdentity> identityOf(const QString& fileName) {
         return makeError(ErrorNumber::FileNotFound, fileName);
     }
     // Without inode numbers, the creation time and the size stand for the file.
-    return FileIdentity{0, static_cast<quint64>(info.birthTime().toMSecsSinceEpoch()),
-                        info.size()};
+    return FileIdentity{0, static_cast<quint64>(info.birthTime().toMSecsSinceEpoch()), info.size()};
 }
 
 Status lock(QFile& file, std::chrono::milliseconds wait) {

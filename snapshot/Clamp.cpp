@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Clamp.h"
 
 #include "Conversions.h"

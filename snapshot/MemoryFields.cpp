@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FieldTexts.h"
 
 #include "Clamp.h"

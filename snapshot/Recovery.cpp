@@ -76,11 +76,12 @@ Result<QByteArray> Process::readRecord(const QString& recordName) {
 
 Status Process::putBack(int number, const UndoRecord& record, const QString& recordName) {
     const QString path = QDir::toNativeSeparators(record.path);
-    QStringList written;  // since the save: neither old nor new
+    QStringList written;   // since the save: neither old nor new
     QStringList unchanged; // could not be put back now
     std::vector<const UndoRecord::Change*> toRestore;
     for (const UndoRecord::Change& change : record.changes) {
-        const auto now = files_.Read(number, change.position, static_cast<int>(change.before.size()));
+        const auto now =
+            files_.Read(number, change.position, static_cast<int>(change.before.size()));
         if (!now.ok()) {
             return now.error();
         }

@@ -34,8 +34,7 @@ std::optional<UndoRecord::Change> decodeChange(const QList<QByteArray>& words) {
     }
     UndoRecord::Change change{position, QByteArray::fromHex(words[2]),
                               QByteArray::fromHex(words[3])};
-    if (change.before.size() != change.after.size() ||
-        !isFieldAt(position, change.before.size())) {
+    if (change.before.size() != change.after.size() || !isFieldAt(position, change.before.size())) {
         return std::nullopt;
     }
     return change;
@@ -50,8 +49,8 @@ QByteArray encodeRecord(const UndoRecord& record) {
             QByteArray::number(record.identity.inode) + ' ' +
             QByteArray::number(record.identity.size) + '\n';
     for (const UndoRecord::Change& change : record.changes) {
-        text += "field " + QByteArray::number(change.position) + ' ' + change.before.toHex() +
-                ' ' + change.after.toHex() + '\n';
+        text += "field " + QByteArray::number(change.position) + ' ' + change.before.toHex() + ' ' +
+                change.after.toHex() + '\n';
     }
     return text + kEnd + checksum(text) + '\n';
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WordCodec.h"
 
 #include "Conversions.h"

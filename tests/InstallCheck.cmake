@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh folder and checks that every file is where a desktop
 # looks for it. Run as: cmake -DBUILD=<build dir> -DPREFIX=<folder> -P InstallCheck.cmake
 file(REMOVE_RECURSE "${PREFIX}")

@@ -141,8 +141,7 @@ Status MemoryDisk::WriteBlock(int number, qint64 position, const QByteArray& byt
         return open.error();
     }
     if (!open.value()->writable) {
-        return makeError(ErrorNumber::PermissionDenied, open.value()->name,
-                         qt_error_string(EBADF));
+        return makeError(ErrorNumber::PermissionDenied, open.value()->name, qt_error_string(EBADF));
     }
     QByteArray& data = bytesOf(*open.value());
     if (position < 1) {

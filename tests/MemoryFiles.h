@@ -56,10 +56,10 @@ private:
     std::array<Handle, kMaxNumber + 1> open_;
     QByteArray& bytesOf(const Handle& handle);
 
-    QHash<QString, quint64> inodes_;          // name -> the file it stands for now
-    QHash<quint64, QByteArray> durable_;      // the bytes of each file on the disk itself
-    QHash<QString, quint64> durableNames_;    // the names on the disk itself
-    QHash<quint64, QByteArray> unlinked_;     // removed or renamed over while open
+    QHash<QString, quint64> inodes_;       // name -> the file it stands for now
+    QHash<quint64, QByteArray> durable_;   // the bytes of each file on the disk itself
+    QHash<QString, quint64> durableNames_; // the names on the disk itself
+    QHash<quint64, QByteArray> unlinked_;  // removed or renamed over while open
     quint64 nextInode_ = 100;
 };
 

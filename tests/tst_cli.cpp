@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Fixtures.h"
 #include "frmEditor.h"
 
@@ -20,25 +21,35 @@ private slots:
     void commands_data();
     void commands();
     void jsonMatchesTheWindow();
+    void killedAtEveryStep();
+    void twoSetsAtOnce();
 
 private:
     struct Run {
         int status;
         QString out;
         QString err;
+        bool killed = false;
     };
-    Run run(const QStringList& arguments);
+    Run run(const QStringList& arguments, const QString& program = QStringLiteral(TAVREL_CLI),
+            int killAt = 0);
     QTemporaryDir dir_;
 };
 
-TestCli::Run TestCli::run(const QStringList& arguments) {
-    QProcess program;
-    program.start(QStringLiteral(TAVREL_CLI), arguments);
-    if (!program.waitForFinished(60000)) {
+TestCli::Run TestCli::run(const QStringList& arguments, const QString& program, int killAt) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (killAt > 0) {
+        environment.insert(QStringLiteral("TAVREL_KILL_AT"), QString::number(killAt));
+    }
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000)) {
         return {-1, {}, QStringLiteral("did not finish")};
     }
-    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
-            QString::fromUtf8(program.readAllStandardError())};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError()),
+            process.exitStatus() == QProcess::CrashExit};
 }
 
 void TestCli::commands_data() {
@@ -125,6 +136,64 @@ void TestCli::jsonMatchesTheWindow() {
         QCOMPARE(slot.value(QStringLiteral("slot")).toInt(), field.slot);
         QCOMPARE(QString::number(slot.value(field.keyName()).toInt()),
                  window.text(field.controlName()));
+    }
+}
+
+// `set` killed before each of its file operations in turn; `show` afterwards, which puts back
+// what a cut-off save changed, finds the snapshot all old or all new.
+void TestCli::killedAtEveryStep() {
+    const QString path = dir_.filePath(QStringLiteral("killed.zst"));
+    const QByteArray before = fixtureSnapshot();
+    QByteArray saved = before;
+    QStringList arguments{QStringLiteral("set"), path};
+    for (const FieldSpec& field : partyFields()) {
+        if (field.slot != 3) { // not every field: the others must stay as they are
+            putField(saved, field, fixtureValue(field) + 1);
+            arguments << field.controlName() + '=' + QString::number(fixtureValue(field) + 1);
+        }
+    }
+    writeFile(path, before);
+    const Run dry = run(arguments, QStringLiteral(TAVREL_KILLABLE_CLI));
+    QCOMPARE(dry.status, 0);
+    QCOMPARE(readFile(path), saved);
+    const int steps = dry.err.section(QStringLiteral("file operations: "), 1).toInt();
+    QVERIFY(steps > 100);
+    for (int step = 1; step <= steps; ++step) {
+        writeFile(path, before);
+        const Run killed = run(arguments, QStringLiteral(TAVREL_KILLABLE_CLI), step);
+        QVERIFY2(killed.killed, qPrintable(QStringLiteral("step %1 was not killed").arg(step)));
+        const Run shown = run({QStringLiteral("show"), path});
+        QCOMPARE(shown.status, 0);
+        const QByteArray after = readFile(path);
+        QVERIFY2(after == before || after == saved,
+                 qPrintable(QStringLiteral("killed at step %1: %2 bytes differ from the old")
+                                .arg(step)
+                                .arg(differences(before, after).size())));
+        if (after == before && !shown.err.isEmpty()) {
+            QVERIFY2(shown.err.contains(QStringLiteral("were put back")), qPrintable(shown.err));
+        }
+    }
+}
+
+// Two scripts set different slots of one snapshot at the same time: both edits land.
+void TestCli::twoSetsAtOnce() {
+    const QString path = dir_.filePath(QStringLiteral("twice.zst"));
+    for (int round = 0; round < 20; ++round) {
+        writeFile(path, fixtureSnapshot());
+        QProcess first;
+        QProcess second;
+        first.start(QStringLiteral(TAVREL_CLI), {"set", path, "p1LVL=11", "p1CurHP=1111"});
+        second.start(QStringLiteral(TAVREL_CLI), {"set", path, "p2LVL=22", "p2CurHP=2222"});
+        QVERIFY(first.waitForFinished(60000));
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(second.exitCode(), 0);
+        QByteArray expected = fixtureSnapshot();
+        putField(expected, fieldAt(1, FieldKey::LVL), 11);
+        putField(expected, fieldAt(1, FieldKey::CurHP), 1111);
+        putField(expected, fieldAt(2, FieldKey::LVL), 22);
+        putField(expected, fieldAt(2, FieldKey::CurHP), 2222);
+        QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
     }
 }
 

@@ -101,16 +101,16 @@ void TestCrashes::cutOffSave() {
     QFETCH(bool, powerCut);
     QFETCH(int, step);
     const auto files = saveCutOffAfter(step == 0 ? -1 : step);
-    const auto disk = powerCut ? files->memoryDisk().afterPowerCut()
-                               : files->memoryDisk().afterKill();
+    const auto disk =
+        powerCut ? files->memoryDisk().afterPowerCut() : files->memoryDisk().afterKill();
     const bool hadRecord = disk->files.contains(recordOf(kName));
     Status status;
     const QStringList told = loadAgain(*disk, status);
     QVERIFY2(!status, status ? qPrintable(status->text()) : "");
     const QByteArray after = disk->files.value(kName);
     QVERIFY2(after == fixtureSnapshot() || after == savedSnapshot(),
-             qPrintable(QStringLiteral("differs at %1").arg(
-                 QString::number(differences(fixtureSnapshot(), after).value(0)))));
+             qPrintable(QStringLiteral("differs at %1")
+                            .arg(QString::number(differences(fixtureSnapshot(), after).value(0)))));
     QVERIFY(!disk->files.contains(recordOf(kName)));
     // The user hears of a put-back exactly when one was needed.
     const bool putBack = hadRecord && after == fixtureSnapshot() &&
@@ -125,8 +125,8 @@ void TestCrashes::cutOffSave() {
 void TestCrashes::recordIsWholeOrNothing() {
     UndoRecord record{QStringLiteral("/saves/my party\nnew.zst"), {7, 123456, 20000}, {}};
     for (const FieldSpec& field : partyFields()) {
-        record.changes.push_back({field.position, QByteArray(field.width, '\x01'),
-                                  QByteArray(field.width, '\xFE')});
+        record.changes.push_back(
+            {field.position, QByteArray(field.width, '\x01'), QByteArray(field.width, '\xFE')});
     }
     const QByteArray bytes = encodeRecord(record);
     QVERIFY2(bytes.size() <= 4096, "a record fits in one page");
@@ -152,8 +152,8 @@ void TestCrashes::recoveryLeavesOtherFilesAlone_data() {
     QTest::newRow("emulator wrote a field") << "written" << false
                                             << "neither those from before that save nor "
                                                "the saved ones: Chara in Slot 1: Strength";
-    QTest::newRow("emulator renamed a new file over it") << "replaced" << false
-                                                         << "the file was replaced since";
+    QTest::newRow("emulator renamed a new file over it")
+        << "replaced" << false << "the file was replaced since";
     QTest::newRow("snapshot deleted") << "deleted" << true << "";
 }
 

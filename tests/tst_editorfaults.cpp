@@ -1,5 +1,6 @@
-#include "DiskFiles.h"
+// SPDX-License-Identifier: MIT
 #include "DataFolder.h"
+#include "DiskFiles.h"
 #include "FaultyFiles.h"
 #include "Fixtures.h"
 #include "Modals.h"
@@ -85,10 +86,8 @@ void TestEditorFaults::everyFailingStep_data() {
             const QString name = QStringLiteral("%1 step %2: %3")
                                      .arg(save ? "Save" : "Load")
                                      .arg(step)
-                                     .arg(files.log[before + step - 1]
-                                              .remove(path)
-                                              .remove(dataFolder(QStringLiteral("undo")) +
-                                                      QLatin1Char('/')));
+                                     .arg(files.log[before + step - 1].remove(path).remove(
+                                         dataFolder(QStringLiteral("undo")) + QLatin1Char('/')));
             QTest::newRow(qPrintable(name)) << save << step;
         }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FieldTable.h"
 #include "Lines.h"
 #include "OpenFileDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LabelFit.h"
 
 #include <QFontMetricsF>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DiskFiles.h"
 #include "Fixtures.h"
 #include "MemoryFiles.h"
@@ -5,8 +6,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #ifdef Q_OS_UNIX

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DiskFiles.h"
 #include "FaultyFiles.h"
 #include "Fixtures.h"
@@ -152,7 +153,8 @@ void TestSaver::writesBytesThenWordsInOrder() {
     for (const FieldSpec& field : loadOrder()) {
         expected << QStringLiteral("read 1 %1 %2").arg(field.position).arg(field.width);
     }
-    expected << "mkdir /undo" << "create " + record + " 2"
+    expected << "mkdir /undo"
+             << "create " + record + " 2"
              << "write 2 1 (the record)"
              << "flush 2"
              << "close 2"
@@ -452,7 +454,8 @@ void TestSaver::replacedDuringSave() {
     QVERIFY(!process.LoadSnapshot(fields, path));
     fillFields(fields, QStringLiteral("5"));
     files.beforeStep = [&](int) {
-        if (files.log.last().startsWith(QLatin1String("write 1 ")) && !QFile::exists(path + ".new")) {
+        if (files.log.last().startsWith(QLatin1String("write 1 ")) &&
+            !QFile::exists(path + ".new")) {
             writeFile(path + ".new", emulators);
             QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
                              QFile::encodeName(path).constData()) == 0);

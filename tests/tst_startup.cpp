@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Fixtures.h"
 #include "Modals.h"
 #include "OpenFileDialog.h"

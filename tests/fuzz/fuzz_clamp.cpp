@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ClampField on any text in any field: afterwards the value lies within 0 and the field's
 // maximum, and a text that already did is left exactly as it was.
 #include "Conversions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load, edit any fields to any text, save, on a snapshot of any length and any field bytes,
 // with any one file operation failing: either the save is refused and the file is as it was,
 // or only the bytes of the forty fields changed, and loading again shows each field's

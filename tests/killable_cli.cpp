@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// tavrel-cli as the tests kill it: with TAVREL_KILL_AT=N set, the process kills itself
+// right before its Nth file operation, as a crash or `kill -9` would stop it there. Without
+// it, it runs as tavrel-cli and says on standard error how many file operations it made.
+#include "Cli.h"
+#include "DiskFiles.h"
+#include "FaultyFiles.h"
+
+#include <QCoreApplication>
+
+#include <csignal>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    tavrel::DiskFiles disk;
+    tavrel::test::FaultyFiles files(disk);
+    const int killAt = qEnvironmentVariableIntValue("TAVREL_KILL_AT");
+    files.beforeStep = [killAt](int step) {
+        if (step == killAt) {
+            std::raise(SIGKILL);
+        }
+    };
+    const int status = tavrel::cli::run(QCoreApplication::arguments().mid(1), out, err, files);
+    err << "file operations: " << files.steps() << '\n';
+    return status;
+}
