@@ -2,7 +2,8 @@
 // Load, edit any fields to any text, save, on a snapshot of any length and any field bytes,
 // with any one file operation failing: either the save is refused and the file is as it was,
 // or only the bytes of the forty fields changed, and loading again shows each field's
-// clamped value.
+// clamped value. Then the same save again, cut off by a kill or a power cut after any file
+// operation: the next load leaves the file as it was before or as the whole save made it.
 #include "Conversions.h"
 #include "FuzzInput.h"
 #include "MemoryFiles.h"
@@ -18,7 +19,8 @@ namespace {
 using namespace tavrel;
 
 // Input: file length (2 bytes), the operation to fail (1 byte, 0 for none), the sixty field
-// bytes, the number of edits, then per edit a field row, a length and the text.
+// bytes, the number of edits, then per edit a field row, a length and the text; last, the
+// operation after which the second save is cut off (1 byte) and how (1 byte, odd: power).
 QByteArray snapshotFrom(fuzz::FuzzInput& input, qint64 length) {
     QByteArray bytes(length, '\0');
     for (qint64 i = 0; i < length; ++i) {
@@ -63,6 +65,35 @@ bool onlyFieldsDiffer(const QByteArray& before, const QByteArray& after) {
 
 } // namespace
 
+// The save cut off after crashAt operations, then a load by a program started afresh.
+void cutOffAndRecover(const QByteArray& before, const QByteArray& whole,
+                      const QMap<QString, QString>& typed, int crashAt, bool powerCut) {
+    const QString name = QStringLiteral("s.zst");
+    test::MemoryFiles files;
+    files.memoryDisk().put(name, before);
+    NoScreenPointer pointer;
+    Process process(files, pointer, QStringLiteral("/undo"));
+    MemoryFields fields;
+    if (process.LoadSnapshot(fields, name)) {
+        std::abort();
+    }
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
+        fields.setText(it.key(), it.value());
+    }
+    files.crashAfter = files.steps() + crashAt;
+    process.SaveSnapshot(fields, name);
+    const auto disk =
+        powerCut ? files.memoryDisk().afterPowerCut() : files.memoryDisk().afterKill();
+    MemoryFields reloaded;
+    if (Process(*disk, pointer, QStringLiteral("/undo")).LoadSnapshot(reloaded, name)) {
+        std::abort();
+    }
+    const QByteArray after = disk->files.value(name);
+    if (after != before && after != whole) {
+        std::abort();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzInput input(data, size);
     const qint64 length = snapshotMinimumLength() - 20 + input.word() % 60;
@@ -95,16 +126,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto saved = process.SaveSnapshot(fields, name);
     const QByteArray after = files.disk[name];
     if (!saved.ok()) {
-        const bool savedAnyway = saved.error().detail.contains(QStringLiteral("were saved"));
-        if ((!savedAnyway && after != before) || !onlyFieldsDiffer(before, after)) {
-            std::abort();
+        if (after != before) {
+            std::abort(); // a refused save leaves the file as it was
         }
-        if (!savedAnyway) {
-            return 0;
-        }
-    } else if (!loaded || !onlyFieldsDiffer(before, after)) {
+        return 0;
+    }
+    if (!loaded || !onlyFieldsDiffer(before, after)) {
         std::abort(); // a short file must never be written
     }
+
+    const int crashAt = 1 + input.byte();
+    const bool powerCut = (input.byte() & 1) != 0;
+    cutOffAndRecover(before, after, typed, crashAt, powerCut);
 
     files.failAt = 0;
     MemoryFields reloaded;
