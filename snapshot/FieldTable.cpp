@@ -102,7 +102,8 @@ const FieldSpec& fieldAt(int slot, FieldKey key) {
 }
 
 std::size_t rowOf(const FieldSpec& field) {
-    return static_cast<std::size_t>((field.slot - 1) * kKeyCount + static_cast<int>(field.key));
+    const int row = (field.slot - 1) * kKeyCount + static_cast<int>(field.key);
+    return static_cast<std::size_t>(row);
 }
 
 const FieldSpec* findField(QStringView controlName) {

@@ -60,7 +60,7 @@ Result<StoredValues> Process::readFile(const QString& fileName) {
         return number.error();
     }
     FileGuard guard(files_, number.value());
-    const auto values = readValues(number.value());
+    auto values = readValues(number.value());
     if (!values.ok()) {
         return values.error();
     }

@@ -70,7 +70,7 @@ Result<QByteArray> Process::readRecord(const QString& recordName) {
         return length.error();
     }
     // A record is a few lines; anything much larger is not one of ours.
-    constexpr qint64 kLargest = 64 * 1024;
+    constexpr qint64 kLargest = qint64(64) * 1024;
     return files_.Read(number, 1, static_cast<int>(std::min(length.value(), kLargest)));
 }
 

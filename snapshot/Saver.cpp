@@ -86,7 +86,7 @@ Status Process::writeFields(int number, const std::vector<PlannedWrite>& writes,
         if (write.field.width == 2) {
             ++touched;
         }
-        const Status failed =
+        Status failed =
             write.field.width == 1
                 ? files_.Write(number, write.field.position, static_cast<quint8>(write.value))
                 : PutWord(files_, number, write.field.position, write.value);

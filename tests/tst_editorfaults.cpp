@@ -50,6 +50,7 @@ private slots:
     void everyFailingStep();
     void badFiles_data();
     void badFiles();
+    void cutOffSaveIsUndoneAtLoad();
 
 private:
     QTemporaryDir dir_;
@@ -244,6 +245,41 @@ void TestEditorFaults::badFiles() {
     } else if (afterLoad == QLatin1String("delete")) {
         QVERIFY(!QFileInfo::exists(path)); // nothing created
     }
+}
+
+// A save killed half-way (here by another copy of the editor): the window's next load puts
+// the old values back before it shows them, and says so once.
+void TestEditorFaults::cutOffSaveIsUndoneAtLoad() {
+    const QString path = newPath();
+    writeFile(path, fixtureSnapshot());
+    {
+        DiskFiles disk;
+        FaultyFiles files(disk);
+        NoScreenPointer pointer;
+        Process process(files, pointer);
+        MemoryFields fields;
+        QVERIFY(!process.LoadSnapshot(fields, path));
+        fillFields(fields, QStringLiteral("7"));
+        files.beforeStep = [&files](int step) {
+            if (files.writes().size() == 30 && files.crashAfter == 0) {
+                files.crashAfter = step - 1;
+            }
+        };
+        QVERIFY(!process.SaveSnapshot(fields, path).ok());
+    }
+    QVERIFY(readFile(path) != fixtureSnapshot());
+
+    frmEditor window;
+    Modals modals;
+    modals.ok();
+    QVERIFY(window.LoadFile(path));
+    QVERIFY(modals.done());
+    QVERIFY2(modals.seen.value(0).text.contains(QStringLiteral("was interrupted, and the values "
+                                                               "from before it were put back")),
+             qPrintable(modals.seen.value(0).text));
+    QCOMPARE(readFile(path), fixtureSnapshot());
+    QCOMPARE(window.text(QStringLiteral("p2LVL")),
+             QString::number(fixtureValue(fieldAt(2, FieldKey::LVL))));
 }
 
 QTEST_MAIN(TestEditorFaults)

@@ -42,6 +42,7 @@ private slots:
     void changedAgainWhileAsked();
     void replacedDuringSave();
     void waitsForAnotherSave();
+    void savedButNotShown();
 
 private:
     QString fixtureFile(const QByteArray& bytes = fixtureSnapshot(20000));
@@ -494,6 +495,43 @@ void TestSaver::waitsForAnotherSave() {
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
     QVERIFY(!other.Close(1));
     QVERIFY(!statusOf(process.SaveSnapshot(fields, path)));
+}
+
+// Reading back fails after every value was written: the save says it saved, and the next
+// save knows the file holds what it wrote, so it does not take its own write for the
+// emulator's.
+void TestSaver::savedButNotShown() {
+    const QString name = QStringLiteral("s.zst");
+    NoScreenPointer pointer;
+    // The steps of a save, to find the reload's last read.
+    MemoryFiles dry;
+    dry.disk[name] = fixtureSnapshot();
+    MemoryFields fields;
+    fillFields(fields, QStringLiteral("5"));
+    QVERIFY(Process(dry, pointer, QStringLiteral("/undo")).SaveSnapshot(fields, name).ok());
+    const auto lastRead = dry.log.lastIndexOf(QRegularExpression(QStringLiteral("read .*")));
+
+    MemoryFiles files;
+    files.disk[name] = fixtureSnapshot();
+    Process process(files, pointer, QStringLiteral("/undo"));
+    QVERIFY(!process.LoadSnapshot(fields, name));
+    fields.setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
+    files.failAt = files.steps() + static_cast<int>(lastRead) + 1;
+    const auto saved = process.SaveSnapshot(fields, name);
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.value(), SaveOutcome::SavedNotShown);
+    QVERIFY(process.readBackError());
+    QCOMPARE(files.disk[name][fieldAt(2, FieldKey::LVL).position - 1], char(42));
+
+    bool asked = false;
+    fields.setText(QStringLiteral("p2LVL"), QStringLiteral("43"));
+    const auto again = process.SaveSnapshot(fields, name, [&asked](const auto&) {
+        asked = true;
+        return false;
+    });
+    QVERIFY(again.ok());
+    QCOMPARE(again.value(), SaveOutcome::Saved);
+    QVERIFY(!asked);
 }
 
 QTEST_GUILESS_MAIN(TestSaver)
