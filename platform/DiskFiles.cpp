@@ -23,12 +23,15 @@ Result<QFile*> DiskFiles::file(int number) const {
     return files_[number].get();
 }
 
-Status DiskFiles::adopt(Result<std::unique_ptr<QFile>> opened, int number,
-                        const QString& fileName) {
+Status DiskFiles::notFree(int number, const QString& fileName) const {
     if (number < 1 || number > kMaxNumber || files_[number]) {
         return makeError(ErrorNumber::BadFileName, fileName,
                          QStringLiteral("file number %1 is not free").arg(number));
     }
+    return {};
+}
+
+Status DiskFiles::adopt(Result<std::unique_ptr<QFile>> opened, int number) {
     if (!opened.ok()) {
         return opened.error();
     }
@@ -37,17 +40,17 @@ Status DiskFiles::adopt(Result<std::unique_ptr<QFile>> opened, int number,
 }
 
 Status DiskFiles::Open(const QString& fileName, int number, OpenMode mode) {
-    if (number < 1 || number > kMaxNumber || files_[number]) {
-        return adopt(makeError(ErrorNumber::BadFileName, fileName), number, fileName);
+    if (Status taken = notFree(number, fileName)) {
+        return taken;
     }
-    return adopt(openRegularFile(fileName, mode), number, fileName);
+    return adopt(openRegularFile(fileName, mode), number);
 }
 
 Status DiskFiles::Create(const QString& fileName, int number) {
-    if (number < 1 || number > kMaxNumber || files_[number]) {
-        return adopt(makeError(ErrorNumber::BadFileName, fileName), number, fileName);
+    if (Status taken = notFree(number, fileName)) {
+        return taken;
     }
-    return adopt(createFile(fileName), number, fileName);
+    return adopt(createFile(fileName), number);
 }
 
 Result<qint64> DiskFiles::Length(int number) {
@@ -62,16 +65,18 @@ Result<qint64> DiskFiles::Length(int number) {
     return identity.value().size;
 }
 
-Result<QByteArray> DiskFiles::Read(int number, qint64 position, int count) {
+Result<QFile*> DiskFiles::fileAt(int number, qint64 position) const {
     const auto f = file(number);
-    if (!f.ok()) {
-        return f.error();
-    }
-    if (position < 1) {
+    if (f.ok() && position < 1) {
         return makeError(ErrorNumber::BadFileName, f.value()->fileName(),
                          QStringLiteral("there is no byte %1").arg(position));
     }
-    return fs::readAt(*f.value(), position - 1, count);
+    return f;
+}
+
+Result<QByteArray> DiskFiles::Read(int number, qint64 position, int count) {
+    const auto f = fileAt(number, position);
+    return f.ok() ? fs::readAt(*f.value(), position - 1, count) : Result<QByteArray>(f.error());
 }
 
 Status DiskFiles::Write(int number, qint64 position, quint8 byte) {
@@ -79,15 +84,8 @@ Status DiskFiles::Write(int number, qint64 position, quint8 byte) {
 }
 
 Status DiskFiles::WriteBlock(int number, qint64 position, const QByteArray& bytes) {
-    const auto f = file(number);
-    if (!f.ok()) {
-        return f.error();
-    }
-    if (position < 1) {
-        return makeError(ErrorNumber::BadFileName, f.value()->fileName(),
-                         QStringLiteral("there is no byte %1").arg(position));
-    }
-    return fs::writeAt(*f.value(), position - 1, bytes);
+    const auto f = fileAt(number, position);
+    return f.ok() ? fs::writeAt(*f.value(), position - 1, bytes) : Status{f.error()};
 }
 
 Status DiskFiles::Flush(int number) {

@@ -32,7 +32,9 @@ public:
 
 private:
     Result<QFile*> file(int number) const;
-    Status adopt(Result<std::unique_ptr<QFile>> opened, int number, const QString& fileName);
+    Result<QFile*> fileAt(int number, qint64 position) const;
+    Status notFree(int number, const QString& fileName) const;
+    Status adopt(Result<std::unique_ptr<QFile>> opened, int number);
 
     std::array<std::unique_ptr<QFile>, kMaxNumber + 1> files_;
 };

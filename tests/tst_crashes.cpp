@@ -47,7 +47,8 @@ QStringList loadAgain(FileAccess& disk, Status& status) {
     return told;
 }
 
-// A save of every field that is stopped after step; nothing more reaches the disk.
+// A save of every field that is stopped after step (0: never, -1: before its first step);
+// nothing more reaches the disk.
 std::unique_ptr<MemoryFiles> saveCutOffAfter(int step) {
     auto files = std::make_unique<MemoryFiles>();
     files->memoryDisk().put(kName, fixtureSnapshot());
@@ -76,18 +77,14 @@ private slots:
 void TestCrashes::cutOffSave_data() {
     QTest::addColumn<bool>("powerCut");
     QTest::addColumn<int>("step");
-    MemoryFiles dry;
-    dry.memoryDisk().put(kName, fixtureSnapshot());
-    NoScreenPointer pointer;
-    MemoryFields fields;
-    editAll(fields);
-    QVERIFY(Process(dry, pointer, kUndo).SaveSnapshot(fields, kName).ok());
+    const auto dry = saveCutOffAfter(0);
+    QVERIFY(dry->disk.value(kName) == savedSnapshot());
     // The save's own steps: up to the reload's look for an undo record.
-    const auto steps = dry.log.lastIndexOf(QRegularExpression(QStringLiteral("stat /undo/.*")));
+    const auto steps = dry->log.lastIndexOf(QRegularExpression(QStringLiteral("stat /undo/.*")));
     for (const bool powerCut : {false, true}) {
         for (int step = 0; step < steps; ++step) {
             const QString what = step == 0 ? QStringLiteral("before anything")
-                                           : dry.log[step - 1].remove(kUndo + QLatin1Char('/'));
+                                           : dry->log[step - 1].remove(kUndo + QLatin1Char('/'));
             QTest::addRow("%s after step %d: %s", powerCut ? "power cut" : "kill", step,
                           qPrintable(what))
                 << powerCut << step;
@@ -163,14 +160,9 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
     QFETCH(QString, since);
     QFETCH(bool, recordKept);
     QFETCH(QString, told);
-    MemoryFiles dry;
-    dry.memoryDisk().put(kName, fixtureSnapshot());
-    NoScreenPointer pointer;
-    MemoryFields fields;
-    editAll(fields);
-    QVERIFY(Process(dry, pointer, kUndo).SaveSnapshot(fields, kName).ok());
     // Cut off after the first twenty writes into the snapshot.
-    const auto firstWrite = dry.log.indexOf(QRegularExpression(QStringLiteral("write 1 .*")));
+    const auto firstWrite =
+        saveCutOffAfter(0)->log.indexOf(QRegularExpression(QStringLiteral("write 1 .*")));
     const auto disk = saveCutOffAfter(static_cast<int>(firstWrite) + 20)->memoryDisk().afterKill();
     QByteArray expected = disk->files.value(kName);
     if (since == QLatin1String("written")) {
