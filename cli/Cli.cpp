@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "Cli.h"
 
+#include "Assignments.h"
 #include "Process.h"
+#include "Show.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QCommandLineParser>
+#include <QFile>
 
 namespace tavrel::cli {
 
@@ -13,21 +14,35 @@ namespace {
 
 const char* const kUsage =
     "Usage:\n"
-    "  tavrel-cli show FILE [--json]\n"
-    "      Prints the party's forty values in FILE, a slot a line (as JSON with --json).\n"
-    "  tavrel-cli set FILE NAME=VALUE...\n"
-    "      Sets fields by name (p1LVL ... p4BHP) and saves them into FILE in place.\n"
-    "      Values are read and kept in range as the editor's window does; if any value\n"
-    "      cannot be saved, nothing is written.\n"
+    "  tavrel-cli show [--json] SNAPSHOT\n"
+    "      Prints the party's forty values as SNAPSHOT stores them, a slot a line, or as\n"
+    "      JSON. A value above its field's maximum is marked (\"*\" in the table, in\n"
+    "      \"over_maximum\" in JSON): the editor shows and saves it lowered to the maximum.\n"
+    "  tavrel-cli set [--as-typed] SNAPSHOT NAME=VALUE...\n"
+    "  tavrel-cli set [--as-typed] --json FILE|- SNAPSHOT\n"
+    "      Sets the named fields (p1LVL ... p4BHP), or those in a JSON document of the\n"
+    "      shape show --json prints (- reads it from standard input), and saves them into\n"
+    "      SNAPSHOT in place. Only those fields' bytes are written.\n"
+    "      Each VALUE must be a whole number from 0 to the field's maximum (99, 999 or\n"
+    "      9999). With --as-typed, a value is read as typing it into the editor's field\n"
+    "      would read it, and lowered or raised into range. If any value cannot be saved,\n"
+    "      nothing is written.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help      show this text\n"
+    "  -v, --version   show the version\n"
+    "  --              ends the options: a SNAPSHOT named -x.zst comes after it\n"
     "\n"
     "Examples:\n"
-    "  tavrel-cli show party.zst --json\n"
+    "  tavrel-cli show --json party.zst\n"
     "  tavrel-cli set party.zst p2LVL=42 p3CurHP=300\n"
+    "  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst\n"
     "\n"
-    "Exit status: 0 done, 2 bad usage, 3 a value that cannot be saved, 4 a file error.\n";
+    "Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved, 4 a file\n"
+    "error or output that could not be written.\n";
 
 int usage(QTextStream& err, const QString& problem) {
-    err << "tavrel-cli: " << problem << "\n\n" << kUsage;
+    err << "tavrel-cli: " << problem << "\nSee tavrel-cli --help for how to use it.\n";
     return BadUsage;
 }
 
@@ -38,86 +53,125 @@ int failure(QTextStream& err, const QString& whatFailed, const Error& error) {
     return badValue ? BadValue : FileError;
 }
 
-void printTable(const FieldTexts& fields, QTextStream& out) {
-    const auto columns = inSlotOrder(std::array{
-        FieldKey::LVL, FieldKey::CurHP, FieldKey::MaxHP, FieldKey::CurMP, FieldKey::MaxMP,
-        FieldKey::BHP, FieldKey::ATK, FieldKey::AGI, FieldKey::DEF, FieldKey::MaP});
-    out << "Slot";
-    for (int i = 0; i < kKeyCount; ++i) {
-        out << ' ' << columns[static_cast<std::size_t>(i)].keyName().rightJustified(5);
+int refused(QTextStream& err, const Refusal& refusal) {
+    if (!refusal.badValue) {
+        return usage(err, refusal.message);
     }
-    out << '\n';
-    for (std::size_t row = 0; row < columns.size(); ++row) {
-        if (row % kKeyCount == 0) {
-            out << QString::number(columns[row].slot).leftJustified(4);
-        }
-        out << ' ' << fields.text(columns[row].controlName()).rightJustified(5);
-        if (row % kKeyCount == kKeyCount - 1) {
-            out << '\n';
-        }
-    }
+    err << "tavrel-cli: " << refusal.message << '\n';
+    return BadValue;
 }
 
-void printJson(const FieldTexts& fields, QTextStream& out) {
-    QJsonArray party;
-    for (int slot = 1; slot <= kSlotCount; ++slot) {
-        QJsonObject values{{QStringLiteral("slot"), slot}};
-        for (const FieldSpec& field : partyFields()) {
-            if (field.slot == slot) {
-                values.insert(field.keyName(), fields.text(field.controlName()).toInt());
-            }
-        }
-        party.append(values);
+// What the program was asked: its options and its words after them.
+struct Request {
+    bool json = false;
+    bool asTyped = false;
+    QStringList words;
+};
+
+std::variant<Request, QString> parse(const QStringList& arguments, QTextStream& out) {
+    QCommandLineParser parser;
+    const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption asTyped(QStringLiteral("as-typed"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOptions({json, asTyped, help, version});
+    if (!parser.parse(QStringList{QStringLiteral("tavrel-cli")} + arguments)) {
+        return parser.errorText();
     }
-    out << QJsonDocument(QJsonObject{{QStringLiteral("slots"), party}})
-               .toJson(QJsonDocument::Compact)
-        << '\n';
+    if (parser.isSet(help)) {
+        out << kUsage;
+        return QString();
+    }
+    if (parser.isSet(version)) {
+        out << "tavrel-cli " TAVREL_VERSION "\n";
+        return QString();
+    }
+    return Request{parser.isSet(json), parser.isSet(asTyped), parser.positionalArguments()};
 }
 
-int show(const QStringList& arguments, QTextStream& out, QTextStream& err, FileAccess& files) {
-    QStringList rest = arguments;
-    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
-    if (rest.size() != 1) {
-        return usage(err, QStringLiteral("show takes one file"));
+// Standard output that could not take everything (a full disk, a closed pipe) is a failure:
+// a script must not take half a table for the whole.
+int finish(QTextStream& out, QTextStream& err) {
+    out.flush();
+    if (out.status() != QTextStream::Ok) {
+        err << "tavrel-cli: the output could not be written (a full disk or a closed pipe?)\n";
+        return FileError;
     }
-    NoScreenPointer pointer;
-    MemoryFields fields;
-    Process process(files, pointer);
-    process.setNotify([&err](const QString& message) { err << message << Qt::endl; });
-    if (Status failed = process.LoadSnapshot(fields, rest.constFirst())) {
-        return failure(err, QStringLiteral("The snapshot could not be loaded."), *failed);
-    }
-    json ? printJson(fields, out) : printTable(fields, out);
     return Ok;
 }
 
-int set(const QStringList& arguments, QTextStream& err, FileAccess& files) {
-    if (arguments.size() < 2) {
-        return usage(err, QStringLiteral("set takes a file and at least one NAME=VALUE"));
-    }
-    const QString& fileName = arguments.constFirst();
-    QList<std::pair<QString, QString>> assignments;
-    for (const QString& assignment : arguments.mid(1)) {
-        const qsizetype equals = assignment.indexOf(QLatin1Char('='));
-        const QString name = assignment.left(equals);
-        if (equals < 0 || findField(name) == nullptr) {
-            return usage(err, QStringLiteral("\"%1\" is not NAME=VALUE with a field name such "
-                                             "as p1LVL or p4BHP")
-                                  .arg(assignment));
-        }
-        assignments.append({name, assignment.mid(equals + 1)});
-    }
-    NoScreenPointer pointer;
+Process makeProcess(FileAccess& files, NoScreenPointer& pointer, QTextStream& err) {
     Process process(files, pointer);
     process.setNotify([&err](const QString& message) { err << message << Qt::endl; });
+    return process;
+}
+
+int show(const Request& request, QTextStream& out, QTextStream& err, FileAccess& files) {
+    if (request.words.size() != 2 || request.asTyped) {
+        return usage(err, QStringLiteral("show takes one snapshot, and --json at most"));
+    }
+    const QString& fileName = request.words[1];
+    if (fileName.isEmpty()) {
+        return usage(err, QStringLiteral("the snapshot's name is empty"));
+    }
+    NoScreenPointer pointer;
+    StoredTexts stored;
+    if (Status failed = makeProcess(files, pointer, err).LoadSnapshot(stored, fileName)) {
+        return failure(err, QStringLiteral("The snapshot could not be loaded."), *failed);
+    }
+    request.json ? printJson(stored, out) : printTable(stored, out);
+    return finish(out, err);
+}
+
+std::variant<Assignments, Refusal> readAssignments(const Request& request, QIODevice* in) {
+    if (!request.json) {
+        return fromArguments(request.words.mid(2));
+    }
+    const QString& source = request.words[1];
+    QFile file(source);
+    const bool opened =
+        source == QLatin1String("-") ? in != nullptr : file.open(QIODevice::ReadOnly);
+    if (!opened) {
+        return Refusal{
+            false,
+            QStringLiteral("cannot read the JSON from \"%1\": %2").arg(source, file.errorString())};
+    }
+    return fromJson(source == QLatin1String("-") ? in->readAll() : file.readAll());
+}
+
+int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* in) {
+    const bool shape = request.json ? request.words.size() == 3 : request.words.size() >= 3;
+    if (!shape) {
+        return usage(err, request.json ? QStringLiteral("set --json takes a JSON file (or -) and a "
+                                                        "snapshot")
+                                       : QStringLiteral("set takes a snapshot and at least one "
+                                                        "NAME=VALUE"));
+    }
+    const QString& fileName = request.words[request.json ? 2 : 1];
+    if (fileName.isEmpty()) {
+        return usage(err, QStringLiteral("the snapshot's name is empty"));
+    }
+    const auto read = readAssignments(request, in);
+    if (const auto* refusal = std::get_if<Refusal>(&read)) {
+        return refused(err, *refusal);
+    }
+    const Assignments& assignments = std::get<Assignments>(read);
+    if (!request.asTyped) {
+        if (const auto refusal = checkStrict(assignments)) {
+            return refused(err, *refusal);
+        }
+    }
+    NoScreenPointer pointer;
+    Process process = makeProcess(files, pointer, err);
     MemoryFields fields;
     if (Status failed = process.LoadSnapshot(fields, fileName)) {
         return failure(err, QStringLiteral("The snapshot could not be loaded."), *failed);
     }
     FieldRows named;
-    for (const auto& [name, value] : assignments) {
-        fields.setText(name, value); // kept in range, as typing it would
-        named.set(rowOf(*findField(name)));
+    for (const Assignment& assignment : assignments) {
+        // Kept in range as typing it would; a strict value is in range already.
+        fields.setText(assignment.field->controlName(), assignment.text);
+        named.set(rowOf(*assignment.field));
     }
     // Only the named fields: another field's value stays as stored, and another program's
     // save of other fields in the meantime is not undone.
@@ -134,17 +188,19 @@ int set(const QStringList& arguments, QTextStream& err, FileAccess& files) {
 
 } // namespace
 
-int run(const QStringList& arguments, QTextStream& out, QTextStream& err, FileAccess& files) {
-    const QString command = arguments.value(0);
-    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        out << kUsage;
-        return Ok;
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err, FileAccess& files,
+        QIODevice* in) {
+    const auto parsed = parse(arguments, out);
+    if (const auto* problem = std::get_if<QString>(&parsed)) {
+        return problem->isEmpty() ? finish(out, err) : usage(err, *problem);
     }
+    const Request& request = std::get<Request>(parsed);
+    const QString command = request.words.value(0);
     if (command == QLatin1String("show")) {
-        return show(arguments.mid(1), out, err, files);
+        return show(request, out, err, files);
     }
     if (command == QLatin1String("set")) {
-        return set(arguments.mid(1), err, files);
+        return set(request, err, files, in);
     }
     return usage(err, command.isEmpty() ? QStringLiteral("no command given")
                                         : QStringLiteral("unknown command \"%1\"").arg(command));

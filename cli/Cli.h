@@ -3,6 +3,7 @@
 
 #include "FileAccess.h"
 
+#include <QIODevice>
 #include <QStringList>
 #include <QTextStream>
 
@@ -12,7 +13,8 @@ namespace tavrel::cli {
 enum Exit { Ok = 0, BadUsage = 2, BadValue = 3, FileError = 4 };
 
 // Runs "show" or "set" with the arguments after the program's name on files; writes results
-// to out and errors, in the window's words, to err.
-int run(const QStringList& arguments, QTextStream& out, QTextStream& err, FileAccess& files);
+// to out and errors, in the window's words, to err. in is read for "set --json -".
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err, FileAccess& files,
+        QIODevice* in = nullptr);
 
 } // namespace tavrel::cli

@@ -1,13 +1,31 @@
 // SPDX-License-Identifier: MIT
+#include "Arguments.h"
 #include "Cli.h"
 #include "DiskFiles.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <csignal>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+#ifdef SIGPIPE
+    // A closed pipe is an output error to report, not a reason to die without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    const tavrel::Arguments arguments = tavrel::argumentsOf(argc, argv);
+    if (!arguments.unrepresentable.isEmpty()) {
+        err << "tavrel-cli: the file name \"" << tavrel::escaped(arguments.unrepresentable)
+            << "\" cannot be represented exactly here, so it was not opened. Rename the file "
+               "with letters this system's encoding knows.\n";
+        return tavrel::cli::FileError;
+    }
+    QFile in;
+    in.open(stdin, QIODevice::ReadOnly);
     tavrel::DiskFiles files;
-    return tavrel::cli::run(QCoreApplication::arguments().mid(1), out, err, files);
+    return tavrel::cli::run(arguments.texts, out, err, files, &in);
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "Arguments.h"
 #include "StartUp.h"
 #include "frmEditor.h"
 
@@ -9,11 +10,16 @@
 
 int main(int argc, char* argv[]) {
     // Read before the application exists, so that --help works without a display.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const tavrel::Arguments arguments = tavrel::argumentsOf(argc, argv);
+    if (!arguments.unrepresentable.isEmpty()) {
+        std::fprintf(stderr,
+                     "tavrel-editor: the file name \"%s\" cannot be represented exactly here, "
+                     "so it was not opened. Rename the file with letters this system's "
+                     "encoding knows.\n",
+                     qPrintable(tavrel::escaped(arguments.unrepresentable)));
+        return 4;
     }
-    const tavrel::StartUp start = tavrel::parseArguments(arguments);
+    const tavrel::StartUp start = tavrel::parseArguments(arguments.texts);
     if (!start.openWindow) {
         std::fputs(start.message.toLocal8Bit().constData(),
                    start.exitStatus == 0 ? stdout : stderr);

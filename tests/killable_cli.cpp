@@ -7,6 +7,7 @@
 #include "FaultyFiles.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <csignal>
 
@@ -22,7 +23,10 @@ int main(int argc, char* argv[]) {
             std::raise(SIGKILL);
         }
     };
-    const int status = tavrel::cli::run(QCoreApplication::arguments().mid(1), out, err, files);
+    QFile in;
+    in.open(stdin, QIODevice::ReadOnly);
+    const int status =
+        tavrel::cli::run(QCoreApplication::arguments().mid(1), out, err, files, &in);
     err << "file operations: " << files.steps() << '\n';
     return status;
 }

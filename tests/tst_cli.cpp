@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "Cli.h"
+#include "DiskFiles.h"
 #include "Fixtures.h"
 #include "frmEditor.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,9 +22,13 @@ class TestCli : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void commands_data();
     void commands();
+    void copiesAPartyThroughJson();
     void jsonMatchesTheWindow();
+    void outputThatCannotBeWritten();
+    void nameThatCannotBeRepresented();
     void killedAtEveryStep();
     void twoSetsAtOnce();
 
@@ -31,10 +39,33 @@ private:
         QString err;
         bool killed = false;
     };
-    Run run(const QStringList& arguments, const QString& program = QStringLiteral(TAVREL_CLI),
-            int killAt = 0);
+    // In this process, as a script's call would run, with in as standard input.
+    static Run runHere(const QStringList& arguments, const QByteArray& in = {});
+    // The real program.
+    static Run run(const QStringList& arguments,
+                   const QString& program = QStringLiteral(TAVREL_CLI), int killAt = 0);
     QTemporaryDir dir_;
 };
+
+void TestCli::initTestCase() {
+    // Names without a folder ("-x.zst") are the test's own files.
+    QVERIFY(QDir::setCurrent(dir_.path()));
+}
+
+TestCli::Run TestCli::runHere(const QStringList& arguments, const QByteArray& in) {
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    QBuffer input;
+    input.setData(in);
+    input.open(QIODevice::ReadOnly);
+    DiskFiles files;
+    const int status = cli::run(arguments, outStream, errStream, files, &input);
+    outStream.flush();
+    errStream.flush();
+    return {status, out, err};
+}
 
 TestCli::Run TestCli::run(const QStringList& arguments, const QString& program, int killAt) {
     QProcess process;
@@ -52,57 +83,178 @@ TestCli::Run TestCli::run(const QStringList& arguments, const QString& program, 
             process.exitStatus() == QProcess::CrashExit};
 }
 
+namespace {
+
+// A field's bytes in a snapshot: the positions and values that a value stores there.
+Bytes bytesOf(const QString& controlName, int value) {
+    const FieldSpec& field = *findField(controlName);
+    Bytes bytes{{field.position, value & 0xFF}};
+    if (field.width == 2) {
+        bytes.insert(field.position + 1, (value >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(b);
+    return a;
+}
+
+// Stored above their maximum: shown as stored, marked, and left alone by a set of others.
+const Bytes kOverMaximum =
+    bytesOf("p1LVL", 150) + bytesOf("p1MaxHP", 65535) + bytesOf("p1ATK", 200);
+
+} // namespace
+
 void TestCli::commands_data() {
     QTest::addColumn<QStringList>("arguments"); // FILE stands for the fixture's path
+    QTest::addColumn<QByteArray>("in");         // standard input
+    QTest::addColumn<Bytes>("stored");          // the fixture, changed here before the run
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out"); // what standard output starts with
     QTest::addColumn<QString>("err"); // what standard error holds
     QTest::addColumn<Bytes>("changed");
 
     QTest::newRow("show table")
-        << QStringList{"show", "FILE"} << 0
-        << "Slot   LVL CurHP MaxHP CurMP MaxMP   BHP   ATK   AGI   DEF   MaP\n"
-           "1       10   311   322   333   344   399    15    16    17    18\n"
-           "2       20   421   432   443   454   509    25    26    27    28\n"
-           "3       30   531   542   553   564   619    35    36    37    38\n"
-           "4       40   641   652   663   674   729    45    46    47    48\n"
+        << QStringList{"show", "FILE"} << QByteArray() << Bytes{} << 0
+        << "Slot   LVL  CurHP  MaxHP  CurMP  MaxMP    BHP    ATK    AGI    DEF    MaP\n"
+           "1       10    311    322    333    344    399     15     16     17     18\n"
+           "2       20    421    432    443    454    509     25     26     27     28\n"
+           "3       30    531    542    553    564    619     35     36     37     38\n"
+           "4       40    641    652    663    674    729     45     46     47     48\n"
         << "" << Bytes{};
-    QTest::newRow("show json") << QStringList{"show", "FILE", "--json"} << 0 << "{\"slots\":[{"
-                               << "" << Bytes{};
-    QTest::newRow("set two fields")
-        << QStringList{"set", "FILE", "p2LVL=42", "p3CurHP=300"} << 0 << ""
-        << "" << Bytes{{4454, 42}, {4538, 0x2C}, {4539, 0x01}};
-    QTest::newRow("set above maximum is lowered")
-        << QStringList{"set", "FILE", "p1MaxMP=5000"} << 0 << ""
-        << "" << Bytes{{4384, 0xE7}, {4385, 0x03}};
-    QTest::newRow("set text that is no byte")
-        << QStringList{"set", "FILE", "p2LVL=5", "p2ATK=abc"} << 3 << ""
+    QTest::newRow("show stored values above the maximum")
+        << QStringList{"show", "FILE"} << QByteArray() << kOverMaximum << 0
+        << "Slot   LVL  CurHP  MaxHP  CurMP  MaxMP    BHP    ATK    AGI    DEF    MaP\n"
+           "1      150*   311  65535*   333    344    399    200*    16     17     18\n"
+           "2       20    421    432    443    454    509     25     26     27     28\n"
+           "3       30    531    542    553    564    619     35     36     37     38\n"
+           "4       40    641    652    663    674    729     45     46     47     48\n"
+           "* stored above the field's maximum; the editor shows and saves it lowered to the "
+           "maximum.\n"
+        << "" << Bytes{};
+    QTest::newRow("show json")
+        << QStringList{"show", "--json", "FILE"} << QByteArray() << kOverMaximum << 0
+        << "{\"over_maximum\":[\"p1LVL\",\"p1MaxHP\",\"p1ATK\"],\"slots\":[{\"AGI\":16,"
+           "\"ATK\":200,\"BHP\":399,\"CurHP\":311,\"CurMP\":333,\"DEF\":17,\"LVL\":150,"
+           "\"MaP\":18,\"MaxHP\":65535,"
+        << "" << Bytes{};
+    QTest::newRow("show json, option after the file")
+        << QStringList{"show", "FILE", "--json"} << QByteArray() << Bytes{} << 0
+        << "{\"over_maximum\":[],\"slots\":[{"
+        << "" << Bytes{};
+    QTest::newRow("show a file named like an option, after --")
+        << QStringList{"show", "--", "-x.zst"} << QByteArray() << Bytes{} << 0 << "Slot"
+        << "" << Bytes{};
+    QTest::newRow("set two fields") << QStringList{"set", "FILE", "p2LVL=42", "p3CurHP=300"}
+                                    << QByteArray() << Bytes{} << 0 << ""
+                                    << "" << bytesOf("p2LVL", 42) + bytesOf("p3CurHP", 300);
+    QTest::newRow("set writes only the named fields")
+        << QStringList{"set", "FILE", "p2LVL=42"} << QByteArray() << kOverMaximum << 0 << ""
+        << "" << bytesOf("p2LVL", 42);
+    QTest::newRow("set a plus sign and leading zeros")
+        << QStringList{"set", "FILE", "p2LVL=+042"} << QByteArray() << Bytes{} << 0 << ""
+        << "" << bytesOf("p2LVL", 42);
+    QTest::newRow("set the maximum")
+        << QStringList{"set", "FILE", "p4BHP=9999"} << QByteArray() << Bytes{} << 0 << ""
+        << "" << bytesOf("p4BHP", 9999);
+    // Anything but a whole number in range is refused, with nothing written.
+    const QStringList refused{
+        "3OO", "inf", "abc", "nan", "0x10", "&H10", QString::fromUtf8("４２"), "", "1,000", "10000",
+        "-1",  " 42", "42 ", "4 2", "1e3",  "99.0", "99999999999999999999"};
+    for (const QString& value : refused) {
+        QTest::addRow("set refuses \"%s\"", qPrintable(value))
+            << QStringList{"set", "FILE", "p2LVL=5", "p1CurHP=" + value} << QByteArray() << Bytes{}
+            << 3 << ""
+            << "Chara in Slot 1: HP current (p1CurHP): \"" + value +
+                   "\" is not a whole number from 0 to 9999"
+            << Bytes{};
+    }
+    QTest::newRow("set --as-typed lowers to the maximum")
+        << QStringList{"set", "--as-typed", "FILE", "p1MaxMP=5000"} << QByteArray() << Bytes{} << 0
+        << ""
+        << "" << bytesOf("p1MaxMP", 999);
+    QTest::newRow("set --as-typed reads as the window does")
+        << QStringList{"set", "FILE", "p1CurHP=3OO", "--as-typed"} << QByteArray() << Bytes{} << 0
+        << ""
+        << "" << bytesOf("p1CurHP", 3);
+    QTest::newRow("set --as-typed, text that is no byte")
+        << QStringList{"set", "--as-typed", "FILE", "p2LVL=5", "p2ATK=abc"} << QByteArray()
+        << Bytes{} << 3 << ""
         << "Chara in Slot 2: Strength: \"abc\" is not a number" << Bytes{};
-    QTest::newRow("set unknown field") << QStringList{"set", "FILE", "p9LVL=1"} << 2 << ""
-                                       << "\"p9LVL=1\" is not NAME=VALUE" << Bytes{};
-    QTest::newRow("set without value") << QStringList{"set", "FILE"} << 2 << ""
-                                       << "Usage:" << Bytes{};
-    QTest::newRow("missing file") << QStringList{"show", "missing.zst"} << 4 << ""
+    QTest::newRow("set from JSON")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << QByteArray(R"({"slots":[{"slot":2,"LVL":42},{"slot":4,"BHP":1234}]})") << Bytes{} << 0
+        << ""
+        << "" << bytesOf("p2LVL", 42) + bytesOf("p4BHP", 1234);
+    QTest::newRow("set from JSON with over_maximum")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << QByteArray(R"({"over_maximum":[],"slots":[{"slot":1,"ATK":7}]})") << Bytes{} << 0 << ""
+        << "" << bytesOf("p1ATK", 7);
+    QTest::newRow("set from JSON, value above the maximum")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << QByteArray(R"({"slots":[{"slot":1,"LVL":150}]})") << Bytes{} << 3 << ""
+        << "(p1LVL): \"150\" is not a whole number from 0 to 99" << Bytes{};
+    QTest::newRow("set from JSON --as-typed lowers")
+        << QStringList{"set", "--json", "-", "--as-typed", "FILE"}
+        << QByteArray(R"({"slots":[{"slot":1,"LVL":150}]})") << Bytes{} << 0 << ""
+        << "" << bytesOf("p1LVL", 99);
+    QTest::newRow("set from JSON, unknown key")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << QByteArray(R"({"slots":[{"slot":1,"Luck":5}]})") << Bytes{} << 2 << ""
+        << "slot 1: \"Luck\" is not a field key" << Bytes{};
+    QTest::newRow("set from JSON, unknown slot")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << QByteArray(R"({"slots":[{"slot":5,"LVL":5}]})") << Bytes{} << 2 << ""
+        << "needs a \"slot\" from 1 to 4" << Bytes{};
+    QTest::newRow("set from invalid JSON") << QStringList{"set", "--json", "-", "FILE"}
+                                           << QByteArray(R"({"slots":[)") << Bytes{} << 2 << ""
+                                           << "the JSON is not valid at character 10" << Bytes{};
+    QTest::newRow("set unknown field")
+        << QStringList{"set", "FILE", "p9LVL=1"} << QByteArray() << Bytes{} << 2 << ""
+        << "\"p9LVL=1\" is not NAME=VALUE" << Bytes{};
+    QTest::newRow("set without value")
+        << QStringList{"set", "FILE"} << QByteArray() << Bytes{} << 2 << ""
+        << "at least one NAME=VALUE" << Bytes{};
+    QTest::newRow("set an empty name")
+        << QStringList{"set", "", "p1LVL=1"} << QByteArray() << Bytes{} << 2 << ""
+        << "name is empty" << Bytes{};
+    QTest::newRow("show an empty name")
+        << QStringList{"show", "--json", ""} << QByteArray() << Bytes{} << 2 << ""
+        << "name is empty" << Bytes{};
+    QTest::newRow("missing file") << QStringList{"show", "missing.zst"} << QByteArray() << Bytes{}
+                                  << 4 << ""
                                   << "Error 53: File not found." << Bytes{};
-    QTest::newRow("no command") << QStringList{} << 2 << ""
+    QTest::newRow("unknown option")
+        << QStringList{"show", "--bogus", "FILE"} << QByteArray() << Bytes{} << 2 << ""
+        << "Unknown option 'bogus'" << Bytes{};
+    QTest::newRow("no command") << QStringList{} << QByteArray() << Bytes{} << 2 << ""
                                 << "no command given" << Bytes{};
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage:"
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray() << Bytes{} << 0 << "Usage:"
                           << "" << Bytes{};
+    QTest::newRow("version") << QStringList{"--version"} << QByteArray() << Bytes{} << 0
+                             << "tavrel-cli " TAVREL_VERSION "\n"
+                             << "" << Bytes{};
 }
 
 void TestCli::commands() {
     QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, in);
+    QFETCH(Bytes, stored);
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
     QFETCH(Bytes, changed);
-    const QString path = dir_.filePath(QStringLiteral("%1.zst").arg(QTest::currentDataTag()));
-    const QByteArray before = fixtureSnapshot();
+    const QString path = dir_.filePath(QStringLiteral("row.zst"));
+    QByteArray before = fixtureSnapshot();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        before[it.key() - 1] = static_cast<char>(it.value());
+    }
     writeFile(path, before);
+    writeFile(QStringLiteral("-x.zst"), before);
     arguments.replaceInStrings(QStringLiteral("FILE"), path);
-    arguments.replaceInStrings(QStringLiteral("missing.zst"), dir_.filePath("missing.zst"));
 
-    const Run result = run(arguments);
+    const Run result = runHere(arguments, in);
     QCOMPARE(result.status, status);
     // Standard output holds only what was asked for, so that it can be piped.
     QVERIFY2(out.isEmpty() ? result.out.isEmpty() : result.out.startsWith(out),
@@ -116,10 +268,37 @@ void TestCli::commands() {
     QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
 }
 
+// What show --json prints of one snapshot, set --json writes into another: the party's
+// sixty bytes and nothing else.
+void TestCli::copiesAPartyThroughJson() {
+    const QString from = dir_.filePath(QStringLiteral("from.zst"));
+    const QString to = dir_.filePath(QStringLiteral("to.zst"));
+    QByteArray party = fixtureSnapshot();
+    for (const FieldSpec& field : partyFields()) {
+        putField(party, field, field.maximum - fixtureValue(field) % 7);
+    }
+    writeFile(from, party);
+    const QByteArray other(20000, '\x33');
+    writeFile(to, other);
+    const Run shown = run({QStringLiteral("show"), QStringLiteral("--json"), from});
+    QCOMPARE(shown.status, 0);
+    const Run set =
+        runHere({QStringLiteral("set"), QStringLiteral("--json"), QStringLiteral("-"), to},
+                shown.out.toUtf8());
+    QVERIFY2(set.status == 0, qPrintable(set.err));
+    QByteArray expected = other;
+    for (const FieldSpec& field : partyFields()) {
+        for (int i = 0; i < field.width; ++i) {
+            expected[field.position - 1 + i] = party[field.position - 1 + i];
+        }
+    }
+    QCOMPARE(differences(expected, readFile(to)), QList<qint64>());
+}
+
 void TestCli::jsonMatchesTheWindow() {
     const QString path = dir_.filePath(QStringLiteral("json.zst"));
     QByteArray snapshot = fixtureSnapshot();
-    putField(snapshot, fieldAt(2, FieldKey::MaxHP), 0xFFFF); // shown lowered, in both
+    putField(snapshot, fieldAt(2, FieldKey::MaxHP), 0xFFFF); // shown lowered in the window
     writeFile(path, snapshot);
     const Run result = run({QStringLiteral("show"), path, QStringLiteral("--json")});
     QCOMPARE(result.status, 0);
@@ -130,13 +309,62 @@ void TestCli::jsonMatchesTheWindow() {
     frmEditor window;
     QVERIFY(window.LoadFile(path));
     const QJsonArray party = document.object().value(QStringLiteral("slots")).toArray();
+    QCOMPARE(document.object().value(QStringLiteral("over_maximum")).toArray(),
+             QJsonArray({QStringLiteral("p2MaxHP")}));
     QCOMPARE(party.size(), 4);
     for (const FieldSpec& field : partyFields()) {
         const QJsonObject slot = party.at(field.slot - 1).toObject();
         QCOMPARE(slot.value(QStringLiteral("slot")).toInt(), field.slot);
-        QCOMPARE(QString::number(slot.value(field.keyName()).toInt()),
+        // The file's own number; the window shows it lowered to the maximum.
+        QCOMPARE(QString::number(std::min(slot.value(field.keyName()).toInt(), field.maximum)),
                  window.text(field.controlName()));
     }
+}
+
+// A full disk or a closed pipe: the script hears of it.
+void TestCli::outputThatCannotBeWritten() {
+#ifdef Q_OS_UNIX
+    const QString path = dir_.filePath(QStringLiteral("full.zst"));
+    writeFile(path, fixtureSnapshot());
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(TAVREL_CLI), {QStringLiteral("show"), path});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 4);
+    QVERIFY(process.readAllStandardError().contains("could not be written"));
+    QProcess pipe;
+    pipe.start(QStringLiteral("bash"), {QStringLiteral("-c"),
+                                        QStringLiteral("\"$0\" show --json \"$1\" | true; "
+                                                       "exit ${PIPESTATUS[0]}"),
+                                        QStringLiteral(TAVREL_CLI), path});
+    QVERIFY(pipe.waitForFinished(60000));
+    QVERIFY2(pipe.exitCode() == 4 || pipe.exitCode() == 0, "a pipe closed before or after");
+#else
+    QSKIP("needs /dev/full");
+#endif
+}
+
+// A name whose bytes are not valid in the system's encoding is refused: it must never open
+// the file whose name it would be turned into.
+void TestCli::nameThatCannotBeRepresented() {
+#ifdef Q_OS_UNIX
+    writeFile(dir_.filePath(QString::fromUtf8("bad\xEF\xBF\xBD.zst")), fixtureSnapshot());
+    for (const QString& program : {QStringLiteral(TAVREL_CLI), QStringLiteral(TAVREL_EDITOR)}) {
+        QProcess process;
+        process.setWorkingDirectory(dir_.path());
+        process.start(
+            QStringLiteral("bash"),
+            {QStringLiteral("-c"), QStringLiteral("\"$0\" $1 $'bad\\xff.zst'"), program,
+             program.endsWith(QLatin1String("cli")) ? QStringLiteral("show") : QString()});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 4);
+        QVERIFY2(process.readAllStandardError().contains("bad\\xFF.zst\" cannot be represented"),
+                 qPrintable(program));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    }
+#else
+    QSKIP("file names are bytes only on Unix");
+#endif
 }
 
 // `set` killed before each of its file operations in turn; `show` afterwards, which puts back
