@@ -4,8 +4,10 @@
 #include "MessageBox.h"
 #include "OpenFileDialog.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
 
@@ -13,9 +15,54 @@ namespace tavrel {
 
 void frmEditor::Load() {
     const QString chosen = dialog_->ShowOpen();
-    if (!chosen.isEmpty()) {
+    if (!chosen.isEmpty() && setEditsAside()) {
         LoadFile(chosen);
     }
+}
+
+void frmEditor::rememberShownTexts() {
+    shownTexts_.clear();
+    for (const FieldSpec& field : partyFields()) {
+        shownTexts_.insert(field.controlName(), text(field.controlName()));
+    }
+}
+
+bool frmEditor::hasUnsavedEdits() const {
+    if (dialog_->FileName().isEmpty()) {
+        return false;
+    }
+    for (const FieldSpec& field : partyFields()) {
+        if (text(field.controlName()) != shownTexts_.value(field.controlName())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool frmEditor::setEditsAside() {
+    if (!hasUnsavedEdits()) {
+        return true;
+    }
+    const QString name = QFileInfo(dialog_->FileName()).fileName();
+    switch (AskSaveDiscardCancel(this, QStringLiteral("You changed values that are not saved "
+                                                      "in %1.\n\nSave them to the snapshot "
+                                                      "first?")
+                                           .arg(name))) {
+    case QMessageBox::Save:
+        return saveSnapshot();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmEditor::closeEvent(QCloseEvent* event) {
+    if (!editsSetAside_ && !setEditsAside()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 bool frmEditor::LoadFile(const QString& fileName) {
@@ -28,6 +75,7 @@ bool frmEditor::LoadFile(const QString& fileName) {
         return false;
     }
     dialog_->setFileName(fileName);
+    rememberShownTexts();
     return true;
 }
 
@@ -49,15 +97,23 @@ void frmEditor::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     const QString fileName = urls.constFirst().toLocalFile();
-    QTimer::singleShot(0, this, [this, fileName] { LoadFile(fileName); });
+    QTimer::singleShot(0, this, [this, fileName] {
+        if (setEditsAside()) {
+            LoadFile(fileName);
+        }
+    });
 }
 
 void frmEditor::Save() {
+    saveSnapshot();
+}
+
+bool frmEditor::saveSnapshot() {
     const QString fileName = dialog_->FileName();
     if (fileName.isEmpty()) {
         MsgBox(this, QStringLiteral("No snapshot is loaded, so nothing was saved.\n"
                                     "Choose File, Load first."));
-        return;
+        return false;
     }
     const auto saved =
         process_.SaveSnapshot(*this, fileName, [this](const std::vector<FieldSpec>& changed) {
@@ -65,16 +121,21 @@ void frmEditor::Save() {
         });
     if (!saved.ok()) {
         ShowError(this, QStringLiteral("The snapshot was not saved."), saved.error());
-        return;
+        return false;
     }
+    if (saved.value() == SaveOutcome::Cancelled) {
+        return false;
+    }
+    rememberShownTexts();
     if (saved.value() == SaveOutcome::SavedNotShown) {
         ShowError(this,
                   QStringLiteral("The values were saved, but they could not be read back to "
                                  "be shown again. Load the snapshot again to see them."),
                   *process_.readBackError());
-    } else if (saved.value() == SaveOutcome::Saved) {
+    } else {
         MsgBox(this, QStringLiteral("Saved!"));
     }
+    return true;
 }
 
 // A running emulator may have written the snapshot again since it was loaded: saving now
@@ -93,7 +154,11 @@ bool frmEditor::confirmOverwrite(const std::vector<FieldSpec>& changed) {
 }
 
 void frmEditor::Exit() {
+    if (!setEditsAside()) {
+        return;
+    }
     MsgBox(this, QStringLiteral("Good bye and thank you for using 'Tavrel Chara Editor'"));
+    editsSetAside_ = true;
     close();
 }
 

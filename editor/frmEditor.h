@@ -42,13 +42,24 @@ public:
     void Exit();
     void About();
 
+    // Whether a snapshot is loaded and some field's text differs from what the last Load or
+    // Save showed.
+    bool hasUnsavedEdits() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     bool confirmOverwrite(const std::vector<FieldSpec>& changed);
+    // Saves as File, Save does; true when the values were saved.
+    bool saveSnapshot();
+    // Before edits are replaced or the window goes: asks whether to save them first when
+    // there are any. True to go on.
+    bool setEditsAside();
+    void rememberShownTexts();
     void createMenus();
     void createFields(LineSurface& surface);
     void createLabels(LineSurface& surface);
@@ -63,6 +74,8 @@ private:
     QHash<QString, QLineEdit*> fields_;
     QList<QAction*> commands_;
     OpenFileDialog* dialog_ = nullptr;
+    QHash<QString, QString> shownTexts_; // what the last Load or Save showed
+    bool editsSetAside_ = false;         // Exit asked already; closing need not ask again
 };
 
 } // namespace tavrel

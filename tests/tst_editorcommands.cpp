@@ -4,6 +4,7 @@
 #include "OpenFileDialog.h"
 #include "frmEditor.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -40,6 +41,8 @@ private slots:
     void droppedFileLoads();
     void refusedDrops_data();
     void refusedDrops();
+    void unsavedEditsAreAskedAbout_data();
+    void unsavedEditsAreAskedAbout();
 
 private:
     QString snapshot(const QByteArray& bytes = fixtureSnapshot());
@@ -253,6 +256,7 @@ void TestEditorCommands::failedLoadKeepsTextsAndFile() {
     load(good, modals);
     window_->setText(QStringLiteral("p1LVL"), QStringLiteral("5"));
     modals.choose(tooShort);
+    modals.click(QMessageBox::Discard);
     modals.ok();
     window_->Load();
     QVERIFY(modals.done());
@@ -338,6 +342,7 @@ void TestEditorCommands::exitSaysGoodbyeAndCloses() {
     Modals modals;
     load(path, modals);
     window_->setText(QStringLiteral("p1LVL"), QStringLiteral("1"));
+    modals.click(QMessageBox::Discard);
     modals.ok();
     window_->Exit();
     QCOMPARE(modals.seen.last().text,
@@ -404,12 +409,116 @@ void TestEditorCommands::refusedDrops() {
     Modals modals;
     load(path, modals);
     window_->setText(QStringLiteral("p4AGI"), QStringLiteral("8"));
+    if (says.startsWith(QLatin1String("Error"))) { // a file to load: the edit is asked about
+        modals.click(QMessageBox::Discard);
+    }
     modals.ok();
     drop(window_, urls);
     QTRY_VERIFY(modals.done());
     QVERIFY2(modals.seen.last().text.contains(says), qPrintable(modals.seen.last().text));
     QCOMPARE(window_->text(QStringLiteral("p4AGI")), QStringLiteral("8"));
     QCOMPARE(window_->OSdlg().FileName(), path);
+}
+
+void TestEditorCommands::unsavedEditsAreAskedAbout_data() {
+    QTest::addColumn<QString>("command"); // exit, close, load or drop
+    QTest::addColumn<bool>("edited");     // a value typed since the load
+    QTest::addColumn<int>("answer");      // to the question, when asked
+    QTest::addColumn<bool>("saveFails");  // the snapshot was cut short behind the editor's back
+    const QList<std::pair<const char*, int>> answers{{"save", QMessageBox::Save},
+                                                     {"discard", QMessageBox::Discard},
+                                                     {"cancel", QMessageBox::Cancel}};
+    for (const char* command : {"exit", "close", "load", "drop"}) {
+        for (const auto& [name, answer] : answers) {
+            QTest::addRow("%s, %s", command, name) << command << true << answer << false;
+        }
+        QTest::addRow("%s, save fails", command)
+            << command << true << int(QMessageBox::Save) << true;
+        QTest::addRow("%s, nothing unsaved", command) << command << false << 0 << false;
+    }
+}
+
+// Exit, closing the window, File, Load and a drop each ask before unsaved edits are lost:
+// Save saves as File, Save does and goes on only if that saved; Discard goes on; Cancel
+// keeps everything.
+void TestEditorCommands::unsavedEditsAreAskedAbout() {
+    QFETCH(QString, command);
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(bool, saveFails);
+    const QString first = snapshot();
+    const QString second = snapshot();
+    Modals modals;
+    load(first, modals);
+    QVERIFY(!window_->hasUnsavedEdits());
+    if (edited) {
+        window_->setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
+    }
+    QCOMPARE(window_->hasUnsavedEdits(), edited);
+    if (saveFails) {
+        writeFile(first, fixtureSnapshot(8192));
+    }
+    const bool opens = command == QLatin1String("load");
+    if (opens) {
+        modals.choose(second);
+    }
+    if (edited) {
+        modals.click(static_cast<QMessageBox::StandardButton>(answer));
+    }
+    const bool saves = edited && answer == QMessageBox::Save;
+    const bool goesOn = !edited || answer == QMessageBox::Discard || (saves && !saveFails);
+    if (saves) {
+        modals.ok(); // "Saved!" or the error
+    }
+    const bool quits = command == QLatin1String("exit") || command == QLatin1String("close");
+    if (goesOn && command == QLatin1String("exit")) {
+        modals.ok(); // the farewell
+    }
+    if (command == QLatin1String("exit")) {
+        window_->Exit();
+    } else if (command == QLatin1String("close")) {
+        window_->close();
+    } else if (opens) {
+        window_->Load();
+    } else {
+        drop(window_, {QUrl::fromLocalFile(second)});
+    }
+    QTRY_VERIFY(modals.done());
+    QTest::qWait(20); // nothing more comes
+    QStringList texts;
+    for (const Modals::Seen& seen : std::as_const(modals.seen)) {
+        texts << seen.text.section(QLatin1Char('\n'), 0, 0);
+    }
+    QStringList expected{};
+    if (edited) {
+        expected << "You changed values that are not saved in " + QFileInfo(first).fileName() + '.';
+    }
+    if (saves) {
+        expected << (saveFails ? "The snapshot was not saved." : "Saved!");
+    }
+    if (goesOn && command == QLatin1String("exit")) {
+        expected << "Good bye and thank you for using 'Tavrel Chara Editor'";
+    }
+    const int before = opens ? 2 : 1; // the file dialogs
+    QCOMPARE(texts.mid(before), expected);
+    if (edited) {
+        QCOMPARE(modals.seen[before].title, QStringLiteral("Tavrel Editor"));
+        QCOMPARE(modals.seen[before].defaultButton, QMessageBox::Save);
+    }
+    QCOMPARE(window_->isVisible(), !(quits && goesOn));
+    QByteArray firstNow = saveFails ? fixtureSnapshot(8192) : fixtureSnapshot();
+    if (saves && !saveFails) {
+        putField(firstNow, fieldAt(2, FieldKey::LVL), 42);
+    }
+    QCOMPARE(readFile(first), firstNow);
+    const bool loadsSecond = !quits && goesOn;
+    QCOMPARE(window_->OSdlg().FileName(), loadsSecond ? second : first);
+    const QString shown = window_->text(QStringLiteral("p2LVL"));
+    if (loadsSecond) {
+        QCOMPARE(shown, QString::number(fixtureValue(fieldAt(2, FieldKey::LVL))));
+    } else if (edited) {
+        QCOMPARE(shown, QStringLiteral("42"));
+    }
 }
 
 QTEST_MAIN(TestEditorCommands)

@@ -21,6 +21,10 @@ void MsgBox(QWidget* parent, const QString& text, const QString& title = {},
 // A modal question with Yes and No, No the default; true for Yes.
 bool AskYesNo(QWidget* parent, const QString& text);
 
+// Asks whether to save unsaved changes first: Save (the default), Discard, or Cancel (also
+// Escape and closing the box).
+QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString& text);
+
 // Reports what failed ("Could not save the snapshot.") and the error itself.
 void ShowError(QWidget* parent, const QString& whatFailed, const Error& error);
 
