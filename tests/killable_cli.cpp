@@ -25,8 +25,7 @@ int main(int argc, char* argv[]) {
     };
     QFile in;
     in.open(stdin, QIODevice::ReadOnly);
-    const int status =
-        tavrel::cli::run(QCoreApplication::arguments().mid(1), out, err, files, &in);
+    const int status = tavrel::cli::run(QCoreApplication::arguments().mid(1), out, err, files, &in);
     err << "file operations: " << files.steps() << '\n';
     return status;
 }

@@ -19,6 +19,7 @@ private slots:
     void arguments_data();
     void arguments();
     void snapshotGivenAtStartIsLoaded();
+    void loadStartsBesideTheSnapshot();
     void badSnapshotAtStartStillOpensTheWindow();
     void printsWithoutAWindow_data();
     void printsWithoutAWindow();
@@ -63,6 +64,26 @@ void TestStartUp::snapshotGivenAtStartIsLoaded() {
     for (const FieldSpec& field : partyFields()) {
         QCOMPARE(window->text(field.controlName()), QString::number(fixtureValue(field)));
     }
+}
+
+// The dialog opens where the snapshot given at start lies: a bare name typed there is the
+// file beside it.
+void TestStartUp::loadStartsBesideTheSnapshot() {
+    QTemporaryDir saves;
+    const QString path = saves.filePath(QStringLiteral("start.zst"));
+    const QString beside = saves.filePath(QStringLiteral("beside.zst"));
+    writeFile(path, fixtureSnapshot());
+    QByteArray other = fixtureSnapshot();
+    putField(other, fieldAt(1, FieldKey::LVL), 77);
+    writeFile(beside, other);
+    const auto window = startEditor(parseArguments({path}));
+    QCOMPARE(window->OSdlg().startFolder(), saves.path());
+    Modals modals;
+    modals.choose(QStringLiteral("beside.zst"));
+    window->Load();
+    QVERIFY(modals.done());
+    QCOMPARE(window->OSdlg().FileName(), beside);
+    QCOMPARE(window->text(QStringLiteral("p1LVL")), QStringLiteral("77"));
 }
 
 void TestStartUp::badSnapshotAtStartStillOpensTheWindow() {

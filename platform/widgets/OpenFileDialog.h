@@ -10,7 +10,7 @@ namespace tavrel {
 
 // The open-file dialog: lists all files and accepts only an existing one. Each showing is a
 // new dialog, so that nothing chosen before is still selected in it; it opens in the folder
-// of the last choice. FileName is the snapshot being edited, kept between showings.
+// of the snapshot being edited. FileName is that snapshot, kept between showings.
 class OpenFileDialog final : public QObject {
     Q_OBJECT
 
@@ -24,6 +24,7 @@ public:
 
     QString title() const { return title_; }
     QString FileName() const { return fileName_; }
+    QString startFolder() const;
     void setFileName(const QString& fileName) { fileName_ = fileName; }
 
 private:
