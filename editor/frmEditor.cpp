@@ -2,6 +2,7 @@
 #include "frmEditor.h"
 
 #include "Clamp.h"
+#include "FieldFit.h"
 #include "LabelFit.h"
 #include "Layout.h"
 #include "LineEditField.h"
@@ -55,6 +56,8 @@ void frmEditor::createFields(LineSurface& surface) {
         edit->setObjectName(field.controlName());
         edit->setAccessibleName(field.title());
         edit->setGeometry(layout::fieldRect(field));
+        // With a large system font a value would scroll its leading digits out of sight.
+        edit->setFont(fittingFont(*edit, widestValue(field.maximum)));
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->installEventFilter(this);
         edit->setAcceptDrops(false); // a dropped file goes to the window, to be loaded

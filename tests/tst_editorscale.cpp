@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+// The window at the user's font size and screen scale: every value reads in full, every
+// line is drawn.
+#include "FieldFit.h"
+#include "FieldTable.h"
+#include "Lines.h"
+#include "frmEditor.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace tavrel;
+
+class TestEditorScale : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { defaultFont_ = QApplication::font(); }
+    void cleanup() { QApplication::setFont(defaultFont_); }
+    void everyValueShowsInFull_data();
+    void everyValueShowsInFull();
+    void everyLineIsDrawn();
+
+private:
+    QFont defaultFont_;
+};
+
+namespace {
+
+// Where the cursor stands at the start of the text, after the edit laid out its text with
+// the cursor at the end: left of an empty edit's start when the text had to scroll.
+int startOfText(QLineEdit& edit, const QString& text) {
+    edit.setText(text);
+    edit.end(false);
+    edit.grab(); // the edit decides how far to scroll while it paints
+    edit.home(false);
+    return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+}
+
+} // namespace
+
+void TestEditorScale::everyValueShowsInFull_data() {
+    QTest::addColumn<double>("points");
+    for (const double points : {8.0, 9.0, 11.0, 14.0, 16.0}) {
+        QTest::addRow("%g pt", points) << points;
+    }
+}
+
+// The widest value of each field shows whole, its leading digit not scrolled away, and the
+// font is the user's own unless that is too large for the field, then only as much smaller
+// as it must be.
+void TestEditorScale::everyValueShowsInFull() {
+    QFETCH(double, points);
+    QFont font = defaultFont_;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    frmEditor window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const FieldSpec& field : partyFields()) {
+        auto* edit = window.findChild<QLineEdit*>(field.controlName());
+        const QString widest = widestValue(field.maximum);
+        const int start = startOfText(*edit, QString());
+        QVERIFY2(startOfText(*edit, widest) == start, qPrintable(field.controlName()));
+        const double used = edit->font().pointSizeF();
+        QVERIFY(used <= points && used >= 6.0);
+        if (used < points) {
+            QFont larger = edit->font();
+            larger.setPointSizeF(used + 0.5);
+            edit->setFont(larger);
+            QVERIFY2(startOfText(*edit, widest) < start, "shrunk more than it had to");
+        }
+        QCOMPARE(edit->geometry().size(), QSize(edit->geometry().width(), 19)); // size stays
+    }
+}
+
+// The window as the screen shows it, at the scale the environment gives (QT_SCALE_FACTOR;
+// the tests run this at 1, 1.25, 1.5 and 2): along every line, frame edges on the surface's
+// border included, there is ink.
+void TestEditorScale::everyLineIsDrawn() {
+    frmEditor window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = window.grab().toImage();
+    const double scale = image.devicePixelRatio();
+    QWidget* surface = window.centralWidget();
+    const QPoint origin = surface->mapTo(&window, QPoint(0, 0));
+    const QColor ink = surface->palette().color(QPalette::WindowText);
+    const QColor paper = surface->palette().color(QPalette::Window);
+    const auto inked = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint p(x + dx, y + dy);
+                if (!image.valid(p)) {
+                    continue;
+                }
+                const int gray = qGray(image.pixel(p));
+                if (std::abs(gray - qGray(ink.rgb())) < std::abs(gray - qGray(paper.rgb()))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (const Line* line : surface->findChildren<Line*>()) {
+        const QLineF drawn = QLineF(line->line()).translated(origin);
+        for (int step = 0; step <= 20; ++step) {
+            const QPointF at = drawn.pointAt(step / 20.0) * scale;
+            const int x = std::clamp(int(std::floor(at.x())), 0, image.width() - 1);
+            const int y = std::clamp(int(std::floor(at.y())), 0, image.height() - 1);
+            QVERIFY2(inked(x, y), qPrintable(QStringLiteral("%1 at %2, %3 (scale %4)")
+                                                 .arg(line->objectName())
+                                                 .arg(x)
+                                                 .arg(y)
+                                                 .arg(scale)));
+        }
+    }
+}
+
+QTEST_MAIN(TestEditorScale)
+#include "tst_editorscale.moc"
