@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frmEditor.h"
 
+#include "AccessibleMenuItem.h"
 #include "Clamp.h"
 #include "FieldFit.h"
 #include "LabelFit.h"
@@ -34,6 +35,7 @@ frmEditor::frmEditor(QWidget* parent, FileAccess* files)
     createFields(*surface);
     createLabels(*surface);
     createMenus();
+    announceMenuItemsWithoutPadding();
     dialog_ = new OpenFileDialog(this, QStringLiteral("Load ZST file..."));
     dialog_->setObjectName(QStringLiteral("OSdlg"));
 
@@ -103,7 +105,22 @@ void frmEditor::createLabels(LineSurface& surface) {
         QRect rect = specs[i].rect;
         rect.setWidth(fit.widths[i]);
         label->setGeometry(rect);
+        label->setBuddy(fieldRightOf(specs[i].rect));
     }
+}
+
+// The field a label names: the nearest one to its right on its row (for "HP:" and "MP:",
+// the current value's), so that assistive tools read the label with the field.
+QLineEdit* frmEditor::fieldRightOf(const QRect& label) const {
+    QLineEdit* nearest = nullptr;
+    for (QLineEdit* edit : std::as_const(fields_)) {
+        const QRect field = edit->geometry();
+        const bool sameRow = field.top() == label.top() && field.left() > label.left();
+        if (sameRow && (nearest == nullptr || field.left() < nearest->geometry().left())) {
+            nearest = edit;
+        }
+    }
+    return nearest;
 }
 
 QAction* frmEditor::addCommand(QWidget& menu, const QString& name, const QString& caption,

@@ -64,6 +64,7 @@ private:
     void createFields(LineSurface& surface);
     void createLabels(LineSurface& surface);
     void createLines(LineSurface& surface);
+    QLineEdit* fieldRightOf(const QRect& label) const;
     QAction* addCommand(QWidget& menu, const QString& name, const QString& caption,
                         const QKeySequence& shortcut, void (frmEditor::*command)());
 

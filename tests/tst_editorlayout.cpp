@@ -4,6 +4,7 @@
 #include "OpenFileDialog.h"
 #include "frmEditor.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,8 @@ private slots:
     void lines();
     void focusOrder();
     void menus();
+    void labelsNameTheirFields();
+    void menuItemsAreAnnouncedWithoutPadding();
 
 private:
     frmEditor* window_ = nullptr;
@@ -265,6 +268,40 @@ void TestEditorLayout::menus() {
     QCOMPARE(bar[1]->objectName(), QStringLiteral("About"));
     QCOMPARE(bar[1]->text(), QStringLiteral("&About"));
     QVERIFY(bar[1]->menu() == nullptr);
+}
+
+// A screen reader reads each field with its label: the label's buddy is the field on its
+// row, the current value for "HP:" and "MP:"; a panel's title names no field.
+void TestEditorLayout::labelsNameTheirFields() {
+    const QMap<QString, QString> keyOf{
+        {"Strength:", "ATK"}, {"Agility:", "AGI"}, {"Vitality:", "DEF"},     {"Magic P.:", "MaP"},
+        {"HP:", "CurHP"},     {"MP:", "CurMP"},    {"HP in Battle:", "BHP"}, {"LVL:", "LVL"}};
+    for (int number = 1; number <= 36; ++number) {
+        const auto* label = window_->findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
+        QVERIFY(label != nullptr);
+        const int slot = (number - 1) / 9 + 1;
+        if (label->text().startsWith(QLatin1String("Chara in Slot"))) {
+            QVERIFY(label->buddy() == nullptr);
+            continue;
+        }
+        QVERIFY2(label->buddy() != nullptr, qPrintable(label->objectName()));
+        QCOMPARE(label->buddy()->objectName(),
+                 QStringLiteral("p%1%2").arg(slot).arg(keyOf.value(label->text())));
+    }
+}
+
+void TestEditorLayout::menuItemsAreAnnouncedWithoutPadding() {
+    auto* file = window_->findChild<QMenu*>(QStringLiteral("File"));
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
+    QVERIFY(menu != nullptr);
+    QStringList names;
+    for (int i = 0; i < menu->childCount(); ++i) {
+        names << menu->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(names, QStringList({"Load", "Save", "", "Exit"}));
+    QCOMPARE(menu->child(0)->role(), QAccessible::MenuItem);
+    QCOMPARE(window_->findChild<QAction*>(QStringLiteral("Load"))->text(),
+             QStringLiteral("&Load     ")); // the caption keeps its blanks
 }
 
 QTEST_MAIN(TestEditorLayout)
