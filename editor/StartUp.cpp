@@ -3,43 +3,99 @@
 
 #include "frmEditor.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace tavrel {
 
 namespace {
 
-const char* const kUsage = "Usage: tavrel-editor [SNAPSHOT]\n"
-                           "Edits the party statistics in an emulator save state (ZST file).\n"
-                           "SNAPSHOT, if given, is loaded at start as File, Load would load it.\n"
-                           "\n"
-                           "  -h, --help     show this text\n"
-                           "  -v, --version  show the version\n";
+const char* const kUsage =
+    "Usage: tavrel-editor [OPTION]... [--] [SNAPSHOT]\n"
+    "Edits the party statistics in an emulator save state (ZST file).\n"
+    "SNAPSHOT, if given, is loaded at start as File, Load would load it.\n"
+    "\n"
+    "  -h, --help     show this text\n"
+    "  -v, --version  show the version\n"
+    "  --             ends the options: a SNAPSHOT named -x.zst comes after it\n"
+    "\n"
+    "Qt's standard options work too, among them -style NAME, -platform NAME, -reverse,\n"
+    "-stylesheet FILE and -qwindowgeometry GEOMETRY.\n";
+
+// The options every Qt program takes; QApplication acts on them, so they are only passed
+// over here. Those with a value take the next argument (or "=value").
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},      {"platformpluginpath", true},
+    {"platformtheme", true}, {"plugin", true},
+    {"qmljsdebugger", true}, {"qwindowgeometry", true},
+    {"qwindowicon", true},   {"qwindowtitle", true},
+    {"reverse", false},      {"session", true},
+    {"style", true},         {"stylesheet", true},
+    {"widgetcount", false},  {"display", true},
+    {"geometry", true},      {"name", true},
+    {"title", true},         {"visual", true},
+    {"fontengine", true},    {"dialogs", true},
+    {"nograb", false},       {"dograb", false},
+    {"sync", false},         {"ncols", true},
+    {"cmap", false},         {"im", true},
+    {"inputstyle", true},
+};
+
+StartUp stop(const QString& problem) {
+    return {false,
+            {},
+            QStringLiteral("tavrel-editor: %1\nSee tavrel-editor --help for how to use it.\n")
+                .arg(problem),
+            2};
+}
 
 } // namespace
 
 StartUp parseArguments(const QStringList& arguments) {
-    const QString first = arguments.value(0);
-    if (arguments.size() == 1 &&
-        (first == QLatin1String("--help") || first == QLatin1String("-h"))) {
+    QCommandLineParser parser;
+    // "-style fusion" is one option with a value, as Qt reads it, not -s -t -y -l -e.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOptions({help, version});
+    for (const QtOption& option : kQtOptions) {
+        parser.addOption(option.takesValue ? QCommandLineOption(QString::fromLatin1(option.name),
+                                                                QString(), QStringLiteral("value"))
+                                           : QCommandLineOption(QString::fromLatin1(option.name)));
+    }
+    const bool parsed = parser.parse(QStringList{QStringLiteral("tavrel-editor")} + arguments);
+    if (parser.isSet(help)) {
         return {false, {}, QString::fromLatin1(kUsage), 0};
     }
-    if (arguments.size() == 1 &&
-        (first == QLatin1String("--version") || first == QLatin1String("-v"))) {
+    if (parser.isSet(version)) {
         return {false, {}, QStringLiteral("Tavrel Editor " TAVREL_VERSION "\n"), 0};
     }
-    if (arguments.isEmpty()) {
-        return {};
+    if (!parsed) {
+        return stop(parser.errorText());
     }
-    if (arguments.size() == 1 && !first.startsWith(QLatin1Char('-'))) {
-        return {true, first, {}, 0};
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        return stop(QStringLiteral("give at most one snapshot"));
     }
-    const QString problem = arguments.size() > 1 ? QStringLiteral("give at most one snapshot")
-                                                 : QStringLiteral("unknown option %1").arg(first);
-    return {false,
-            {},
-            QStringLiteral("tavrel-editor: %1\n").arg(problem) + QString::fromLatin1(kUsage),
-            2};
+    return {true, files.value(0), {}, 0};
+}
+
+std::unique_ptr<QTranslator> loadQtTranslations(const QLocale& locale) {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
 }
 
 std::unique_ptr<frmEditor> startEditor(const StartUp& start) {

@@ -9,7 +9,8 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    // Read before the application exists, so that --help works without a display.
+    // Read before the application exists, so that --help, --version and a mistake are told
+    // without a display.
     const tavrel::Arguments arguments = tavrel::argumentsOf(argc, argv);
     if (!arguments.unrepresentable.isEmpty()) {
         std::fprintf(stderr,
@@ -26,9 +27,10 @@ int main(int argc, char* argv[]) {
         return start.exitStatus;
     }
 
-    QApplication app(argc, argv);
+    QApplication app(argc, argv); // takes Qt's own options (-style, -platform, ...) out
     QApplication::setApplicationName(QStringLiteral("Tavrel Editor"));
-    QApplication::setDesktopFileName(QStringLiteral("tavrel-editor"));
+    QApplication::setDesktopFileName(QStringLiteral("org.tavrel.Editor"));
+    const auto translations = tavrel::loadQtTranslations(QLocale());
     QIcon icon;
     // Small sizes only: every size is sent to the window system when the window opens; the
     // desktop takes larger icons from the installed hicolor theme.
@@ -36,6 +38,7 @@ int main(int argc, char* argv[]) {
         icon.addFile(QStringLiteral(":/icons/tavrel-editor-%1.png").arg(QLatin1String(size)));
     }
     QApplication::setWindowIcon(icon);
-    const auto window = tavrel::startEditor(start);
+    const auto window =
+        tavrel::startEditor(tavrel::parseArguments(QApplication::arguments().mid(1)));
     return QApplication::exec();
 }

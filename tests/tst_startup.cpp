@@ -21,6 +21,8 @@ private slots:
     void snapshotGivenAtStartIsLoaded();
     void loadStartsBesideTheSnapshot();
     void badSnapshotAtStartStillOpensTheWindow();
+    void qtOptionsReachQt();
+    void qtSpeaksTheUsersLanguage();
     void printsWithoutAWindow_data();
     void printsWithoutAWindow();
 
@@ -40,7 +42,22 @@ void TestStartUp::arguments_data() {
     QTest::newRow("version") << QStringList{"--version"} << false << "" << 0;
     QTest::newRow("two snapshots") << QStringList{"a.zst", "b.zst"} << false << "" << 2;
     QTest::newRow("unknown option") << QStringList{"--bogus"} << false << "" << 2;
-    QTest::newRow("help and a file") << QStringList{"--help", "a.zst"} << false << "" << 2;
+    QTest::newRow("help and a file") << QStringList{"--help", "a.zst"} << false << "" << 0;
+    QTest::newRow("a file named like an option, after --")
+        << QStringList{"--", "-x.zst"} << true << "-x.zst" << 0;
+    QTest::newRow("two after --") << QStringList{"--", "a.zst", "-b"} << false << "" << 2;
+    // Qt's own options are QApplication's; the snapshot is what is left.
+    QTest::newRow("style and a file")
+        << QStringList{"-style", "fusion", "party.zst"} << true << "party.zst" << 0;
+    QTest::newRow("style=") << QStringList{"-style=fusion", "party.zst"} << true << "party.zst"
+                            << 0;
+    QTest::newRow("platform") << QStringList{"-platform", "offscreen"} << true << "" << 0;
+    QTest::newRow("reverse") << QStringList{"party.zst", "-reverse"} << true << "party.zst" << 0;
+    QTest::newRow("stylesheet") << QStringList{"-stylesheet", "look.qss", "party.zst"} << true
+                                << "party.zst" << 0;
+    QTest::newRow("window geometry")
+        << QStringList{"-qwindowgeometry", "402x526+10+10"} << true << "" << 0;
+    QTest::newRow("Qt option without its value") << QStringList{"-style"} << false << "" << 2;
 }
 
 void TestStartUp::arguments() {
@@ -95,6 +112,29 @@ void TestStartUp::badSnapshotAtStartStillOpensTheWindow() {
     QVERIFY(window->isVisible());
     QVERIFY(window->OSdlg().FileName().isEmpty());
     QVERIFY(window->text(QStringLiteral("p1LVL")).isEmpty());
+}
+
+// The real program, with Qt's options before and after the snapshot: it starts (and is
+// stopped here) instead of refusing them.
+void TestStartUp::qtOptionsReachQt() {
+    const QString path = dir_.filePath(QStringLiteral("options.zst"));
+    writeFile(path, fixtureSnapshot());
+    QProcess program;
+    program.start(QStringLiteral(TAVREL_EDITOR),
+                  {QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                   QStringLiteral("-style"), QStringLiteral("fusion"), path,
+                   QStringLiteral("-reverse")});
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(!program.waitForFinished(1500), program.readAllStandardError().constData());
+    program.kill();
+    program.waitForFinished();
+}
+
+void TestStartUp::qtSpeaksTheUsersLanguage() {
+    const auto german = loadQtTranslations(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY2(german != nullptr, "Qt's German translations are installed");
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
 }
 
 void TestStartUp::printsWithoutAWindow_data() {
