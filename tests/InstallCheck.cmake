@@ -10,8 +10,13 @@ endif()
 set(expected
     bin/tavrel-editor
     bin/tavrel-cli
-    share/applications/tavrel-editor.desktop
-    share/metainfo/tavrel-editor.metainfo.xml
+    share/applications/org.tavrel.Editor.desktop
+    share/metainfo/org.tavrel.Editor.metainfo.xml
+    share/mime/packages/org.tavrel.Editor.xml
+    share/bash-completion/completions/tavrel-cli
+    share/man/man1/tavrel-editor.1.gz
+    share/man/man1/tavrel-cli.1.gz
+    share/doc/tavrel-editor/copyright
     share/icons/hicolor/scalable/apps/tavrel-editor.svg)
 foreach(size 16 24 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/tavrel-editor.png)
