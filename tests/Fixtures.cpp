@@ -4,11 +4,25 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 namespace tavrel::test {
 
 int fixtureValue(const FieldSpec& field) {
-    const int row = (field.slot - 1) * kKeyCount + static_cast<int>(field.key);
+    const auto row = static_cast<int>(rowOf(field));
     return field.width == 1 ? 10 + row : 300 + 11 * row;
+}
+
+QList<qint64> positionsOf(const QStringList& controlNames) {
+    QList<qint64> positions;
+    for (const QString& name : controlNames) {
+        const FieldSpec& field = *findField(name);
+        for (int i = 0; i < field.width; ++i) {
+            positions << field.position + i;
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
 }
 
 void putField(QByteArray& snapshot, const FieldSpec& field, int value) {

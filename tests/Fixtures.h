@@ -23,6 +23,9 @@ QByteArray fixtureSnapshot(qint64 length = snapshotMinimumLength());
 // Stores value at the field's position in a snapshot: a byte, or a word low byte first.
 void putField(QByteArray& snapshot, const FieldSpec& field, int value);
 
+// The 1-based positions of the named fields' bytes, field by field.
+QList<qint64> positionsOf(const QStringList& controlNames);
+
 // Positions (1-based) at which two snapshots differ.
 QList<qint64> differences(const QByteArray& before, const QByteArray& after);
 

@@ -208,8 +208,8 @@ void TestEditorCommands::typeSaveChangesExactlyThatValue() {
     QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
     QCOMPARE(modals.seen.last().title, QStringLiteral("Tavrel Editor"));
     QCOMPARE(modals.seen.last().icon, QMessageBox::NoIcon);
-    QCOMPARE(differences(fixtureSnapshot(), readFile(path)), QList<qint64>{4454});
-    QCOMPARE(readFile(path).at(4453), char(42));
+    QCOMPARE(differences(fixtureSnapshot(), readFile(path)), positionsOf({"p2LVL"}));
+    QCOMPARE(readFile(path).at(fieldAt(2, FieldKey::LVL).position - 1), char(42));
 }
 
 void TestEditorCommands::saveBeforeLoadSaysSo() {
@@ -233,7 +233,7 @@ void TestEditorCommands::cancelledLoadKeepsEverything() {
     modals.ok();
     window_->Save();
     QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
-    QCOMPARE(differences(fixtureSnapshot(), readFile(path)), (QList<qint64>{4380, 4381}));
+    QCOMPARE(differences(fixtureSnapshot(), readFile(path)), positionsOf({"p1MaxHP"}));
 }
 
 void TestEditorCommands::saveGoesToTheLastLoadedFile() {
@@ -246,7 +246,7 @@ void TestEditorCommands::saveGoesToTheLastLoadedFile() {
     modals.ok();
     window_->Save();
     QCOMPARE(readFile(first), fixtureSnapshot());
-    QCOMPARE(differences(fixtureSnapshot(), readFile(second)), QList<qint64>{4534});
+    QCOMPARE(differences(fixtureSnapshot(), readFile(second)), positionsOf({"p3LVL"}));
 }
 
 void TestEditorCommands::failedLoadKeepsTextsAndFile() {
@@ -269,7 +269,7 @@ void TestEditorCommands::failedLoadKeepsTextsAndFile() {
     modals.ok();
     window_->Save();
     QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
-    QCOMPARE(differences(fixtureSnapshot(), readFile(good)), QList<qint64>{4374});
+    QCOMPARE(differences(fixtureSnapshot(), readFile(good)), positionsOf({"p1LVL"}));
     QCOMPARE(readFile(tooShort), fixtureSnapshot(8192));
 }
 
@@ -292,7 +292,7 @@ void TestEditorCommands::failedSaveKeepsTextsAndFile() {
     modals.ok();
     window_->Save();
     QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
-    QCOMPARE(differences(fixtureSnapshot(), readFile(path)), (QList<qint64>{4454, 4458, 4459}));
+    QCOMPARE(differences(fixtureSnapshot(), readFile(path)), positionsOf({"p2LVL", "p2CurHP"}));
 }
 
 void TestEditorCommands::changedOnDiskAsksFirst_data() {
@@ -329,7 +329,7 @@ void TestEditorCommands::changedOnDiskAsksFirst() {
         QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
         expected = fixtureSnapshot();
         expected[100] = 'x';
-        expected[4453] = 42;
+        putField(expected, fieldAt(2, FieldKey::LVL), 42);
     } else {
         QCOMPARE(modals.seen.size(), 2); // no "Saved!"
     }

@@ -185,7 +185,7 @@ void TestEditorFaults::badFiles() {
     } else if (kind == QLatin1String("empty")) {
         writeFile(path, {});
     } else if (kind == QLatin1String("short")) {
-        writeFile(path, fixtureSnapshot(11674));
+        writeFile(path, fixtureSnapshot(snapshotMinimumLength() - 1));
     } else if (kind != QLatin1String("missing")) {
         writeFile(path, fixtureSnapshot());
     }

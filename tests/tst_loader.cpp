@@ -153,7 +153,7 @@ void TestLoader::refusedFiles() {
         writeFile(path, {});
         break;
     case 5:
-        writeFile(path, fixtureSnapshot(11674));
+        writeFile(path, fixtureSnapshot(snapshotMinimumLength() - 1));
         break;
     default:
         break;

@@ -20,8 +20,6 @@
 using namespace tavrel;
 using namespace tavrel::test;
 
-using Bytes = QMap<qint64, int>; // position -> new byte value
-
 class TestSaver : public QObject {
     Q_OBJECT
 
@@ -73,39 +71,39 @@ void TestSaver::loadThenSaveChangesNothing() {
 void TestSaver::savesOneField_data() {
     QTest::addColumn<QString>("controlName");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<Bytes>("changed");
+    QTest::addColumn<int>("saved"); // the value the field's bytes hold afterwards
     QTest::addColumn<QString>("reloaded");
 
     QTest::newRow("level 42") << "p2LVL"
-                              << "42" << Bytes{{4454, 0x2A}} << "42";
+                              << "42" << 42 << "42";
     QTest::newRow("HP 300") << "p3CurHP"
-                            << "300" << Bytes{{4538, 0x2C}, {4539, 0x01}} << "300";
+                            << "300" << 300 << "300";
     QTest::newRow("MP 999") << "p1MaxMP"
-                            << "999" << Bytes{{4384, 0xE7}, {4385, 0x03}} << "999";
+                            << "999" << 999 << "999";
     QTest::newRow("last byte of all") << "p4BHP"
-                                      << "9999" << Bytes{{11674, 0x0F}, {11675, 0x27}} << "9999";
+                                      << "9999" << 9999 << "9999";
     QTest::newRow("empty word") << "p1CurHP"
-                                << "" << Bytes{{4378, 0}, {4379, 0}} << "0";
+                                << "" << 0 << "0";
     QTest::newRow("word with letters") << "p2BHP"
-                                       << "5abc" << Bytes{{11418, 5}, {11419, 0}} << "5";
+                                       << "5abc" << 5 << "5";
     QTest::newRow("word with leading zeros") << "p2MaxHP"
-                                             << "0042" << Bytes{{4460, 42}, {4461, 0}} << "42";
+                                             << "0042" << 42 << "42";
     QTest::newRow("level 98.6 rounds") << "p1LVL"
-                                       << "98.6" << Bytes{{4374, 99}} << "99";
+                                       << "98.6" << 99 << "99";
     QTest::newRow("level 12.5 to even") << "p1LVL"
-                                        << "12.5" << Bytes{{4374, 12}} << "12";
+                                        << "12.5" << 12 << "12";
     QTest::newRow("level 13.5 to even") << "p1LVL"
-                                        << "13.5" << Bytes{{4374, 14}} << "14";
+                                        << "13.5" << 14 << "14";
     QTest::newRow("byte with blanks") << "p3AGI"
-                                      << " 42 " << Bytes{{4569, 42}} << "42";
+                                      << " 42 " << 42 << "42";
     QTest::newRow("byte in hex") << "p4MaP"
-                                 << "&H2A" << Bytes{{4651, 42}} << "42";
+                                 << "&H2A" << 42 << "42";
 }
 
 void TestSaver::savesOneField() {
     QFETCH(QString, controlName);
     QFETCH(QString, text);
-    QFETCH(Bytes, changed);
+    QFETCH(int, saved);
     QFETCH(QString, reloaded);
     const QByteArray before = fixtureSnapshot(20000);
     const QString path = fixtureFile(before);
@@ -119,16 +117,11 @@ void TestSaver::savesOneField() {
     QVERIFY2(!status, status ? qPrintable(status->text()) : "");
 
     QByteArray expected = before;
-    for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
-        expected[it.key() - 1] = static_cast<char>(it.value());
-    }
-    const QByteArray after = readFile(path);
-    QCOMPARE(differences(expected, after), QList<qint64>());
+    putField(expected, *findField(controlName), saved);
+    QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
     QCOMPARE(fields.text(controlName), reloaded);
 }
 
-// The snapshot is opened once and locked; its old bytes go on the disk in an undo record
-// before its first byte is written; its new bytes are on the disk before the record goes.
 void TestSaver::writesBytesThenWordsInOrder() {
     MemoryFiles files;
     const QString name = QStringLiteral("s.zst");
@@ -351,10 +344,12 @@ void TestSaver::changedOnDisk_data() {
     QTest::addColumn<bool>("overwrite");    // the answer, when asked
     QTest::addColumn<QStringList>("asked"); // about these fields; empty: not asked
 
-    QTest::newRow("field changed, keep disk") << qint64(4378) << false << QStringList{"p1CurHP"};
-    QTest::newRow("field changed, overwrite") << qint64(4378) << true << QStringList{"p1CurHP"};
-    QTest::newRow("high byte of battle HP") << qint64(11675) << false << QStringList{"p4BHP"};
-    QTest::newRow("other byte changed") << qint64(4377) << false << QStringList{};
+    const qint64 hp = fieldAt(1, FieldKey::CurHP).position;
+    QTest::newRow("field changed, keep disk") << hp << false << QStringList{"p1CurHP"};
+    QTest::newRow("field changed, overwrite") << hp << true << QStringList{"p1CurHP"};
+    QTest::newRow("high byte of battle HP")
+        << qint64(fieldAt(4, FieldKey::BHP).position + 1) << false << QStringList{"p4BHP"};
+    QTest::newRow("other byte changed") << hp - 1 << false << QStringList{};
     QTest::newRow("nothing changed") << qint64(0) << false << QStringList{};
 }
 
@@ -392,7 +387,7 @@ void TestSaver::changedOnDisk() {
     QCOMPARE(saved.value(), writes ? SaveOutcome::Saved : SaveOutcome::Cancelled);
     QByteArray expected = onDisk;
     if (writes) {
-        expected[4453] = 42;
+        putField(expected, fieldAt(2, FieldKey::LVL), 42);
         for (const QString& name : asked) { // written over with the window's value
             putField(expected, *findField(name), fixtureValue(*findField(name)));
         }

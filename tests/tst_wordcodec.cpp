@@ -87,14 +87,16 @@ void TestWordCodec::putWord() {
     const QByteArray before = fixtureSnapshot();
     files.disk[QStringLiteral("s.zst")] = before;
     QVERIFY(!files.Open(QStringLiteral("s.zst"), 3, OpenMode::ReadWrite));
-    QVERIFY(!PutWord(files, 3, 4538, value));
+    const qint64 at = fieldAt(3, FieldKey::CurHP).position;
+    QVERIFY(!PutWord(files, 3, at, value));
 
     const QByteArray after = files.disk[QStringLiteral("s.zst")];
-    QCOMPARE(after.mid(4537, 2), bytes);
+    QCOMPARE(after.mid(at - 1, 2), bytes);
     for (const qint64 position : differences(before, after)) {
-        QVERIFY(position == 4538 || position == 4539);
+        QVERIFY(position == at || position == at + 1);
     }
-    QCOMPARE(files.log, QStringList({"open s.zst 3", "write 3 4538", "write 3 4539"}));
+    QCOMPARE(files.log, QStringList({"open s.zst 3", QStringLiteral("write 3 %1").arg(at),
+                                     QStringLiteral("write 3 %1").arg(at + 1)}));
 }
 
 void TestWordCodec::putWordRefusesValuesOutsideAWord() {
@@ -102,7 +104,7 @@ void TestWordCodec::putWordRefusesValuesOutsideAWord() {
         MemoryFiles files;
         files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
         QVERIFY(!files.Open(QStringLiteral("s.zst"), 1, OpenMode::ReadWrite));
-        const Status status = PutWord(files, 1, 4538, value);
+        const Status status = PutWord(files, 1, fieldAt(3, FieldKey::CurHP).position, value);
         QVERIFY(status);
         QCOMPARE(status->number, ErrorNumber::Overflow);
         QVERIFY(files.writes().isEmpty());
