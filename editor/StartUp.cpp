@@ -98,8 +98,8 @@ std::unique_ptr<QTranslator> loadQtTranslations(const QLocale& locale) {
     return translator;
 }
 
-std::unique_ptr<frmEditor> startEditor(const StartUp& start) {
-    auto window = std::make_unique<frmEditor>();
+std::unique_ptr<frmEditor> startEditor(const StartUp& start, FileAccess& files) {
+    auto window = std::make_unique<frmEditor>(files);
     window->show();
     if (!start.fileName.isEmpty()) {
         window->LoadFile(QFileInfo(start.fileName).absoluteFilePath());

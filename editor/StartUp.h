@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "FileAccess.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,6 @@ std::unique_ptr<QTranslator> loadQtTranslations(const QLocale& locale);
 
 // The window as the program starts it: shown, with the snapshot loaded as File, Load would
 // load it (a failure is reported in a box and leaves the window empty).
-std::unique_ptr<frmEditor> startEditor(const StartUp& start);
+std::unique_ptr<frmEditor> startEditor(const StartUp& start, FileAccess& files);
 
 } // namespace tavrel

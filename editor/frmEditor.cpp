@@ -21,10 +21,10 @@
 
 namespace tavrel {
 
-frmEditor::frmEditor(QWidget* parent, FileAccess* files)
+frmEditor::frmEditor(FileAccess& files, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      files_(files != nullptr ? *files : disk_) {
+      files_(files) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Tavrel Character Editor"));
 
@@ -43,7 +43,7 @@ frmEditor::frmEditor(QWidget* parent, FileAccess* files)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     process_.setNotify([this](const QString& message) { MsgBox(this, message); });
     setAcceptDrops(true);
-    fields_.value(QStringLiteral("p1ATK"))->setFocus();
+    fields_.value(layout::focusOrder().front().controlName())->setFocus();
 }
 
 void frmEditor::createLines(LineSurface& surface) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "DiskFiles.h"
 #include "FieldTexts.h"
+#include "FileAccess.h"
 #include "Process.h"
 #include "WaitCursor.h"
 
@@ -24,8 +24,8 @@ class frmEditor final : public QMainWindow, public FieldTexts {
     Q_OBJECT
 
 public:
-    // Works on the real disk unless given other file access (tests give one that fails).
-    explicit frmEditor(QWidget* parent = nullptr, FileAccess* files = nullptr);
+    // Reads and writes snapshots through files: the disk, or in tests one that fails.
+    explicit frmEditor(FileAccess& files, QWidget* parent = nullptr);
 
     QString text(const QString& controlName) const override;
     void setText(const QString& controlName, const QString& text) override;
@@ -68,7 +68,6 @@ private:
     QAction* addCommand(QWidget& menu, const QString& name, const QString& caption,
                         const QKeySequence& shortcut, void (frmEditor::*command)());
 
-    DiskFiles disk_;
     FileAccess& files_;
     WaitCursor pointer_;
     Process process_{files_, pointer_};
@@ -80,5 +79,3 @@ private:
 };
 
 } // namespace tavrel
-
-using tavrel::frmEditor;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Arguments.h"
+#include "DiskFiles.h"
 #include "StartUp.h"
 #include "frmEditor.h"
 
@@ -38,7 +39,8 @@ int main(int argc, char* argv[]) {
         icon.addFile(QStringLiteral(":/icons/tavrel-editor-%1.png").arg(QLatin1String(size)));
     }
     QApplication::setWindowIcon(icon);
+    tavrel::DiskFiles files;
     const auto window =
-        tavrel::startEditor(tavrel::parseArguments(QApplication::arguments().mid(1)));
+        tavrel::startEditor(tavrel::parseArguments(QApplication::arguments().mid(1)), files);
     return QApplication::exec();
 }

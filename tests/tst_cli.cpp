@@ -306,7 +306,8 @@ void TestCli::jsonMatchesTheWindow() {
     const QJsonDocument document = QJsonDocument::fromJson(result.out.toUtf8(), &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
 
-    frmEditor window;
+    DiskFiles disk;
+    frmEditor window(disk);
     QVERIFY(window.LoadFile(path));
     const QJsonArray party = document.object().value(QStringLiteral("slots")).toArray();
     QCOMPARE(document.object().value(QStringLiteral("over_maximum")).toArray(),

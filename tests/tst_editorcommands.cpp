@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "DiskFiles.h"
 #include "Fixtures.h"
 #include "Modals.h"
 #include "OpenFileDialog.h"
@@ -52,11 +53,12 @@ private:
 
     QTemporaryDir dir_;
     int files_ = 0;
+    DiskFiles disk_;
     frmEditor* window_ = nullptr;
 };
 
 void TestEditorCommands::init() {
-    window_ = new frmEditor;
+    window_ = new frmEditor(disk_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
 }

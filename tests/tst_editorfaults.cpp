@@ -103,7 +103,7 @@ void TestEditorFaults::everyFailingStep() {
     writeFile(other, fixtureSnapshot());
     DiskFiles disk;
     FaultyFiles files(disk);
-    frmEditor window(nullptr, &files);
+    frmEditor window(files);
     QVERIFY(window.LoadFile(path));
     for (auto it = kEdits.cbegin(); it != kEdits.cend(); ++it) {
         window.setText(it.key(), it.value());
@@ -193,7 +193,8 @@ void TestEditorFaults::badFiles() {
     const QByteArray contents = QFileInfo(path).isFile() ? readFile(path) : QByteArray();
     const bool existed = QFileInfo::exists(path);
 
-    frmEditor window;
+    DiskFiles disk;
+    frmEditor window(disk);
     window.setText(QStringLiteral("p3DEF"), QStringLiteral("11"));
     Modals modals;
     if (!loads) {
@@ -269,7 +270,8 @@ void TestEditorFaults::cutOffSaveIsUndoneAtLoad() {
     }
     QVERIFY(readFile(path) != fixtureSnapshot());
 
-    frmEditor window;
+    DiskFiles disk;
+    frmEditor window(disk);
     Modals modals;
     modals.ok();
     QVERIFY(window.LoadFile(path));

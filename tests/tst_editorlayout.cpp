@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "DiskFiles.h"
 #include "FieldTable.h"
 #include "Lines.h"
 #include "OpenFileDialog.h"
@@ -43,11 +44,12 @@ private slots:
     void menuItemsAreAnnouncedWithoutPadding();
 
 private:
+    DiskFiles disk_;
     frmEditor* window_ = nullptr;
 };
 
 void TestEditorLayout::initTestCase() {
-    window_ = new frmEditor;
+    window_ = new frmEditor(disk_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
 }

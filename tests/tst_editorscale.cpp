@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The window at the user's font size and screen scale: every value reads in full, every
 // line is drawn.
+#include "DiskFiles.h"
 #include "FieldFit.h"
 #include "FieldTable.h"
 #include "Lines.h"
@@ -59,7 +60,8 @@ void TestEditorScale::everyValueShowsInFull() {
     QFont font = defaultFont_;
     font.setPointSizeF(points);
     QApplication::setFont(font);
-    frmEditor window;
+    DiskFiles disk;
+    frmEditor window(disk);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (const FieldSpec& field : partyFields()) {
@@ -83,7 +85,8 @@ void TestEditorScale::everyValueShowsInFull() {
 // the tests run this at 1, 1.25, 1.5 and 2): along every line, frame edges on the surface's
 // border included, there is ink.
 void TestEditorScale::everyLineIsDrawn() {
-    frmEditor window;
+    DiskFiles disk;
+    frmEditor window(disk);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QImage image = window.grab().toImage();

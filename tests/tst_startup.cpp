@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "DiskFiles.h"
 #include "Fixtures.h"
 #include "Modals.h"
 #include "OpenFileDialog.h"
@@ -28,6 +29,7 @@ private slots:
 
 private:
     QTemporaryDir dir_;
+    DiskFiles disk_;
 };
 
 void TestStartUp::arguments_data() {
@@ -75,7 +77,7 @@ void TestStartUp::arguments() {
 void TestStartUp::snapshotGivenAtStartIsLoaded() {
     const QString path = dir_.filePath(QStringLiteral("start.zst"));
     writeFile(path, fixtureSnapshot());
-    const auto window = startEditor(parseArguments({path}));
+    const auto window = startEditor(parseArguments({path}), disk_);
     QVERIFY(window->isVisible());
     QCOMPARE(window->OSdlg().FileName(), path);
     for (const FieldSpec& field : partyFields()) {
@@ -93,7 +95,7 @@ void TestStartUp::loadStartsBesideTheSnapshot() {
     QByteArray other = fixtureSnapshot();
     putField(other, fieldAt(1, FieldKey::LVL), 77);
     writeFile(beside, other);
-    const auto window = startEditor(parseArguments({path}));
+    const auto window = startEditor(parseArguments({path}), disk_);
     QCOMPARE(window->OSdlg().startFolder(), saves.path());
     Modals modals;
     modals.choose(QStringLiteral("beside.zst"));
@@ -106,7 +108,8 @@ void TestStartUp::loadStartsBesideTheSnapshot() {
 void TestStartUp::badSnapshotAtStartStillOpensTheWindow() {
     Modals modals;
     modals.ok();
-    const auto window = startEditor(parseArguments({dir_.filePath(QStringLiteral("none.zst"))}));
+    const auto window =
+        startEditor(parseArguments({dir_.filePath(QStringLiteral("none.zst"))}), disk_);
     QVERIFY(modals.done());
     QVERIFY(modals.seen[0].text.contains(QStringLiteral("Error 53")));
     QVERIFY(window->isVisible());
