@@ -3,8 +3,8 @@
 // 1 GiB sparse one: neither should cost more on the large file, since only the forty
 // fields are read and written. Bytes are counted twice: at the file-access layer, and (on
 // Linux) by the kernel's per-process I/O counters, which would also see hidden buffering.
-#include "DiskFiles.h"
-#include "Process.h"
+#include "platform/DiskFiles.h"
+#include "snapshot/Process.h"
 
 #include <QFile>
 #include <QTemporaryDir>

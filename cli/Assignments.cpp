@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Assignments.h"
+#include "cli/Assignments.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

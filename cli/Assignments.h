@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Error.h"
-#include "FieldTable.h"
+#include "platform/Error.h"
+#include "snapshot/FieldTable.h"
 
 #include <QByteArray>
 #include <QList>

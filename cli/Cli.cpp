@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Cli.h"
+#include "cli/Cli.h"
 
-#include "Assignments.h"
-#include "Process.h"
-#include "Show.h"
+#include "cli/Assignments.h"
+#include "cli/Show.h"
+#include "snapshot/Process.h"
 
 #include <QCommandLineParser>
 #include <QFile>

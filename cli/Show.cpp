@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Show.h"
+#include "cli/Show.h"
 
-#include "FieldTable.h"
+#include "snapshot/FieldTable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

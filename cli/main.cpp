@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Arguments.h"
-#include "Cli.h"
-#include "DiskFiles.h"
+#include "cli/Cli.h"
+#include "platform/Arguments.h"
+#include "platform/DiskFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "AccessibleMenuItem.h"
+#include "editor/AccessibleMenuItem.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

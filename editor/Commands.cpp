@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "frmEditor.h"
+#include "editor/frmEditor.h"
 
-#include "MessageBox.h"
-#include "OpenFileDialog.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/OpenFileDialog.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>

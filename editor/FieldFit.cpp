@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FieldFit.h"
+#include "editor/FieldFit.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "FieldTable.h"
+#include "snapshot/FieldTable.h"
 
 #include <QLine>
 #include <QRect>

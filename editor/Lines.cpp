@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Lines.h"
+#include "editor/Lines.h"
 
 #include <QPainter>
 

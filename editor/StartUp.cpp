@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "StartUp.h"
+#include "editor/StartUp.h"
 
-#include "frmEditor.h"
+#include "editor/frmEditor.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "FileAccess.h"
+#include "platform/FileAccess.h"
 
 #include <QLocale>
 #include <QString>

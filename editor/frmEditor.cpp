@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "frmEditor.h"
+#include "editor/frmEditor.h"
 
-#include "AccessibleMenuItem.h"
-#include "Clamp.h"
-#include "FieldFit.h"
-#include "LabelFit.h"
-#include "Layout.h"
-#include "LineEditField.h"
-#include "Lines.h"
-#include "MessageBox.h"
-#include "OpenFileDialog.h"
+#include "editor/AccessibleMenuItem.h"
+#include "editor/FieldFit.h"
+#include "editor/LabelFit.h"
+#include "editor/Layout.h"
+#include "editor/LineEditField.h"
+#include "editor/Lines.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/OpenFileDialog.h"
+#include "snapshot/Clamp.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "FieldTexts.h"
-#include "FileAccess.h"
-#include "Process.h"
-#include "WaitCursor.h"
+#include "platform/FileAccess.h"
+#include "platform/widgets/WaitCursor.h"
+#include "snapshot/FieldTexts.h"
+#include "snapshot/Process.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Arguments.h"
-#include "DiskFiles.h"
-#include "StartUp.h"
-#include "frmEditor.h"
+#include "editor/StartUp.h"
+#include "editor/frmEditor.h"
+#include "platform/Arguments.h"
+#include "platform/DiskFiles.h"
 
 #include <QApplication>
 #include <QIcon>

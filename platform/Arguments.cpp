@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Arguments.h"
+#include "platform/Arguments.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Error.h"
+#include "platform/Error.h"
 
 #include <QString>
 #include <QStringView>

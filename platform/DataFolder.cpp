@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "DataFolder.h"
+#include "platform/DataFolder.h"
 
 #include <QStandardPaths>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "DiskFiles.h"
+#include "platform/DiskFiles.h"
 
-#include "FileSystem.h"
-#include "RegularFile.h"
+#include "platform/FileSystem.h"
+#include "platform/RegularFile.h"
 
 namespace tavrel {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Error.h"
+#include "platform/Error.h"
 
 #include <array>
 

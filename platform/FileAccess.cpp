@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FileAccess.h"
+#include "platform/FileAccess.h"
 
 namespace tavrel {
 

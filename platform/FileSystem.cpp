@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
-#include "RegularFile.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>

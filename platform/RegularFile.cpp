@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "RegularFile.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Clamp.h"
+#include "snapshot/Clamp.h"
 
-#include "Conversions.h"
+#include "platform/Conversions.h"
 
 namespace tavrel {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "FieldTexts.h"
+#include "snapshot/FieldTexts.h"
 
 namespace tavrel {
 

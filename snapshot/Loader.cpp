@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Process.h"
+#include "snapshot/Process.h"
 
-#include "WordCodec.h"
+#include "snapshot/WordCodec.h"
 
 namespace tavrel {
 

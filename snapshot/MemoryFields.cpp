@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "FieldTexts.h"
+#include "snapshot/FieldTexts.h"
 
-#include "Clamp.h"
-#include "FieldTable.h"
+#include "snapshot/Clamp.h"
+#include "snapshot/FieldTable.h"
 
 namespace tavrel {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "DataFolder.h"
-#include "Error.h"
-#include "FieldTable.h"
-#include "FieldTexts.h"
-#include "FileAccess.h"
-#include "ScreenPointer.h"
-#include "UndoRecord.h"
+#include "platform/DataFolder.h"
+#include "platform/Error.h"
+#include "platform/FileAccess.h"
+#include "platform/ScreenPointer.h"
+#include "snapshot/FieldTable.h"
+#include "snapshot/FieldTexts.h"
+#include "snapshot/UndoRecord.h"
 
 #include <QString>
 #include <QStringList>

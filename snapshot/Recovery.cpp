@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Process.h"
+#include "snapshot/Process.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Process.h"
+#include "snapshot/Process.h"
 
-#include "Conversions.h"
-#include "WordCodec.h"
+#include "platform/Conversions.h"
+#include "snapshot/WordCodec.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "UndoRecord.h"
+#include "snapshot/UndoRecord.h"
 
-#include "FieldTable.h"
+#include "snapshot/FieldTable.h"
 
 #include <QCryptographicHash>
 #include <QList>

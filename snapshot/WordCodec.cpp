@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "WordCodec.h"
+#include "snapshot/WordCodec.h"
 
-#include "Conversions.h"
+#include "platform/Conversions.h"
 
 namespace tavrel {
 

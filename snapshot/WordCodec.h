@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Error.h"
-#include "FileAccess.h"
+#include "platform/Error.h"
+#include "platform/FileAccess.h"
 
 #include <QStringView>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FaultyFiles.h"
+#include "tests/FaultyFiles.h"
 
 #include <QRegularExpression>
 

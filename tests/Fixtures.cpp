@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Fixtures.h"
+#include "tests/Fixtures.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "FieldTable.h"
-#include "FieldTexts.h"
-#include "Process.h"
-#include "ScreenPointer.h"
+#include "platform/ScreenPointer.h"
+#include "snapshot/FieldTable.h"
+#include "snapshot/FieldTexts.h"
+#include "snapshot/Process.h"
 
 #include <QByteArray>
 #include <QString>

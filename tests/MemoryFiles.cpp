@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "MemoryFiles.h"
+#include "tests/MemoryFiles.h"
 
 #include <cerrno>
 

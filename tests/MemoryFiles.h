@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "FaultyFiles.h"
+#include "tests/FaultyFiles.h"
 
 #include <QHash>
 

@@ -2,9 +2,9 @@
 // tavrel-cli as the tests kill it: with TAVREL_KILL_AT=N set, the process kills itself
 // right before its Nth file operation, as a crash or `kill -9` would stop it there. Without
 // it, it runs as tavrel-cli and says on standard error how many file operations it made.
-#include "Cli.h"
-#include "DiskFiles.h"
-#include "FaultyFiles.h"
+#include "cli/Cli.h"
+#include "platform/DiskFiles.h"
+#include "tests/FaultyFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Clamp.h"
-#include "Conversions.h"
-#include "FieldTable.h"
-#include "FieldTexts.h"
+#include "platform/Conversions.h"
+#include "snapshot/Clamp.h"
+#include "snapshot/FieldTable.h"
+#include "snapshot/FieldTexts.h"
 
 #include <QTest>
 

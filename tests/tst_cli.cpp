@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Cli.h"
-#include "DiskFiles.h"
-#include "Fixtures.h"
-#include "frmEditor.h"
+#include "cli/Cli.h"
+#include "editor/frmEditor.h"
+#include "platform/DiskFiles.h"
+#include "tests/Fixtures.h"
 
 #include <QBuffer>
 #include <QDir>

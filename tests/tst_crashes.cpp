@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A save cut off at any point, by a kill or a power cut, and what the next load makes of it.
-#include "Fixtures.h"
-#include "MemoryFiles.h"
-#include "Process.h"
-#include "UndoRecord.h"
+#include "snapshot/Process.h"
+#include "snapshot/UndoRecord.h"
+#include "tests/Fixtures.h"
+#include "tests/MemoryFiles.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "DiskFiles.h"
-#include "Fixtures.h"
-#include "Modals.h"
-#include "OpenFileDialog.h"
-#include "frmEditor.h"
+#include "editor/frmEditor.h"
+#include "platform/DiskFiles.h"
+#include "platform/widgets/OpenFileDialog.h"
+#include "tests/Fixtures.h"
+#include "tests/Modals.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

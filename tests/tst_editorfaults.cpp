@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "DataFolder.h"
-#include "DiskFiles.h"
-#include "FaultyFiles.h"
-#include "Fixtures.h"
-#include "Modals.h"
-#include "OpenFileDialog.h"
-#include "frmEditor.h"
+#include "editor/frmEditor.h"
+#include "platform/DataFolder.h"
+#include "platform/DiskFiles.h"
+#include "platform/widgets/OpenFileDialog.h"
+#include "tests/FaultyFiles.h"
+#include "tests/Fixtures.h"
+#include "tests/Modals.h"
 
 #include <QDir>
 #include <QTemporaryDir>

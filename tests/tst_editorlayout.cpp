@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "DiskFiles.h"
-#include "FieldTable.h"
-#include "Lines.h"
-#include "OpenFileDialog.h"
-#include "frmEditor.h"
+#include "editor/Lines.h"
+#include "editor/frmEditor.h"
+#include "platform/DiskFiles.h"
+#include "platform/widgets/OpenFileDialog.h"
+#include "snapshot/FieldTable.h"
 
 #include <QAccessible>
 #include <QAction>

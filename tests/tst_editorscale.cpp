@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The window at the user's font size and screen scale: every value reads in full, every
 // line is drawn.
-#include "DiskFiles.h"
-#include "FieldFit.h"
-#include "FieldTable.h"
-#include "Lines.h"
-#include "frmEditor.h"
+#include "editor/FieldFit.h"
+#include "editor/Lines.h"
+#include "editor/frmEditor.h"
+#include "platform/DiskFiles.h"
+#include "snapshot/FieldTable.h"
 
 #include <QApplication>
 #include <QImage>

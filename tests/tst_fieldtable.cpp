@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FieldTable.h"
+#include "snapshot/FieldTable.h"
 
 #include <QSet>
 #include <QTest>

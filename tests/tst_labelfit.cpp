@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "LabelFit.h"
+#include "editor/LabelFit.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "DiskFiles.h"
-#include "Fixtures.h"
-#include "MemoryFiles.h"
-#include "Process.h"
+#include "platform/DiskFiles.h"
+#include "snapshot/Process.h"
+#include "tests/Fixtures.h"
+#include "tests/MemoryFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "DiskFiles.h"
-#include "FaultyFiles.h"
-#include "Fixtures.h"
-#include "MemoryFiles.h"
-#include "Process.h"
+#include "platform/DiskFiles.h"
+#include "snapshot/Process.h"
+#include "tests/FaultyFiles.h"
+#include "tests/Fixtures.h"
+#include "tests/MemoryFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

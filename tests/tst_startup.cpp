@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "DiskFiles.h"
-#include "Fixtures.h"
-#include "Modals.h"
-#include "OpenFileDialog.h"
-#include "StartUp.h"
-#include "frmEditor.h"
+#include "editor/StartUp.h"
+#include "editor/frmEditor.h"
+#include "platform/DiskFiles.h"
+#include "platform/widgets/OpenFileDialog.h"
+#include "tests/Fixtures.h"
+#include "tests/Modals.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

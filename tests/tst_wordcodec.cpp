@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Fixtures.h"
-#include "MemoryFiles.h"
-#include "WordCodec.h"
+#include "snapshot/WordCodec.h"
+#include "tests/Fixtures.h"
+#include "tests/MemoryFiles.h"
 
 #include <QTest>
 

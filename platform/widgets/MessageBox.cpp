@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 
 namespace tavrel {
 

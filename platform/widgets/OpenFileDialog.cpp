@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "OpenFileDialog.h"
+#include "platform/widgets/OpenFileDialog.h"
 
 #include <QDir>
 #include <QFileDialog>

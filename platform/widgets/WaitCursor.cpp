@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "WaitCursor.h"
+#include "platform/widgets/WaitCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

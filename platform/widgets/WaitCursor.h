@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ScreenPointer.h"
+#include "platform/ScreenPointer.h"
 
 namespace tavrel {
 

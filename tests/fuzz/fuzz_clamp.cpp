@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // ClampField on any text in any field: afterwards the value lies within 0 and the field's
 // maximum, and a text that already did is left exactly as it was.
-#include "Conversions.h"
-#include "FieldTable.h"
-#include "FieldTexts.h"
 #include "FuzzInput.h"
+#include "platform/Conversions.h"
+#include "snapshot/FieldTable.h"
+#include "snapshot/FieldTexts.h"
 
 #include <cstdlib>
 

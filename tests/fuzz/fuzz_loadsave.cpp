@@ -4,10 +4,10 @@
 // or only the bytes of the forty fields changed, and loading again shows each field's
 // clamped value. Then the same save again, cut off by a kill or a power cut after any file
 // operation: the next load leaves the file as it was before or as the whole save made it.
-#include "Conversions.h"
 #include "FuzzInput.h"
-#include "MemoryFiles.h"
-#include "Process.h"
+#include "platform/Conversions.h"
+#include "snapshot/Process.h"
+#include "tests/MemoryFiles.h"
 
 #include <QMap>
 

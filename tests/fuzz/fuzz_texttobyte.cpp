@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Text to byte on any text: a byte exactly when the text is one number whose value rounds,
 // half to even, into 0..255, and then that value; otherwise a type mismatch or an overflow.
-#include "Conversions.h"
 #include "FuzzInput.h"
+#include "platform/Conversions.h"
 
 #include <cstdlib>
 

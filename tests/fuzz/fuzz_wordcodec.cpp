@@ -2,8 +2,8 @@
 // The word codec: PutWord then the loader's read gives back every value, touching only its
 // two bytes; HexToUnsigned of any text is 0 or the value of its last eight hex digits.
 #include "FuzzInput.h"
-#include "MemoryFiles.h"
-#include "WordCodec.h"
+#include "snapshot/WordCodec.h"
+#include "tests/MemoryFiles.h"
 
 #include <cstdlib>
 
