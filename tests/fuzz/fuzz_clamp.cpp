@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// ClampField on any text in any field: afterwards the value lies within 0 and the field's
-// maximum, and a text that already did is left exactly as it was.
+// ClampField on any text in any field gives exactly the text it must: the maximum in decimal
+// for a value above it, "0" for a value below zero, and the text as typed for any other.
 #include "FuzzInput.h"
 #include "platform/Conversions.h"
 #include "snapshot/FieldTable.h"
@@ -16,12 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryFields fields;
     fields.setText(field.controlName(), text);
     const QString shown = fields.text(field.controlName());
-    const double value = NumericValue(shown);
-    if (!(value >= 0 && value <= field.maximum)) {
-        std::abort();
-    }
     const double typed = NumericValue(text);
-    if (typed >= 0 && typed <= field.maximum && shown != text) {
+    const QString expected = typed > field.maximum ? QString::number(field.maximum)
+                             : typed < 0           ? QStringLiteral("0")
+                                                   : text;
+    if (shown != expected) {
         std::abort();
     }
     return 0;
