@@ -6,36 +6,54 @@
 
 namespace tavrel {
 
+namespace {
+
+fs::NamedFile named(const auto* open) {
+    return {*open->file, open->name};
+}
+
+} // namespace
+
 int DiskFiles::FreeFile() {
     for (int number = 1; number <= kMaxNumber; ++number) {
-        if (!files_[number]) {
+        if (!files_[number].file) {
             return number;
         }
     }
     return 0;
 }
 
-Result<QFile*> DiskFiles::file(int number) const {
-    if (number < 1 || number > kMaxNumber || !files_[number]) {
+Result<const DiskFiles::OpenFile*> DiskFiles::file(int number) const {
+    if (number < 1 || number > kMaxNumber || !files_[number].file) {
         return makeError(ErrorNumber::BadFileName, QStringLiteral("File number %1").arg(number),
                          QStringLiteral("no file is open under this number"));
     }
-    return files_[number].get();
+    return &files_[number];
+}
+
+Result<const DiskFiles::OpenFile*> DiskFiles::fileAt(int number, qint64 position) const {
+    const auto open = file(number);
+    if (open.ok() && position < 1) {
+        return makeError(ErrorNumber::BadFileName, open.value()->name,
+                         QStringLiteral("there is no byte %1").arg(position));
+    }
+    return open;
 }
 
 Status DiskFiles::notFree(int number, const QString& fileName) const {
-    if (number < 1 || number > kMaxNumber || files_[number]) {
+    if (number < 1 || number > kMaxNumber || files_[number].file) {
         return makeError(ErrorNumber::BadFileName, fileName,
                          QStringLiteral("file number %1 is not free").arg(number));
     }
     return {};
 }
 
-Status DiskFiles::adopt(Result<std::unique_ptr<QFile>> opened, int number) {
+Status DiskFiles::adopt(Result<std::unique_ptr<QFile>> opened, int number,
+                        const QString& fileName) {
     if (!opened.ok()) {
         return opened.error();
     }
-    files_[number] = std::move(opened.value());
+    files_[number] = {std::move(opened.value()), fileName};
     return {};
 }
 
@@ -43,40 +61,32 @@ Status DiskFiles::Open(const QString& fileName, int number, OpenMode mode) {
     if (Status taken = notFree(number, fileName)) {
         return taken;
     }
-    return adopt(openRegularFile(fileName, mode), number);
+    return adopt(openRegularFile(fileName, mode), number, fileName);
 }
 
 Status DiskFiles::Create(const QString& fileName, int number) {
     if (Status taken = notFree(number, fileName)) {
         return taken;
     }
-    return adopt(createFile(fileName), number);
+    return adopt(createFile(fileName), number, fileName);
 }
 
 Result<qint64> DiskFiles::Length(int number) {
-    const auto f = file(number);
-    if (!f.ok()) {
-        return f.error();
+    const auto open = file(number);
+    if (!open.ok()) {
+        return open.error();
     }
-    const auto identity = fs::identity(*f.value());
+    const auto identity = fs::identity(named(open.value()));
     if (!identity.ok()) {
         return identity.error();
     }
     return identity.value().size;
 }
 
-Result<QFile*> DiskFiles::fileAt(int number, qint64 position) const {
-    const auto f = file(number);
-    if (f.ok() && position < 1) {
-        return makeError(ErrorNumber::BadFileName, f.value()->fileName(),
-                         QStringLiteral("there is no byte %1").arg(position));
-    }
-    return f;
-}
-
 Result<QByteArray> DiskFiles::Read(int number, qint64 position, int count) {
-    const auto f = fileAt(number, position);
-    return f.ok() ? fs::readAt(*f.value(), position - 1, count) : Result<QByteArray>(f.error());
+    const auto open = fileAt(number, position);
+    return open.ok() ? fs::readAt(named(open.value()), position - 1, count)
+                     : Result<QByteArray>(open.error());
 }
 
 Status DiskFiles::Write(int number, qint64 position, quint8 byte) {
@@ -84,32 +94,33 @@ Status DiskFiles::Write(int number, qint64 position, quint8 byte) {
 }
 
 Status DiskFiles::WriteBlock(int number, qint64 position, const QByteArray& bytes) {
-    const auto f = fileAt(number, position);
-    return f.ok() ? fs::writeAt(*f.value(), position - 1, bytes) : Status{f.error()};
+    const auto open = fileAt(number, position);
+    return open.ok() ? fs::writeAt(named(open.value()), position - 1, bytes) : Status{open.error()};
 }
 
 Status DiskFiles::Flush(int number) {
-    const auto f = file(number);
-    return f.ok() ? fs::flush(*f.value()) : Status{f.error()};
+    const auto open = file(number);
+    return open.ok() ? fs::flush(named(open.value())) : Status{open.error()};
 }
 
 Status DiskFiles::Close(int number) {
-    const auto f = file(number);
-    if (!f.ok()) {
-        return f.error();
+    const auto open = file(number);
+    if (!open.ok()) {
+        return open.error();
     }
-    const std::unique_ptr<QFile> closing = std::move(files_[number]);
-    closing->close();
-    if (closing->error() != QFileDevice::NoError) {
-        return makeError(ErrorNumber::DeviceIO, closing->fileName(),
-                         QStringLiteral("cannot close it: ") + closing->errorString());
+    const OpenFile closing = std::move(files_[number]);
+    files_[number] = {};
+    closing.file->close();
+    if (closing.file->error() != QFileDevice::NoError) {
+        return makeError(ErrorNumber::DeviceIO, closing.name,
+                         QStringLiteral("cannot close it: ") + closing.file->errorString());
     }
     return {};
 }
 
 Result<FileIdentity> DiskFiles::Identity(int number) {
-    const auto f = file(number);
-    return f.ok() ? fs::identity(*f.value()) : Result<FileIdentity>(f.error());
+    const auto open = file(number);
+    return open.ok() ? fs::identity(named(open.value())) : Result<FileIdentity>(open.error());
 }
 
 Result<FileIdentity> DiskFiles::IdentityOf(const QString& fileName) {
@@ -117,8 +128,8 @@ Result<FileIdentity> DiskFiles::IdentityOf(const QString& fileName) {
 }
 
 Status DiskFiles::Lock(int number, std::chrono::milliseconds wait) {
-    const auto f = file(number);
-    return f.ok() ? fs::lock(*f.value(), wait) : Status{f.error()};
+    const auto open = file(number);
+    return open.ok() ? fs::lock(named(open.value()), wait) : Status{open.error()};
 }
 
 Status DiskFiles::Remove(const QString& fileName) {

@@ -31,12 +31,16 @@ public:
     Status FlushFolder(const QString& folder) override;
 
 private:
-    Result<QFile*> file(int number) const;
-    Result<QFile*> fileAt(int number, qint64 position) const;
+    struct OpenFile {
+        std::unique_ptr<QFile> file;
+        QString name; // as it was opened, for every error about it
+    };
+    Result<const OpenFile*> file(int number) const;
+    Result<const OpenFile*> fileAt(int number, qint64 position) const;
     Status notFree(int number, const QString& fileName) const;
-    Status adopt(Result<std::unique_ptr<QFile>> opened, int number);
+    Status adopt(Result<std::unique_ptr<QFile>> opened, int number, const QString& fileName);
 
-    std::array<std::unique_ptr<QFile>, kMaxNumber + 1> files_;
+    std::array<OpenFile, kMaxNumber + 1> files_;
 };
 
 } // namespace tavrel

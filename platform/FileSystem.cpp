@@ -27,8 +27,8 @@ QString atByte(qint64 offset) {
     return QStringLiteral("byte %1").arg(offset + 1);
 }
 
-Error tookNothing(const QFile& file, const QString& doing) {
-    return makeError(ErrorNumber::DeviceIO, file.fileName(),
+Error tookNothing(NamedFile open, const QString& doing) {
+    return makeError(ErrorNumber::DeviceIO, open.name,
                      doing + QStringLiteral(": the disk took no bytes"));
 }
 
@@ -36,7 +36,8 @@ Error tookNothing(const QFile& file, const QString& doing) {
 
 #ifdef Q_OS_UNIX
 
-Result<QByteArray> readAt(QFile& file, qint64 offset, int count) {
+Result<QByteArray> readAt(NamedFile open, qint64 offset, int count) {
+    QFile& file = open.file;
     QByteArray bytes(count, '\0');
     qint64 done = 0;
     while (done < count) {
@@ -46,11 +47,11 @@ Result<QByteArray> readAt(QFile& file, qint64 offset, int count) {
             continue;
         }
         if (got < 0) {
-            return systemError(file.fileName(), errno,
+            return systemError(open.name, errno,
                                QStringLiteral("cannot read ") + atByte(offset + done));
         }
         if (got == 0) {
-            return makeError(ErrorNumber::InputPastEnd, file.fileName(),
+            return makeError(ErrorNumber::InputPastEnd, open.name,
                              QStringLiteral("the file ends before byte %1").arg(offset + count));
         }
         done += got;
@@ -58,7 +59,8 @@ Result<QByteArray> readAt(QFile& file, qint64 offset, int count) {
     return bytes;
 }
 
-Status writeAt(QFile& file, qint64 offset, const QByteArray& bytes) {
+Status writeAt(NamedFile open, qint64 offset, const QByteArray& bytes) {
+    QFile& file = open.file;
     qint64 done = 0;
     while (done < bytes.size()) {
         const QString doing = QStringLiteral("cannot write ") + atByte(offset + done);
@@ -68,19 +70,20 @@ Status writeAt(QFile& file, qint64 offset, const QByteArray& bytes) {
             continue;
         }
         if (put < 0) {
-            return systemError(file.fileName(), errno, doing);
+            return systemError(open.name, errno, doing);
         }
         if (put == 0) {
-            return tookNothing(file, doing);
+            return tookNothing(open, doing);
         }
         done += put;
     }
     return {};
 }
 
-Status flush(QFile& file) {
+Status flush(NamedFile open) {
+    QFile& file = open.file;
     if (::fsync(file.handle()) != 0) {
-        return systemError(file.fileName(), errno, QStringLiteral("cannot put it on the disk"));
+        return systemError(open.name, errno, QStringLiteral("cannot put it on the disk"));
     }
     return {};
 }
@@ -94,10 +97,11 @@ FileIdentity identityFrom(const struct stat& status) {
 
 } // namespace
 
-Result<FileIdentity> identity(QFile& file) {
+Result<FileIdentity> identity(NamedFile open) {
+    QFile& file = open.file;
     struct stat status {};
     if (::fstat(file.handle(), &status) != 0) {
-        return systemError(file.fileName(), errno);
+        return systemError(open.name, errno);
     }
     return identityFrom(status);
 }
@@ -110,15 +114,16 @@ Result<FileIdentity> identityOf(const QString& fileName) {
     return identityFrom(status);
 }
 
-Status lock(QFile& file, std::chrono::milliseconds wait) {
+Status lock(NamedFile open, std::chrono::milliseconds wait) {
+    QFile& file = open.file;
     const auto until = std::chrono::steady_clock::now() + wait;
     while (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0) {
         const int code = errno;
         if (code != EWOULDBLOCK && code != EINTR) {
-            return systemError(file.fileName(), code, QStringLiteral("cannot lock it"));
+            return systemError(open.name, code, QStringLiteral("cannot lock it"));
         }
         if (std::chrono::steady_clock::now() >= until) {
-            return makeError(ErrorNumber::PermissionDenied, file.fileName(),
+            return makeError(ErrorNumber::PermissionDenied, open.name,
                              QStringLiteral("another copy of the editor is saving it; try "
                                             "again when it has finished"));
         }
@@ -152,9 +157,10 @@ Status flushFolder(const QString& folder) {
 
 #else
 
-Result<QByteArray> readAt(QFile& file, qint64 offset, int count) {
+Result<QByteArray> readAt(NamedFile open, qint64 offset, int count) {
+    QFile& file = open.file;
     if (!file.seek(offset)) {
-        return makeError(ErrorNumber::DeviceIO, file.fileName(),
+        return makeError(ErrorNumber::DeviceIO, open.name,
                          QStringLiteral("cannot go to ") + atByte(offset) + QStringLiteral(": ") +
                              file.errorString());
     }
@@ -163,33 +169,35 @@ Result<QByteArray> readAt(QFile& file, qint64 offset, int count) {
         return bytes;
     }
     if (file.error() != QFileDevice::NoError) {
-        return makeError(ErrorNumber::DeviceIO, file.fileName(), file.errorString());
+        return makeError(ErrorNumber::DeviceIO, open.name, file.errorString());
     }
-    return makeError(ErrorNumber::InputPastEnd, file.fileName(),
+    return makeError(ErrorNumber::InputPastEnd, open.name,
                      QStringLiteral("the file ends before byte %1").arg(offset + count));
 }
 
-Status writeAt(QFile& file, qint64 offset, const QByteArray& bytes) {
+Status writeAt(NamedFile open, qint64 offset, const QByteArray& bytes) {
+    QFile& file = open.file;
     const QString doing = QStringLiteral("cannot write ") + atByte(offset);
     if (!file.seek(offset)) {
-        return makeError(ErrorNumber::DeviceIO, file.fileName(),
+        return makeError(ErrorNumber::DeviceIO, open.name,
                          doing + QStringLiteral(": ") + file.errorString());
     }
     const qint64 put = file.write(bytes);
     if (put == 0) {
-        return tookNothing(file, doing);
+        return tookNothing(open, doing);
     }
     if (put != bytes.size()) {
-        return makeError(ErrorNumber::DeviceIO, file.fileName(),
+        return makeError(ErrorNumber::DeviceIO, open.name,
                          doing + QStringLiteral(": ") + file.errorString());
     }
     return {};
 }
 
-Status flush(QFile& file) {
+Status flush(NamedFile open) {
+    QFile& file = open.file;
 #ifdef Q_OS_WIN
     if (_commit(file.handle()) != 0) {
-        return systemError(file.fileName(), errno, QStringLiteral("cannot put it on the disk"));
+        return systemError(open.name, errno, QStringLiteral("cannot put it on the disk"));
     }
 #else
     Q_UNUSED(file);
@@ -197,8 +205,9 @@ Status flush(QFile& file) {
     return {};
 }
 
-Result<FileIdentity> identity(QFile& file) {
-    return identityOf(file.fileName());
+Result<FileIdentity> identity(NamedFile open) {
+    QFile& file = open.file;
+    return identityOf(open.name);
 }
 
 Result<FileIdentity> identityOf(const QString& fileName) {
@@ -210,7 +219,8 @@ Result<FileIdentity> identityOf(const QString& fileName) {
     return FileIdentity{0, static_cast<quint64>(info.birthTime().toMSecsSinceEpoch()), info.size()};
 }
 
-Status lock(QFile& file, std::chrono::milliseconds wait) {
+Status lock(NamedFile open, std::chrono::milliseconds wait) {
+    QFile& file = open.file;
 #ifdef Q_OS_WIN
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
     const auto until = std::chrono::steady_clock::now() + wait;
@@ -218,7 +228,7 @@ Status lock(QFile& file, std::chrono::milliseconds wait) {
     while (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
                        MAXDWORD, &whole)) {
         if (std::chrono::steady_clock::now() >= until) {
-            return makeError(ErrorNumber::PermissionDenied, file.fileName(),
+            return makeError(ErrorNumber::PermissionDenied, open.name,
                              QStringLiteral("another copy of the editor is saving it; try "
                                             "again when it has finished"));
         }

@@ -12,12 +12,18 @@ namespace tavrel::fs {
 
 // The operating system's calls behind DiskFiles, each failure worded with the file's name,
 // what was being done and the system's words for that very failure. Offsets are 0-based.
-Result<QByteArray> readAt(QFile& file, qint64 offset, int count);
-Status writeAt(QFile& file, qint64 offset, const QByteArray& bytes);
-Status flush(QFile& file);
-Result<FileIdentity> identity(QFile& file);
+// An open file comes with the name it was opened by: a QFile opened on a handle has none.
+struct NamedFile {
+    QFile& file;
+    const QString& name;
+};
+
+Result<QByteArray> readAt(NamedFile open, qint64 offset, int count);
+Status writeAt(NamedFile open, qint64 offset, const QByteArray& bytes);
+Status flush(NamedFile open);
+Result<FileIdentity> identity(NamedFile open);
 Result<FileIdentity> identityOf(const QString& fileName);
-Status lock(QFile& file, std::chrono::milliseconds wait);
+Status lock(NamedFile open, std::chrono::milliseconds wait);
 Status remove(const QString& fileName);
 Status makeFolder(const QString& folder);
 Status flushFolder(const QString& folder);

@@ -122,11 +122,12 @@ Error Process::undo(int number, const UndoRecord& record, std::size_t touched, E
     QStringList notRestored;
     for (std::size_t i = 0; i < touched && i < record.changes.size(); ++i) {
         const UndoRecord::Change& change = record.changes[i];
-        for (int i = 0; i < change.before.size(); ++i) {
-            const auto byte = static_cast<quint8>(change.before[i]);
-            if (files_.Write(number, change.position + i, byte)) {
+        if (files_.WriteBlock(number, change.position, change.before)) {
+            // A write refused outright changed nothing: then the field is old already.
+            const auto now =
+                files_.Read(number, change.position, static_cast<int>(change.before.size()));
+            if (!now.ok() || now.value() != change.before) {
                 notRestored << fieldAtPosition(change.position)->title();
-                break;
             }
         }
     }

@@ -31,6 +31,7 @@ private slots:
     void readOnlyAndUnusualPathsLoad();
     void emptyNameDoesNothing();
     void failedReadChangesNoText();
+    void lengthThatCannotBeToldChangesNoText();
 
 private:
     QTemporaryDir dir_;
@@ -226,6 +227,22 @@ void TestLoader::failedReadChangesNoText() {
         QCOMPARE(fields.text(field.controlName()), QStringLiteral("5"));
     }
     QCOMPARE(files.log.last(), QStringLiteral("close 1"));
+}
+
+// A file whose size cannot be told is not read at all.
+void TestLoader::lengthThatCannotBeToldChangesNoText() {
+    MemoryFiles files;
+    files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
+    files.memoryDisk().failLength = true;
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    fillFields(fields, QStringLiteral("5"));
+    const Status status = Process(files, pointer).LoadSnapshot(fields, QStringLiteral("s.zst"));
+    QVERIFY(status);
+    QCOMPARE(status->number, ErrorNumber::DeviceIO);
+    QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("5"));
+    QVERIFY(files.log.filter(QStringLiteral("read ")).isEmpty());
+    QCOMPARE(files.FreeFile(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestLoader)

@@ -12,8 +12,11 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
+
+#include <csignal>
 
 #include <cstdio>
 
@@ -41,6 +44,7 @@ private slots:
     void replacedDuringSave();
     void waitsForAnotherSave();
     void savedButNotShown();
+    void diskRefusesAWrite();
 
 private:
     QString fixtureFile(const QByteArray& bytes = fixtureSnapshot(20000));
@@ -527,6 +531,42 @@ void TestSaver::savedButNotShown() {
     QVERIFY(again.ok());
     QCOMPARE(again.value(), SaveOutcome::Saved);
     QVERIFY(!asked);
+}
+
+// The real disk refuses the writes past a size limit (as a quota or a full file system
+// would): the error names the file and the system's words, the fields written before are put
+// back, and the next load finds nothing to undo.
+void TestSaver::diskRefusesAWrite() {
+#ifdef Q_OS_UNIX
+    const QString path = fixtureFile();
+    DiskFiles files;
+    NoScreenPointer pointer;
+    Process process(files, pointer);
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, path));
+    fillFields(fields, QStringLiteral("5"));
+    struct rlimit before {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = before;
+    limited.rlim_cur = fieldAt(1, FieldKey::BHP).position - 1; // the battle values lie past it
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const Status status = statusOf(process.SaveSnapshot(fields, path));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(status);
+    QVERIFY2(status->text().contains(path + QStringLiteral(": cannot write byte %1: File too large")
+                                                .arg(fieldAt(1, FieldKey::BHP).position)),
+             qPrintable(status->text()));
+    QVERIFY2(status->text().contains(QStringLiteral("left as it was")), qPrintable(status->text()));
+    QCOMPARE(readFile(path), fixtureSnapshot(20000));
+    QStringList told;
+    process.setNotify([&told](const QString& message) { told << message; });
+    QVERIFY(!process.LoadSnapshot(fields, path));
+    QVERIFY(told.isEmpty());
+#else
+    QSKIP("needs RLIMIT_FSIZE");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSaver)
