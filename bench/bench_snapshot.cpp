@@ -26,45 +26,45 @@ class CountingFiles final : public FileAccess {
 public:
     CountingFiles(FileAccess& inner, QString snapshot, bool flushing)
         : inner_(inner), snapshot_(std::move(snapshot)), flushing_(flushing) {}
-    qint64 read = 0;
-    qint64 written = 0;
+    qint64 readBytes = 0;
+    qint64 writtenBytes = 0;
     qint64 recordBytes = 0;
 
-    int FreeFile() override { return inner_.FreeFile(); }
-    Status Open(const QString& name, int number, OpenMode mode) override {
+    int freeFile() override { return inner_.freeFile(); }
+    Status open(const QString& name, int number, OpenMode mode) override {
         isSnapshot_[number] = name == snapshot_;
-        return inner_.Open(name, number, mode);
+        return inner_.open(name, number, mode);
     }
-    Status Create(const QString& name, int number) override {
+    Status create(const QString& name, int number) override {
         isSnapshot_[number] = false;
-        return inner_.Create(name, number);
+        return inner_.create(name, number);
     }
-    Result<qint64> Length(int number) override { return inner_.Length(number); }
-    Result<QByteArray> Read(int number, qint64 position, int count) override {
-        (isSnapshot_[number] ? read : recordBytes) += count;
-        return inner_.Read(number, position, count);
+    Result<qint64> length(int number) override { return inner_.length(number); }
+    Result<QByteArray> read(int number, qint64 position, int count) override {
+        (isSnapshot_[number] ? readBytes : recordBytes) += count;
+        return inner_.read(number, position, count);
     }
-    Status Write(int number, qint64 position, quint8 byte) override {
-        ++(isSnapshot_[number] ? written : recordBytes);
-        return inner_.Write(number, position, byte);
+    Status write(int number, qint64 position, quint8 byte) override {
+        ++(isSnapshot_[number] ? writtenBytes : recordBytes);
+        return inner_.write(number, position, byte);
     }
-    Status WriteBlock(int number, qint64 position, const QByteArray& bytes) override {
-        (isSnapshot_[number] ? written : recordBytes) += bytes.size();
-        return inner_.WriteBlock(number, position, bytes);
+    Status writeBlock(int number, qint64 position, const QByteArray& bytes) override {
+        (isSnapshot_[number] ? writtenBytes : recordBytes) += bytes.size();
+        return inner_.writeBlock(number, position, bytes);
     }
-    Status Flush(int number) override { return flushing_ ? inner_.Flush(number) : Status{}; }
-    Status Close(int number) override { return inner_.Close(number); }
-    Result<FileIdentity> Identity(int number) override { return inner_.Identity(number); }
-    Result<FileIdentity> IdentityOf(const QString& name) override {
-        return inner_.IdentityOf(name);
+    Status flush(int number) override { return flushing_ ? inner_.flush(number) : Status{}; }
+    Status close(int number) override { return inner_.close(number); }
+    Result<FileIdentity> identity(int number) override { return inner_.identity(number); }
+    Result<FileIdentity> identityOf(const QString& name) override {
+        return inner_.identityOf(name);
     }
-    Status Lock(int number, std::chrono::milliseconds wait) override {
-        return inner_.Lock(number, wait);
+    Status lock(int number, std::chrono::milliseconds wait) override {
+        return inner_.lock(number, wait);
     }
-    Status Remove(const QString& name) override { return inner_.Remove(name); }
-    Status MakeFolder(const QString& folder) override { return inner_.MakeFolder(folder); }
-    Status FlushFolder(const QString& folder) override {
-        return flushing_ ? inner_.FlushFolder(folder) : Status{};
+    Status remove(const QString& name) override { return inner_.remove(name); }
+    Status makeFolder(const QString& folder) override { return inner_.makeFolder(folder); }
+    Status flushFolder(const QString& folder) override {
+        return flushing_ ? inner_.flushFolder(folder) : Status{};
     }
 
 private:
@@ -116,8 +116,8 @@ void run(benchmark::State& state, bool save) {
         state.SkipWithError("cannot load the snapshot");
         return;
     }
-    files.read = 0;
-    files.written = 0;
+    files.readBytes = 0;
+    files.writtenBytes = 0;
     files.recordBytes = 0;
     const auto [kernelRead, kernelWritten] = kernelBytes();
     for (auto _ : state) {
@@ -129,8 +129,8 @@ void run(benchmark::State& state, bool save) {
     }
     const auto [kernelReadAfter, kernelWrittenAfter] = kernelBytes();
     const auto perOperation = benchmark::Counter::kAvgIterations;
-    state.counters["read_bytes"] = benchmark::Counter(double(files.read), perOperation);
-    state.counters["written_bytes"] = benchmark::Counter(double(files.written), perOperation);
+    state.counters["read_bytes"] = benchmark::Counter(double(files.readBytes), perOperation);
+    state.counters["written_bytes"] = benchmark::Counter(double(files.writtenBytes), perOperation);
     state.counters["record_bytes"] = benchmark::Counter(double(files.recordBytes), perOperation);
     state.counters["os_read_bytes"] =
         benchmark::Counter(double(kernelReadAfter - kernelRead), perOperation);

@@ -16,7 +16,7 @@ namespace tavrel {
 void frmEditor::Load() {
     const QString chosen = dialog_->ShowOpen();
     if (!chosen.isEmpty() && setEditsAside()) {
-        LoadFile(chosen);
+        loadFile(chosen);
     }
 }
 
@@ -65,7 +65,7 @@ void frmEditor::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-bool frmEditor::LoadFile(const QString& fileName) {
+bool frmEditor::loadFile(const QString& fileName) {
     if (fileName.isEmpty()) {
         return false;
     }
@@ -99,7 +99,7 @@ void frmEditor::dropEvent(QDropEvent* event) {
     const QString fileName = urls.constFirst().toLocalFile();
     QTimer::singleShot(0, this, [this, fileName] {
         if (setEditsAside()) {
-            LoadFile(fileName);
+            loadFile(fileName);
         }
     });
 }

@@ -102,7 +102,7 @@ std::unique_ptr<frmEditor> startEditor(const StartUp& start, FileAccess& files) 
     auto window = std::make_unique<frmEditor>(files);
     window->show();
     if (!start.fileName.isEmpty()) {
-        window->LoadFile(QFileInfo(start.fileName).absoluteFilePath());
+        window->loadFile(QFileInfo(start.fileName).absoluteFilePath());
     }
     return window;
 }

@@ -34,7 +34,7 @@ public:
 
     // Loads a snapshot as File, Load does once a file is chosen: on success it becomes the
     // snapshot being edited; on failure a message says why and nothing changes.
-    bool LoadFile(const QString& fileName);
+    bool loadFile(const QString& fileName);
 
     // The menu commands.
     void Load();

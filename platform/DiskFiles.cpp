@@ -14,7 +14,7 @@ fs::NamedFile named(const auto* open) {
 
 } // namespace
 
-int DiskFiles::FreeFile() {
+int DiskFiles::freeFile() {
     for (int number = 1; number <= kMaxNumber; ++number) {
         if (!files_[number].file) {
             return number;
@@ -57,21 +57,21 @@ Status DiskFiles::adopt(Result<std::unique_ptr<QFile>> opened, int number,
     return {};
 }
 
-Status DiskFiles::Open(const QString& fileName, int number, OpenMode mode) {
+Status DiskFiles::open(const QString& fileName, int number, OpenMode mode) {
     if (Status taken = notFree(number, fileName)) {
         return taken;
     }
     return adopt(openRegularFile(fileName, mode), number, fileName);
 }
 
-Status DiskFiles::Create(const QString& fileName, int number) {
+Status DiskFiles::create(const QString& fileName, int number) {
     if (Status taken = notFree(number, fileName)) {
         return taken;
     }
     return adopt(createFile(fileName), number, fileName);
 }
 
-Result<qint64> DiskFiles::Length(int number) {
+Result<qint64> DiskFiles::length(int number) {
     const auto open = file(number);
     if (!open.ok()) {
         return open.error();
@@ -83,27 +83,27 @@ Result<qint64> DiskFiles::Length(int number) {
     return identity.value().size;
 }
 
-Result<QByteArray> DiskFiles::Read(int number, qint64 position, int count) {
+Result<QByteArray> DiskFiles::read(int number, qint64 position, int count) {
     const auto open = fileAt(number, position);
     return open.ok() ? fs::readAt(named(open.value()), position - 1, count)
                      : Result<QByteArray>(open.error());
 }
 
-Status DiskFiles::Write(int number, qint64 position, quint8 byte) {
-    return WriteBlock(number, position, QByteArray(1, static_cast<char>(byte)));
+Status DiskFiles::write(int number, qint64 position, quint8 byte) {
+    return writeBlock(number, position, QByteArray(1, static_cast<char>(byte)));
 }
 
-Status DiskFiles::WriteBlock(int number, qint64 position, const QByteArray& bytes) {
+Status DiskFiles::writeBlock(int number, qint64 position, const QByteArray& bytes) {
     const auto open = fileAt(number, position);
     return open.ok() ? fs::writeAt(named(open.value()), position - 1, bytes) : Status{open.error()};
 }
 
-Status DiskFiles::Flush(int number) {
+Status DiskFiles::flush(int number) {
     const auto open = file(number);
     return open.ok() ? fs::flush(named(open.value())) : Status{open.error()};
 }
 
-Status DiskFiles::Close(int number) {
+Status DiskFiles::close(int number) {
     const auto open = file(number);
     if (!open.ok()) {
         return open.error();
@@ -118,29 +118,29 @@ Status DiskFiles::Close(int number) {
     return {};
 }
 
-Result<FileIdentity> DiskFiles::Identity(int number) {
+Result<FileIdentity> DiskFiles::identity(int number) {
     const auto open = file(number);
     return open.ok() ? fs::identity(named(open.value())) : Result<FileIdentity>(open.error());
 }
 
-Result<FileIdentity> DiskFiles::IdentityOf(const QString& fileName) {
+Result<FileIdentity> DiskFiles::identityOf(const QString& fileName) {
     return fs::identityOf(fileName);
 }
 
-Status DiskFiles::Lock(int number, std::chrono::milliseconds wait) {
+Status DiskFiles::lock(int number, std::chrono::milliseconds wait) {
     const auto open = file(number);
     return open.ok() ? fs::lock(named(open.value()), wait) : Status{open.error()};
 }
 
-Status DiskFiles::Remove(const QString& fileName) {
+Status DiskFiles::remove(const QString& fileName) {
     return fs::remove(fileName);
 }
 
-Status DiskFiles::MakeFolder(const QString& folder) {
+Status DiskFiles::makeFolder(const QString& folder) {
     return fs::makeFolder(folder);
 }
 
-Status DiskFiles::FlushFolder(const QString& folder) {
+Status DiskFiles::flushFolder(const QString& folder) {
     return fs::flushFolder(folder);
 }
 

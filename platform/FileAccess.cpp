@@ -3,16 +3,16 @@
 
 namespace tavrel {
 
-Result<quint8> FileAccess::GetByte(int number, qint64 position) {
-    const auto bytes = Read(number, position, 1);
+Result<quint8> FileAccess::getByte(int number, qint64 position) {
+    const auto bytes = read(number, position, 1);
     if (!bytes.ok()) {
         return bytes.error();
     }
     return static_cast<quint8>(bytes.value().at(0));
 }
 
-Result<qint16> FileAccess::GetWord(int number, qint64 position) {
-    const auto bytes = Read(number, position, 2);
+Result<qint16> FileAccess::getWord(int number, qint64 position) {
+    const auto bytes = read(number, position, 2);
     if (!bytes.ok()) {
         return bytes.error();
     }

@@ -40,37 +40,37 @@ public:
     virtual ~FileAccess() = default;
 
     // The lowest number not in use, or 0 when all are.
-    virtual int FreeFile() = 0;
-    virtual Status Open(const QString& fileName, int number, OpenMode mode) = 0;
+    virtual int freeFile() = 0;
+    virtual Status open(const QString& fileName, int number, OpenMode mode) = 0;
     // Creates the file, or empties it when it exists, and opens it for reading and writing.
-    virtual Status Create(const QString& fileName, int number) = 0;
-    virtual Result<qint64> Length(int number) = 0;
+    virtual Status create(const QString& fileName, int number) = 0;
+    virtual Result<qint64> length(int number) = 0;
     // Exactly count bytes from position on; fewer is an InputPastEnd error.
-    virtual Result<QByteArray> Read(int number, qint64 position, int count) = 0;
-    virtual Status Write(int number, qint64 position, quint8 byte) = 0;
-    virtual Status WriteBlock(int number, qint64 position, const QByteArray& bytes) = 0;
+    virtual Result<QByteArray> read(int number, qint64 position, int count) = 0;
+    virtual Status write(int number, qint64 position, quint8 byte) = 0;
+    virtual Status writeBlock(int number, qint64 position, const QByteArray& bytes) = 0;
     // Puts everything written under number on the disk itself, where a power cut cannot
     // take it away, and returns only then.
-    virtual Status Flush(int number) = 0;
-    virtual Status Close(int number) = 0;
+    virtual Status flush(int number) = 0;
+    virtual Status close(int number) = 0;
 
-    virtual Result<FileIdentity> Identity(int number) = 0;
+    virtual Result<FileIdentity> identity(int number) = 0;
     // The identity of the file a name stands for now; FileNotFound when there is none.
-    virtual Result<FileIdentity> IdentityOf(const QString& fileName) = 0;
+    virtual Result<FileIdentity> identityOf(const QString& fileName) = 0;
     // An exclusive lock that other programs taking it respect, held until the number is
     // closed. Waits at most wait for another holder to let go, then fails.
-    virtual Status Lock(int number, std::chrono::milliseconds wait) = 0;
+    virtual Status lock(int number, std::chrono::milliseconds wait) = 0;
 
-    virtual Status Remove(const QString& fileName) = 0;
+    virtual Status remove(const QString& fileName) = 0;
     // Creates the folder and any missing parents.
-    virtual Status MakeFolder(const QString& folder) = 0;
+    virtual Status makeFolder(const QString& folder) = 0;
     // Puts the folder's list of names on the disk: files created or removed in it stay so
     // after a power cut.
-    virtual Status FlushFolder(const QString& folder) = 0;
+    virtual Status flushFolder(const QString& folder) = 0;
 
-    Result<quint8> GetByte(int number, qint64 position);
+    Result<quint8> getByte(int number, qint64 position);
     // Low byte at position, high byte after it, as a signed 16-bit integer.
-    Result<qint16> GetWord(int number, qint64 position);
+    Result<qint16> getWord(int number, qint64 position);
 };
 
 // Closes a file number when it goes out of scope, so that no early return leaves it open.
@@ -81,14 +81,14 @@ public:
     FileGuard& operator=(const FileGuard&) = delete;
     ~FileGuard() {
         if (number_ != 0) {
-            files_.Close(number_);
+            files_.close(number_);
         }
     }
     // Closes now and reports what closing said; the destructor then does nothing.
     Status close() {
         const int number = number_;
         number_ = 0;
-        return files_.Close(number);
+        return files_.close(number);
     }
 
 private:

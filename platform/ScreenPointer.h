@@ -11,25 +11,25 @@ public:
     ScreenPointer& operator=(const ScreenPointer&) = delete;
     virtual ~ScreenPointer() = default;
 
-    virtual void Busy() = 0;
-    virtual void Normal() = 0;
+    virtual void busy() = 0;
+    virtual void normal() = 0;
 };
 
 // For callers without a screen, such as scripts.
 class NoScreenPointer final : public ScreenPointer {
 public:
-    void Busy() override {}
-    void Normal() override {}
+    void busy() override {}
+    void normal() override {}
 };
 
 // Shows the busy pointer for as long as it lives, so that no early return or error can
 // leave the pointer busy.
 class BusyPointer {
 public:
-    explicit BusyPointer(ScreenPointer& pointer) : pointer_(pointer) { pointer_.Busy(); }
+    explicit BusyPointer(ScreenPointer& pointer) : pointer_(pointer) { pointer_.busy(); }
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
-    ~BusyPointer() { pointer_.Normal(); }
+    ~BusyPointer() { pointer_.normal(); }
 
 private:
     ScreenPointer& pointer_;

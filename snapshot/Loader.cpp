@@ -6,17 +6,17 @@
 namespace tavrel {
 
 Result<int> Process::openSnapshot(const QString& fileName, OpenMode mode) {
-    const int number = files_.FreeFile();
+    const int number = files_.freeFile();
     if (number == 0) {
         return makeError(ErrorNumber::BadFileName, fileName,
                          QStringLiteral("too many files are open; close one and try again"));
     }
-    if (Status opened = files_.Open(fileName, number, mode)) {
+    if (Status opened = files_.open(fileName, number, mode)) {
         return *opened;
     }
-    const auto length = files_.Length(number);
+    const auto length = files_.length(number);
     if (!length.ok() || length.value() < snapshotMinimumLength()) {
-        files_.Close(number);
+        files_.close(number);
         if (!length.ok()) {
             return length.error();
         }
@@ -35,13 +35,13 @@ Result<StoredValues> Process::readValues(int number) {
     StoredValues values{};
     for (const FieldSpec& field : loadOrder()) {
         if (field.width == 1) {
-            const auto byte = files_.GetByte(number, field.position);
+            const auto byte = files_.getByte(number, field.position);
             if (!byte.ok()) {
                 return byte.error();
             }
             values[rowOf(field)] = byte.value();
         } else {
-            const auto word = files_.GetWord(number, field.position);
+            const auto word = files_.getWord(number, field.position);
             if (!word.ok()) {
                 return word.error();
             }

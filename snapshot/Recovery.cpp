@@ -26,52 +26,52 @@ void Process::passOnNotices() {
 
 // Written and put on the disk, name and all, before the snapshot sees its first write.
 Status Process::writeRecord(const QString& recordName, const UndoRecord& record) {
-    if (Status made = files_.MakeFolder(undoFolder_)) {
+    if (Status made = files_.makeFolder(undoFolder_)) {
         return made;
     }
-    const int number = files_.FreeFile();
-    if (Status created = files_.Create(recordName, number)) {
+    const int number = files_.freeFile();
+    if (Status created = files_.create(recordName, number)) {
         return created;
     }
     FileGuard guard(files_, number);
-    Status failed = files_.WriteBlock(number, 1, encodeRecord(record));
+    Status failed = files_.writeBlock(number, 1, encodeRecord(record));
     if (!failed) {
-        failed = files_.Flush(number);
+        failed = files_.flush(number);
     }
     if (!failed) {
         failed = guard.close();
     }
     if (!failed) {
-        failed = files_.FlushFolder(undoFolder_);
+        failed = files_.flushFolder(undoFolder_);
     }
     if (failed) {
         guard.close();
-        files_.Remove(recordName); // the snapshot is untouched: a stray record would only confuse
+        files_.remove(recordName); // the snapshot is untouched: a stray record would only confuse
     }
     return failed;
 }
 
 // Removing the record is what makes a save final, so its removal goes on the disk too.
 Status Process::removeRecord(const QString& recordName) {
-    if (Status removed = files_.Remove(recordName)) {
+    if (Status removed = files_.remove(recordName)) {
         return removed;
     }
-    return files_.FlushFolder(undoFolder_);
+    return files_.flushFolder(undoFolder_);
 }
 
 Result<QByteArray> Process::readRecord(const QString& recordName) {
-    const int number = files_.FreeFile();
-    if (Status opened = files_.Open(recordName, number, OpenMode::Read)) {
+    const int number = files_.freeFile();
+    if (Status opened = files_.open(recordName, number, OpenMode::Read)) {
         return *opened;
     }
     FileGuard guard(files_, number);
-    const auto length = files_.Length(number);
+    const auto length = files_.length(number);
     if (!length.ok()) {
         return length.error();
     }
     // A record is a few lines; anything much larger is not one of ours.
     constexpr qint64 kLargest = qint64(64) * 1024;
-    return files_.Read(number, 1, static_cast<int>(std::min(length.value(), kLargest)));
+    return files_.read(number, 1, static_cast<int>(std::min(length.value(), kLargest)));
 }
 
 Status Process::putBack(int number, const UndoRecord& record, const QString& recordName) {
@@ -81,7 +81,7 @@ Status Process::putBack(int number, const UndoRecord& record, const QString& rec
     std::vector<const UndoRecord::Change*> toRestore;
     for (const UndoRecord::Change& change : record.changes) {
         const auto now =
-            files_.Read(number, change.position, static_cast<int>(change.before.size()));
+            files_.read(number, change.position, static_cast<int>(change.before.size()));
         if (!now.ok()) {
             return now.error();
         }
@@ -104,12 +104,12 @@ Status Process::putBack(int number, const UndoRecord& record, const QString& rec
         return {};
     }
     for (const UndoRecord::Change* change : toRestore) {
-        if (files_.WriteBlock(number, change->position, change->before)) {
+        if (files_.writeBlock(number, change->position, change->before)) {
             unchanged << fieldAtPosition(change->position)->title();
         }
     }
     if (unchanged.isEmpty()) {
-        if (Status flushed = files_.Flush(number)) {
+        if (Status flushed = files_.flush(number)) {
             return flushed;
         }
     }
@@ -132,7 +132,7 @@ Status Process::putBack(int number, const UndoRecord& record, const QString& rec
 // file the save wrote, and only where each byte is still either old or new.
 Status Process::recover(const QString& fileName) {
     const QString recordName = recordNameOf(fileName);
-    const auto found = files_.IdentityOf(recordName);
+    const auto found = files_.identityOf(recordName);
     if (!found.ok()) {
         // No save of this snapshot was cut off: the common case costs one look.
         return found.error().number == ErrorNumber::FileNotFound ? Status{} : found.error();
@@ -143,7 +143,7 @@ Status Process::recover(const QString& fileName) {
     }
     FileGuard guard(files_, number.value());
     // A save running in another copy of the editor holds the lock until its record is gone.
-    if (Status locked = files_.Lock(number.value(), lockWait)) {
+    if (Status locked = files_.lock(number.value(), lockWait)) {
         return locked;
     }
     const auto bytes = readRecord(recordName);
@@ -159,7 +159,7 @@ Status Process::recover(const QString& fileName) {
     if (record->path != path) {
         return {};
     }
-    const auto identity = files_.Identity(number.value());
+    const auto identity = files_.identity(number.value());
     if (!identity.ok()) {
         return identity.error();
     }

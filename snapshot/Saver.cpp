@@ -88,7 +88,7 @@ Status Process::writeFields(int number, const std::vector<PlannedWrite>& writes,
         }
         Status failed =
             write.field.width == 1
-                ? files_.Write(number, write.field.position, static_cast<quint8>(write.value))
+                ? files_.write(number, write.field.position, static_cast<quint8>(write.value))
                 : PutWord(files_, number, write.field.position, write.value);
         if (failed) {
             return failed;
@@ -103,7 +103,7 @@ Status Process::writeFields(int number, const std::vector<PlannedWrite>& writes,
 // The name must still stand for the file being written: an emulator that saves by renaming
 // a new file over the snapshot would otherwise get our values in the file it threw away.
 Status Process::checkSameFile(const QString& fileName, const FileIdentity& identity) {
-    const auto now = files_.IdentityOf(fileName);
+    const auto now = files_.identityOf(fileName);
     if (now.ok() && now.value().sameFile(identity)) {
         return {};
     }
@@ -122,17 +122,17 @@ Error Process::undo(int number, const UndoRecord& record, std::size_t touched, E
     QStringList notRestored;
     for (std::size_t i = 0; i < touched && i < record.changes.size(); ++i) {
         const UndoRecord::Change& change = record.changes[i];
-        if (files_.WriteBlock(number, change.position, change.before)) {
+        if (files_.writeBlock(number, change.position, change.before)) {
             // A write refused outright changed nothing: then the field is old already.
             const auto now =
-                files_.Read(number, change.position, static_cast<int>(change.before.size()));
+                files_.read(number, change.position, static_cast<int>(change.before.size()));
             if (!now.ok() || now.value() != change.before) {
                 notRestored << fieldAtPosition(change.position)->title();
             }
         }
     }
     if (notRestored.isEmpty()) {
-        if (Status flushed = files_.Flush(number)) {
+        if (Status flushed = files_.flush(number)) {
             notRestored << QStringLiteral("(all of them: %1)").arg(flushed->detail);
         }
     }
@@ -163,7 +163,7 @@ Status Process::commit(int number, const QString& fileName, const UndoRecord& re
     std::size_t touched = 0;
     Status failed = writeFields(number, writes, touched);
     if (!failed) {
-        failed = files_.Flush(number);
+        failed = files_.flush(number);
     }
     if (!failed) {
         failed = checkSameFile(fileName, record.identity);
@@ -187,10 +187,10 @@ Result<Process::Attempt> Process::trySave(const QString& fileName,
         return number.error();
     }
     FileGuard guard(files_, number.value());
-    if (Status locked = files_.Lock(number.value(), lockWait)) {
+    if (Status locked = files_.lock(number.value(), lockWait)) {
         return *locked;
     }
-    const auto identity = files_.Identity(number.value());
+    const auto identity = files_.identity(number.value());
     if (!identity.ok()) {
         return identity.error();
     }

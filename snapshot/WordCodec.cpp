@@ -49,10 +49,10 @@ Status PutWord(FileAccess& files, int number, qint64 position, double value) {
     const QString word = fourDigits(HexText(RoundHalfEven(value)).value());
     const auto high = static_cast<quint8>(HexToUnsigned(word.first(2)));
     const auto low = static_cast<quint8>(HexToUnsigned(word.last(2)));
-    if (Status failed = files.Write(number, position, low)) {
+    if (Status failed = files.write(number, position, low)) {
         return failed;
     }
-    return files.Write(number, position + 1, high);
+    return files.write(number, position + 1, high);
 }
 
 } // namespace tavrel

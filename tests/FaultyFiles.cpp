@@ -24,116 +24,116 @@ QString FaultyFiles::nameOf(int number) const {
     return number >= 1 && number <= kMaxNumber ? names_[number] : QString();
 }
 
-Status FaultyFiles::Open(const QString& fileName, int number, OpenMode mode) {
+Status FaultyFiles::open(const QString& fileName, int number, OpenMode mode) {
     if (Status failed = step(QStringLiteral("open %1 %2").arg(fileName).arg(number), fileName)) {
         return failed;
     }
-    Status opened = inner_.Open(fileName, number, mode);
+    Status opened = inner_.open(fileName, number, mode);
     if (!opened && number >= 1 && number <= kMaxNumber) {
         names_[number] = fileName;
     }
     return opened;
 }
 
-Status FaultyFiles::Create(const QString& fileName, int number) {
+Status FaultyFiles::create(const QString& fileName, int number) {
     if (Status failed = step(QStringLiteral("create %1 %2").arg(fileName).arg(number), fileName)) {
         return failed;
     }
-    Status created = inner_.Create(fileName, number);
+    Status created = inner_.create(fileName, number);
     if (!created && number >= 1 && number <= kMaxNumber) {
         names_[number] = fileName;
     }
     return created;
 }
 
-Result<qint64> FaultyFiles::Length(int number) {
+Result<qint64> FaultyFiles::length(int number) {
     if (Status failed = step(QStringLiteral("length %1").arg(number), nameOf(number))) {
         return *failed;
     }
-    return inner_.Length(number);
+    return inner_.length(number);
 }
 
-Result<QByteArray> FaultyFiles::Read(int number, qint64 position, int count) {
+Result<QByteArray> FaultyFiles::read(int number, qint64 position, int count) {
     const QString entry = QStringLiteral("read %1 %2 %3").arg(number).arg(position).arg(count);
     if (Status failed = step(entry, nameOf(number))) {
         return *failed;
     }
-    return inner_.Read(number, position, count);
+    return inner_.read(number, position, count);
 }
 
-Status FaultyFiles::Write(int number, qint64 position, quint8 byte) {
+Status FaultyFiles::write(int number, qint64 position, quint8 byte) {
     const QString entry = QStringLiteral("write %1 %2").arg(number).arg(position);
     if (Status failed = step(entry, nameOf(number))) {
         return failed;
     }
-    return inner_.Write(number, position, byte);
+    return inner_.write(number, position, byte);
 }
 
-Status FaultyFiles::WriteBlock(int number, qint64 position, const QByteArray& bytes) {
+Status FaultyFiles::writeBlock(int number, qint64 position, const QByteArray& bytes) {
     const QString entry =
         QStringLiteral("write %1 %2 %3").arg(number).arg(position).arg(bytes.size());
     if (Status failed = step(entry, nameOf(number))) {
         return failed;
     }
-    return inner_.WriteBlock(number, position, bytes);
+    return inner_.writeBlock(number, position, bytes);
 }
 
-Status FaultyFiles::Flush(int number) {
+Status FaultyFiles::flush(int number) {
     if (Status failed = step(QStringLiteral("flush %1").arg(number), nameOf(number))) {
         return failed;
     }
-    return inner_.Flush(number);
+    return inner_.flush(number);
 }
 
-Status FaultyFiles::Close(int number) {
+Status FaultyFiles::close(int number) {
     Status failed = step(QStringLiteral("close %1").arg(number), nameOf(number));
     if (crashAfter > 0 && steps_ > crashAfter) {
         return failed; // a dead program closes nothing
     }
-    Status closed = inner_.Close(number); // a failed close still frees the number
+    Status closed = inner_.close(number); // a failed close still frees the number
     return failed ? failed : closed;
 }
 
-Result<FileIdentity> FaultyFiles::Identity(int number) {
+Result<FileIdentity> FaultyFiles::identity(int number) {
     if (Status failed = step(QStringLiteral("identity %1").arg(number), nameOf(number))) {
         return *failed;
     }
-    return inner_.Identity(number);
+    return inner_.identity(number);
 }
 
-Result<FileIdentity> FaultyFiles::IdentityOf(const QString& fileName) {
+Result<FileIdentity> FaultyFiles::identityOf(const QString& fileName) {
     if (Status failed = step(QStringLiteral("stat %1").arg(fileName), fileName)) {
         return *failed;
     }
-    return inner_.IdentityOf(fileName);
+    return inner_.identityOf(fileName);
 }
 
-Status FaultyFiles::Lock(int number, std::chrono::milliseconds wait) {
+Status FaultyFiles::lock(int number, std::chrono::milliseconds wait) {
     if (Status failed = step(QStringLiteral("lock %1").arg(number), nameOf(number))) {
         return failed;
     }
-    return inner_.Lock(number, wait);
+    return inner_.lock(number, wait);
 }
 
-Status FaultyFiles::Remove(const QString& fileName) {
+Status FaultyFiles::remove(const QString& fileName) {
     if (Status failed = step(QStringLiteral("remove %1").arg(fileName), fileName)) {
         return failed;
     }
-    return inner_.Remove(fileName);
+    return inner_.remove(fileName);
 }
 
-Status FaultyFiles::MakeFolder(const QString& folder) {
+Status FaultyFiles::makeFolder(const QString& folder) {
     if (Status failed = step(QStringLiteral("mkdir %1").arg(folder), folder)) {
         return failed;
     }
-    return inner_.MakeFolder(folder);
+    return inner_.makeFolder(folder);
 }
 
-Status FaultyFiles::FlushFolder(const QString& folder) {
+Status FaultyFiles::flushFolder(const QString& folder) {
     if (Status failed = step(QStringLiteral("flush folder %1").arg(folder), folder)) {
         return failed;
     }
-    return inner_.FlushFolder(folder);
+    return inner_.flushFolder(folder);
 }
 
 int FaultyFiles::openCount() const {

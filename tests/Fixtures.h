@@ -56,8 +56,8 @@ QByteArray readFile(const QString& path);
 class RecordingPointer final : public ScreenPointer {
 public:
     QStringList calls;
-    void Busy() override { calls << QStringLiteral("busy"); }
-    void Normal() override { calls << QStringLiteral("normal"); }
+    void busy() override { calls << QStringLiteral("busy"); }
+    void normal() override { calls << QStringLiteral("normal"); }
 };
 
 } // namespace tavrel::test

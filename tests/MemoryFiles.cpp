@@ -65,7 +65,7 @@ void MemoryDisk::rename(const QString& from, const QString& to) {
     inodes_[to] = moved;
 }
 
-int MemoryDisk::FreeFile() {
+int MemoryDisk::freeFile() {
     for (int number = 1; number <= kMaxNumber; ++number) {
         if (open_[number].inode == 0) {
             return number;
@@ -88,7 +88,7 @@ QByteArray& MemoryDisk::bytesOf(const Handle& handle) {
     return unlinked_[handle.inode];
 }
 
-Status MemoryDisk::Open(const QString& fileName, int number, OpenMode mode) {
+Status MemoryDisk::open(const QString& fileName, int number, OpenMode mode) {
     if (number < 1 || number > kMaxNumber || open_[number].inode != 0) {
         return makeError(ErrorNumber::BadFileName, fileName, QStringLiteral("number in use"));
     }
@@ -99,7 +99,7 @@ Status MemoryDisk::Open(const QString& fileName, int number, OpenMode mode) {
     return {};
 }
 
-Status MemoryDisk::Create(const QString& fileName, int number) {
+Status MemoryDisk::create(const QString& fileName, int number) {
     if (number < 1 || number > kMaxNumber || open_[number].inode != 0) {
         return makeError(ErrorNumber::BadFileName, fileName, QStringLiteral("number in use"));
     }
@@ -108,7 +108,7 @@ Status MemoryDisk::Create(const QString& fileName, int number) {
     return {};
 }
 
-Result<qint64> MemoryDisk::Length(int number) {
+Result<qint64> MemoryDisk::length(int number) {
     const auto open = handle(number);
     if (!open.ok()) {
         return open.error();
@@ -119,7 +119,7 @@ Result<qint64> MemoryDisk::Length(int number) {
     return bytesOf(*open.value()).size();
 }
 
-Result<QByteArray> MemoryDisk::Read(int number, qint64 position, int count) {
+Result<QByteArray> MemoryDisk::read(int number, qint64 position, int count) {
     const auto open = handle(number);
     if (!open.ok()) {
         return open.error();
@@ -131,11 +131,11 @@ Result<QByteArray> MemoryDisk::Read(int number, qint64 position, int count) {
     return data.mid(position - 1, count);
 }
 
-Status MemoryDisk::Write(int number, qint64 position, quint8 byte) {
-    return WriteBlock(number, position, QByteArray(1, static_cast<char>(byte)));
+Status MemoryDisk::write(int number, qint64 position, quint8 byte) {
+    return writeBlock(number, position, QByteArray(1, static_cast<char>(byte)));
 }
 
-Status MemoryDisk::WriteBlock(int number, qint64 position, const QByteArray& bytes) {
+Status MemoryDisk::writeBlock(int number, qint64 position, const QByteArray& bytes) {
     const auto open = handle(number);
     if (!open.ok()) {
         return open.error();
@@ -154,7 +154,7 @@ Status MemoryDisk::WriteBlock(int number, qint64 position, const QByteArray& byt
     return {};
 }
 
-Status MemoryDisk::Flush(int number) {
+Status MemoryDisk::flush(int number) {
     const auto open = handle(number);
     if (!open.ok()) {
         return open.error();
@@ -163,7 +163,7 @@ Status MemoryDisk::Flush(int number) {
     return {};
 }
 
-Status MemoryDisk::Close(int number) {
+Status MemoryDisk::close(int number) {
     const auto open = handle(number);
     if (!open.ok()) {
         return open.error();
@@ -172,7 +172,7 @@ Status MemoryDisk::Close(int number) {
     return {};
 }
 
-Result<FileIdentity> MemoryDisk::Identity(int number) {
+Result<FileIdentity> MemoryDisk::identity(int number) {
     const auto open = handle(number);
     if (!open.ok()) {
         return open.error();
@@ -180,18 +180,18 @@ Result<FileIdentity> MemoryDisk::Identity(int number) {
     return FileIdentity{1, open.value()->inode, bytesOf(*open.value()).size()};
 }
 
-Result<FileIdentity> MemoryDisk::IdentityOf(const QString& fileName) {
+Result<FileIdentity> MemoryDisk::identityOf(const QString& fileName) {
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName, qt_error_string(ENOENT));
     }
     return FileIdentity{1, inodeOf(fileName), files.value(fileName).size()};
 }
 
-Status MemoryDisk::Lock(int number, std::chrono::milliseconds) {
+Status MemoryDisk::lock(int number, std::chrono::milliseconds) {
     return handle(number).ok() ? Status{} : Status{badNumber(number)};
 }
 
-Status MemoryDisk::Remove(const QString& fileName) {
+Status MemoryDisk::remove(const QString& fileName) {
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName, qt_error_string(ENOENT));
     }
@@ -200,11 +200,11 @@ Status MemoryDisk::Remove(const QString& fileName) {
     return {};
 }
 
-Status MemoryDisk::MakeFolder(const QString&) {
+Status MemoryDisk::makeFolder(const QString&) {
     return {};
 }
 
-Status MemoryDisk::FlushFolder(const QString& folder) {
+Status MemoryDisk::flushFolder(const QString& folder) {
     for (auto it = durableNames_.begin(); it != durableNames_.end();) {
         it = folderOf(it.key()) == folder ? durableNames_.erase(it) : std::next(it);
     }

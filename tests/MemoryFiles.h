@@ -28,21 +28,21 @@ public:
     // Another program renames a file over another one, as emulators save.
     void rename(const QString& from, const QString& to);
 
-    int FreeFile() override;
-    Status Open(const QString& fileName, int number, OpenMode mode) override;
-    Status Create(const QString& fileName, int number) override;
-    Result<qint64> Length(int number) override;
-    Result<QByteArray> Read(int number, qint64 position, int count) override;
-    Status Write(int number, qint64 position, quint8 byte) override;
-    Status WriteBlock(int number, qint64 position, const QByteArray& bytes) override;
-    Status Flush(int number) override;
-    Status Close(int number) override;
-    Result<FileIdentity> Identity(int number) override;
-    Result<FileIdentity> IdentityOf(const QString& fileName) override;
-    Status Lock(int number, std::chrono::milliseconds wait) override;
-    Status Remove(const QString& fileName) override;
-    Status MakeFolder(const QString& folder) override;
-    Status FlushFolder(const QString& folder) override;
+    int freeFile() override;
+    Status open(const QString& fileName, int number, OpenMode mode) override;
+    Status create(const QString& fileName, int number) override;
+    Result<qint64> length(int number) override;
+    Result<QByteArray> read(int number, qint64 position, int count) override;
+    Status write(int number, qint64 position, quint8 byte) override;
+    Status writeBlock(int number, qint64 position, const QByteArray& bytes) override;
+    Status flush(int number) override;
+    Status close(int number) override;
+    Result<FileIdentity> identity(int number) override;
+    Result<FileIdentity> identityOf(const QString& fileName) override;
+    Status lock(int number, std::chrono::milliseconds wait) override;
+    Status remove(const QString& fileName) override;
+    Status makeFolder(const QString& folder) override;
+    Status flushFolder(const QString& folder) override;
 
 private:
     struct Handle {

@@ -308,7 +308,7 @@ void TestCli::jsonMatchesTheWindow() {
 
     DiskFiles disk;
     frmEditor window(disk);
-    QVERIFY(window.LoadFile(path));
+    QVERIFY(window.loadFile(path));
     const QJsonArray party = document.object().value(QStringLiteral("slots")).toArray();
     QCOMPARE(document.object().value(QStringLiteral("over_maximum")).toArray(),
              QJsonArray({QStringLiteral("p2MaxHP")}));

@@ -172,7 +172,7 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         disk->files[QStringLiteral("new.zst")] = expected = savedSnapshot();
         disk->rename(QStringLiteral("new.zst"), kName);
     } else if (since == QLatin1String("deleted")) {
-        QVERIFY(!disk->Remove(kName));
+        QVERIFY(!disk->remove(kName));
     } else {
         expected = fixtureSnapshot();
     }

@@ -104,7 +104,7 @@ void TestEditorFaults::everyFailingStep() {
     DiskFiles disk;
     FaultyFiles files(disk);
     frmEditor window(files);
-    QVERIFY(window.LoadFile(path));
+    QVERIFY(window.loadFile(path));
     for (auto it = kEdits.cbegin(); it != kEdits.cend(); ++it) {
         window.setText(it.key(), it.value());
     }
@@ -116,7 +116,7 @@ void TestEditorFaults::everyFailingStep() {
     if (save) {
         window.Save();
     } else {
-        window.LoadFile(other);
+        window.loadFile(other);
     }
     QVERIFY(modals.done());
     const QString message = modals.seen.value(0).text;
@@ -132,7 +132,7 @@ void TestEditorFaults::everyFailingStep() {
     // A save whose writes all went through has saved, even if reading back then fails.
     const bool saved = message.contains(QStringLiteral("were saved"));
     QCOMPARE(readFile(path), saved ? savedFixture() : fixtureSnapshot());
-    QCOMPARE(files.FreeFile(), 1);
+    QCOMPARE(files.freeFile(), 1);
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
@@ -200,7 +200,7 @@ void TestEditorFaults::badFiles() {
     if (!loads) {
         modals.ok();
     }
-    QCOMPARE(window.LoadFile(path), loads);
+    QCOMPARE(window.loadFile(path), loads);
     if (!loads) {
         QVERIFY2(modals.seen.value(0).text.contains(says), qPrintable(modals.seen.value(0).text));
         QCOMPARE(window.text(QStringLiteral("p3DEF")), QStringLiteral("11"));
@@ -274,7 +274,7 @@ void TestEditorFaults::cutOffSaveIsUndoneAtLoad() {
     frmEditor window(disk);
     Modals modals;
     modals.ok();
-    QVERIFY(window.LoadFile(path));
+    QVERIFY(window.loadFile(path));
     QVERIFY(modals.done());
     QVERIFY2(modals.seen.value(0).text.contains(QStringLiteral("was interrupted, and the values "
                                                                "from before it were put back")),

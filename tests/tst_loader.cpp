@@ -49,7 +49,7 @@ void TestLoader::showsEveryFieldInDecimal() {
         QCOMPARE(fields.text(field.controlName()), QString::number(fixtureValue(field)));
     }
     QCOMPARE(pointer.calls, QStringList({"busy", "normal"}));
-    QCOMPARE(files.FreeFile(), 1); // nothing left open
+    QCOMPARE(files.freeFile(), 1); // nothing left open
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
 }
 
@@ -175,7 +175,7 @@ void TestLoader::refusedFiles() {
     }
     QCOMPARE(QFileInfo::exists(path), existed); // nothing created
     QCOMPARE(pointer.calls, QStringList({"busy", "normal"}));
-    QCOMPARE(files.FreeFile(), 1);
+    QCOMPARE(files.freeFile(), 1);
 }
 
 void TestLoader::readOnlyAndUnusualPathsLoad_data() {
@@ -242,7 +242,7 @@ void TestLoader::lengthThatCannotBeToldChangesNoText() {
     QCOMPARE(status->number, ErrorNumber::DeviceIO);
     QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("5"));
     QVERIFY(files.log.filter(QStringLiteral("read ")).isEmpty());
-    QCOMPARE(files.FreeFile(), 1);
+    QCOMPARE(files.freeFile(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestLoader)

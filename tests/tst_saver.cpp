@@ -69,7 +69,7 @@ void TestSaver::loadThenSaveChangesNothing() {
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
     // The load; the save's reading and writing; its reload.
     QCOMPARE(pointer.calls, QStringList({"busy", "normal", "busy", "normal", "busy", "normal"}));
-    QCOMPARE(files.FreeFile(), 1);
+    QCOMPARE(files.freeFile(), 1);
 }
 
 void TestSaver::savesOneField_data() {
@@ -243,7 +243,7 @@ void TestSaver::refusesFiles() {
     QCOMPARE(QFileInfo::exists(path), !contents.isEmpty());
     QCOMPARE(readFile(path), contents);
     QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("1"));
-    QCOMPARE(files.FreeFile(), 1);
+    QCOMPARE(files.freeFile(), 1);
 }
 
 void TestSaver::emptyNameDoesNothing() {
@@ -300,7 +300,7 @@ void TestSaver::failedStepLeavesFileAsItWas() {
         for (const FieldSpec& field : partyFields()) {
             QCOMPARE(fields.text(field.controlName()), edited.text(field.controlName()));
         }
-        QCOMPARE(files.FreeFile(), 1);
+        QCOMPARE(files.freeFile(), 1);
         QVERIFY2(files.disk.keys().filter(QStringLiteral("/undo/")).isEmpty(), qPrintable(where));
         const bool wroteSnapshot =
             !files.log.mid(0, step).filter(QRegularExpression("^write 1 ")).isEmpty();
@@ -478,8 +478,8 @@ void TestSaver::replacedDuringSave() {
 void TestSaver::waitsForAnotherSave() {
     const QString path = fixtureFile();
     DiskFiles other;
-    QVERIFY(!other.Open(path, 1, OpenMode::ReadWrite));
-    QVERIFY(!other.Lock(1, std::chrono::milliseconds(0)));
+    QVERIFY(!other.open(path, 1, OpenMode::ReadWrite));
+    QVERIFY(!other.lock(1, std::chrono::milliseconds(0)));
     DiskFiles files;
     NoScreenPointer pointer;
     Process process(files, pointer);
@@ -492,7 +492,7 @@ void TestSaver::waitsForAnotherSave() {
     QVERIFY2(status->text().contains(QStringLiteral("another copy of the editor is saving it")),
              qPrintable(status->text()));
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
-    QVERIFY(!other.Close(1));
+    QVERIFY(!other.close(1));
     QVERIFY(!statusOf(process.SaveSnapshot(fields, path)));
 }
 

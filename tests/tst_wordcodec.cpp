@@ -86,7 +86,7 @@ void TestWordCodec::putWord() {
     MemoryFiles files;
     const QByteArray before = fixtureSnapshot();
     files.disk[QStringLiteral("s.zst")] = before;
-    QVERIFY(!files.Open(QStringLiteral("s.zst"), 3, OpenMode::ReadWrite));
+    QVERIFY(!files.open(QStringLiteral("s.zst"), 3, OpenMode::ReadWrite));
     const qint64 at = fieldAt(3, FieldKey::CurHP).position;
     QVERIFY(!PutWord(files, 3, at, value));
 
@@ -103,7 +103,7 @@ void TestWordCodec::putWordRefusesValuesOutsideAWord() {
     for (const double value : {-1.0, 65535.5, 65536.0, 1e300}) {
         MemoryFiles files;
         files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
-        QVERIFY(!files.Open(QStringLiteral("s.zst"), 1, OpenMode::ReadWrite));
+        QVERIFY(!files.open(QStringLiteral("s.zst"), 1, OpenMode::ReadWrite));
         const Status status = PutWord(files, 1, fieldAt(3, FieldKey::CurHP).position, value);
         QVERIFY(status);
         QCOMPARE(status->number, ErrorNumber::Overflow);
@@ -116,10 +116,10 @@ void TestWordCodec::everyWordRoundTrips() {
     MemoryFiles files;
     const QString name = QStringLiteral("s.zst");
     files.disk[name] = QByteArray(4, '\0');
-    QVERIFY(!files.Open(name, 1, OpenMode::ReadWrite));
+    QVERIFY(!files.open(name, 1, OpenMode::ReadWrite));
     for (int value = 0; value <= 0xFFFF; ++value) {
         QVERIFY(!PutWord(files, 1, 2, value));
-        const auto word = files.GetWord(1, 2);
+        const auto word = files.getWord(1, 2);
         QVERIFY(word.ok());
         if (WordToUnsigned(word.value()) != value) {
             QFAIL(qPrintable(QStringLiteral("value %1 read back as %2")

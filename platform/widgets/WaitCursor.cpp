@@ -6,11 +6,11 @@
 
 namespace tavrel {
 
-void WaitCursor::Busy() {
+void WaitCursor::busy() {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
-void WaitCursor::Normal() {
+void WaitCursor::normal() {
     QGuiApplication::restoreOverrideCursor();
 }
 

@@ -8,8 +8,8 @@ namespace tavrel {
 // The busy pointer over the whole application, as the desktop shows it.
 class WaitCursor final : public ScreenPointer {
 public:
-    void Busy() override;
-    void Normal() override;
+    void busy() override;
+    void normal() override;
 };
 
 } // namespace tavrel

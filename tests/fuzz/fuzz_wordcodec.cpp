@@ -16,11 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::MemoryFiles files;
     const QByteArray before(300, '\x5A');
     files.disk[name] = before;
-    if (files.Open(name, 1, OpenMode::ReadWrite) || PutWord(files, 1, position, value)) {
+    if (files.open(name, 1, OpenMode::ReadWrite) || PutWord(files, 1, position, value)) {
         std::abort();
     }
-    const auto word = files.GetWord(1, position);
-    files.Close(1);
+    const auto word = files.getWord(1, position);
+    files.close(1);
     if (!word.ok() || WordToUnsigned(word.value()) != value) {
         std::abort();
     }
