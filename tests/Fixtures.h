@@ -48,8 +48,13 @@ inline Status statusOf(const Result<SaveOutcome>& saved) {
 // Every field's text set to the same value.
 void fillFields(FieldTexts& fields, const QString& text);
 
-// Writes a file, or fails the test.
-void writeFile(const QString& path, const QByteArray& bytes);
+// Writes a file; false when it could not (the caller checks: QVERIFY(writeFile(...))).
+[[nodiscard]] bool writeFile(const QString& path, const QByteArray& bytes);
+// Where a test cannot stop at once (a helper with a result, a callback): records a failed
+// write as the test's failure and goes on.
+#define TAVREL_CHECK_WRITE(path, bytes)                                                            \
+    QTest::qVerify(::tavrel::test::writeFile(path, bytes), "writeFile(" #path ", " #bytes ")", "", \
+                   __FILE__, __LINE__)
 QByteArray readFile(const QString& path);
 
 // Remembers every change of the screen pointer: "busy" and "normal".

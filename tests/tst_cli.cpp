@@ -250,8 +250,8 @@ void TestCli::commands() {
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         before[it.key() - 1] = static_cast<char>(it.value());
     }
-    writeFile(path, before);
-    writeFile(QStringLiteral("-x.zst"), before);
+    QVERIFY(writeFile(path, before));
+    QVERIFY(writeFile(QStringLiteral("-x.zst"), before));
     arguments.replaceInStrings(QStringLiteral("FILE"), path);
 
     const Run result = runHere(arguments, in);
@@ -277,9 +277,9 @@ void TestCli::copiesAPartyThroughJson() {
     for (const FieldSpec& field : partyFields()) {
         putField(party, field, field.maximum - fixtureValue(field) % 7);
     }
-    writeFile(from, party);
+    QVERIFY(writeFile(from, party));
     const QByteArray other(20000, '\x33');
-    writeFile(to, other);
+    QVERIFY(writeFile(to, other));
     const Run shown = run({QStringLiteral("show"), QStringLiteral("--json"), from});
     QCOMPARE(shown.status, 0);
     const Run set =
@@ -299,7 +299,7 @@ void TestCli::jsonMatchesTheWindow() {
     const QString path = dir_.filePath(QStringLiteral("json.zst"));
     QByteArray snapshot = fixtureSnapshot();
     putField(snapshot, fieldAt(2, FieldKey::MaxHP), 0xFFFF); // shown lowered in the window
-    writeFile(path, snapshot);
+    QVERIFY(writeFile(path, snapshot));
     const Run result = run({QStringLiteral("show"), path, QStringLiteral("--json")});
     QCOMPARE(result.status, 0);
     QJsonParseError error{};
@@ -326,7 +326,7 @@ void TestCli::jsonMatchesTheWindow() {
 void TestCli::outputThatCannotBeWritten() {
 #ifdef Q_OS_UNIX
     const QString path = dir_.filePath(QStringLiteral("full.zst"));
-    writeFile(path, fixtureSnapshot());
+    QVERIFY(writeFile(path, fixtureSnapshot()));
     QProcess process;
     process.setStandardOutputFile(QStringLiteral("/dev/full"));
     process.start(QStringLiteral(TAVREL_CLI), {QStringLiteral("show"), path});
@@ -349,7 +349,7 @@ void TestCli::outputThatCannotBeWritten() {
 // the file whose name it would be turned into.
 void TestCli::nameThatCannotBeRepresented() {
 #ifdef Q_OS_UNIX
-    writeFile(dir_.filePath(QString::fromUtf8("bad\xEF\xBF\xBD.zst")), fixtureSnapshot());
+    QVERIFY(writeFile(dir_.filePath(QString::fromUtf8("bad\xEF\xBF\xBD.zst")), fixtureSnapshot()));
     for (const QString& program : {QStringLiteral(TAVREL_CLI), QStringLiteral(TAVREL_EDITOR)}) {
         QProcess process;
         process.setWorkingDirectory(dir_.path());
@@ -381,14 +381,14 @@ void TestCli::killedAtEveryStep() {
             arguments << field.controlName() + '=' + QString::number(fixtureValue(field) + 1);
         }
     }
-    writeFile(path, before);
+    QVERIFY(writeFile(path, before));
     const Run dry = run(arguments, QStringLiteral(TAVREL_KILLABLE_CLI));
     QCOMPARE(dry.status, 0);
     QCOMPARE(readFile(path), saved);
     const int steps = dry.err.section(QStringLiteral("file operations: "), 1).toInt();
     QVERIFY(steps > 100);
     for (int step = 1; step <= steps; ++step) {
-        writeFile(path, before);
+        QVERIFY(writeFile(path, before));
         const Run killed = run(arguments, QStringLiteral(TAVREL_KILLABLE_CLI), step);
         QVERIFY2(killed.killed, qPrintable(QStringLiteral("step %1 was not killed").arg(step)));
         const Run shown = run({QStringLiteral("show"), path});
@@ -408,7 +408,7 @@ void TestCli::killedAtEveryStep() {
 void TestCli::twoSetsAtOnce() {
     const QString path = dir_.filePath(QStringLiteral("twice.zst"));
     for (int round = 0; round < 20; ++round) {
-        writeFile(path, fixtureSnapshot());
+        QVERIFY(writeFile(path, fixtureSnapshot()));
         QProcess first;
         QProcess second;
         first.start(QStringLiteral(TAVREL_CLI), {"set", path, "p1LVL=11", "p1CurHP=1111"});

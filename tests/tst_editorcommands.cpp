@@ -49,7 +49,7 @@ private:
     QString snapshot(const QByteArray& bytes = fixtureSnapshot());
     QLineEdit* field(const QString& name) const;
     void load(const QString& path, Modals& modals);
-    void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers);
+    [[nodiscard]] bool press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers);
 
     QTemporaryDir dir_;
     int files_ = 0;
@@ -70,7 +70,7 @@ void TestEditorCommands::cleanup() {
 
 QString TestEditorCommands::snapshot(const QByteArray& bytes) {
     QString path = dir_.filePath(QStringLiteral("state%1.zst").arg(++files_));
-    writeFile(path, bytes);
+    TAVREL_CHECK_WRITE(path, bytes);
     return path;
 }
 
@@ -83,12 +83,16 @@ void TestEditorCommands::load(const QString& path, Modals& modals) {
     window_->Load();
 }
 
-// Keys go to the active window only; after a modal box the window must first be active again.
-void TestEditorCommands::press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+// Keys go to the active window only; after a modal box the window must first be active
+// again. False when it does not become active.
+bool TestEditorCommands::press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    if (!QTest::qWaitForWindowActive(window_)) {
+        return false;
+    }
     target->setFocus();
     QTest::keyClick(target, key, modifiers);
+    return true;
 }
 
 void TestEditorCommands::clampsAsTheUserTypes_data() {
@@ -154,11 +158,11 @@ void TestEditorCommands::shortcutsWorkFromEveryField() {
     edit->setText(QStringLiteral("12"));
     Modals modals;
     modals.choose({});
-    press(edit, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(press(edit, Qt::Key_L, Qt::ControlModifier));
     modals.ok();
-    press(edit, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(press(edit, Qt::Key_S, Qt::ControlModifier));
     modals.ok();
-    press(edit, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(press(edit, Qt::Key_E, Qt::ControlModifier));
     QVERIFY(modals.done());
     QCOMPARE(modals.seen.size(), 3);
     QCOMPARE(modals.seen[0].title, QStringLiteral("Load ZST file..."));
@@ -171,12 +175,12 @@ void TestEditorCommands::shortcutsWorkFromEveryField() {
 void TestEditorCommands::accessKeys() {
     Modals modals;
     modals.ok();
-    press(window_, Qt::Key_A, Qt::AltModifier);
+    QVERIFY(press(window_, Qt::Key_A, Qt::AltModifier));
     QTRY_VERIFY(modals.done());
     QCOMPARE(modals.seen[0].title, QStringLiteral("About Tavrel Chara Editor..."));
 
     modals.ok();
-    press(window_, Qt::Key_F, Qt::AltModifier);
+    QVERIFY(press(window_, Qt::Key_F, Qt::AltModifier));
     auto* file = window_->findChild<QMenu*>(QStringLiteral("File"));
     QTRY_VERIFY(file->isVisible());
     QTest::keyClick(file, Qt::Key_S);
@@ -201,11 +205,11 @@ void TestEditorCommands::typeSaveChangesExactlyThatValue() {
     Modals modals;
     load(path, modals);
     QLineEdit* level = field(QStringLiteral("p2LVL"));
-    press(level, Qt::Key_End, Qt::NoModifier);
+    QVERIFY(press(level, Qt::Key_End, Qt::NoModifier));
     level->selectAll();
     QTest::keyClicks(level, QStringLiteral("42"));
     modals.ok();
-    press(level, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(press(level, Qt::Key_S, Qt::ControlModifier));
     QVERIFY(modals.done());
     QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
     QCOMPARE(modals.seen.last().title, QStringLiteral("Tavrel Editor"));
@@ -313,7 +317,7 @@ void TestEditorCommands::changedOnDiskAsksFirst() {
     putField(onDisk, fieldAt(1, FieldKey::CurHP), 1111);
     putField(onDisk, fieldAt(3, FieldKey::BHP), 2222);
     onDisk[100] = 'x'; // the emulator rewrites its whole state
-    writeFile(path, onDisk);
+    QVERIFY(writeFile(path, onDisk));
 
     modals.click(static_cast<QMessageBox::StandardButton>(answer));
     if (answer == QMessageBox::Yes) {
@@ -373,21 +377,25 @@ void TestEditorCommands::aboutChangesNothing() {
 
 namespace {
 
-void drop(QWidget* target, const QList<QUrl>& urls) {
+// Drags urls onto target and drops them; false when the window does not take the drag.
+[[nodiscard]] bool drop(QWidget* target, const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
     QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
+    if (!enter.isAccepted()) {
+        return false;
+    }
     QDropEvent dropped(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &dropped);
+    return true;
 }
 
 } // namespace
 
 void TestEditorCommands::droppedFileLoads() {
     const QString path = snapshot();
-    drop(window_, {QUrl::fromLocalFile(path)});
+    QVERIFY(drop(window_, {QUrl::fromLocalFile(path)}));
     QTRY_COMPARE(window_->OSdlg().FileName(), path);
     QCOMPARE(window_->text(QStringLiteral("p1LVL")),
              QString::number(fixtureValue(fieldAt(1, FieldKey::LVL))));
@@ -415,7 +423,7 @@ void TestEditorCommands::refusedDrops() {
         modals.click(QMessageBox::Discard);
     }
     modals.ok();
-    drop(window_, urls);
+    QVERIFY(drop(window_, urls));
     QTRY_VERIFY(modals.done());
     QVERIFY2(modals.seen.last().text.contains(says), qPrintable(modals.seen.last().text));
     QCOMPARE(window_->text(QStringLiteral("p4AGI")), QStringLiteral("8"));
@@ -458,7 +466,7 @@ void TestEditorCommands::unsavedEditsAreAskedAbout() {
     }
     QCOMPARE(window_->hasUnsavedEdits(), edited);
     if (saveFails) {
-        writeFile(first, fixtureSnapshot(8192));
+        QVERIFY(writeFile(first, fixtureSnapshot(8192)));
     }
     const bool opens = command == QLatin1String("load");
     if (opens) {
@@ -483,7 +491,7 @@ void TestEditorCommands::unsavedEditsAreAskedAbout() {
     } else if (opens) {
         window_->Load();
     } else {
-        drop(window_, {QUrl::fromLocalFile(second)});
+        QVERIFY(drop(window_, {QUrl::fromLocalFile(second)}));
     }
     QTRY_VERIFY(modals.done());
     QTest::qWait(20); // nothing more comes

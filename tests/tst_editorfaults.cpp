@@ -69,7 +69,7 @@ void TestEditorFaults::everyFailingStep_data() {
 
     // A dry run of each command tells its steps.
     const QString path = newPath();
-    writeFile(path, fixtureSnapshot());
+    QVERIFY(writeFile(path, fixtureSnapshot()));
     for (const bool save : {false, true}) {
         DiskFiles disk;
         FaultyFiles files(disk);
@@ -99,8 +99,8 @@ void TestEditorFaults::everyFailingStep() {
     QFETCH(int, step);
     const QString path = newPath();
     const QString other = newPath();
-    writeFile(path, fixtureSnapshot());
-    writeFile(other, fixtureSnapshot());
+    QVERIFY(writeFile(path, fixtureSnapshot()));
+    QVERIFY(writeFile(other, fixtureSnapshot()));
     DiskFiles disk;
     FaultyFiles files(disk);
     frmEditor window(files);
@@ -183,11 +183,11 @@ void TestEditorFaults::badFiles() {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
 #endif
     } else if (kind == QLatin1String("empty")) {
-        writeFile(path, {});
+        QVERIFY(writeFile(path, {}));
     } else if (kind == QLatin1String("short")) {
-        writeFile(path, fixtureSnapshot(snapshotMinimumLength() - 1));
+        QVERIFY(writeFile(path, fixtureSnapshot(snapshotMinimumLength() - 1)));
     } else if (kind != QLatin1String("missing")) {
-        writeFile(path, fixtureSnapshot());
+        QVERIFY(writeFile(path, fixtureSnapshot()));
     }
     // Only a regular file is read here: opening a pipe would wait for a writer.
     const QByteArray contents = QFileInfo(path).isFile() ? readFile(path) : QByteArray();
@@ -218,7 +218,7 @@ void TestEditorFaults::badFiles() {
         QVERIFY(QFile::remove(path));
     } else if (afterLoad == QLatin1String("truncate")) {
         expected = fixtureSnapshot(11000);
-        writeFile(path, expected);
+        QVERIFY(writeFile(path, expected));
     } else if (afterLoad == QLatin1String("folder")) {
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkpath(path));
@@ -252,7 +252,7 @@ void TestEditorFaults::badFiles() {
 // the old values back before it shows them, and says so once.
 void TestEditorFaults::cutOffSaveIsUndoneAtLoad() {
     const QString path = newPath();
-    writeFile(path, fixtureSnapshot());
+    QVERIFY(writeFile(path, fixtureSnapshot()));
     {
         DiskFiles disk;
         FaultyFiles files(disk);

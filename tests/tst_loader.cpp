@@ -39,7 +39,7 @@ private:
 
 void TestLoader::showsEveryFieldInDecimal() {
     const QString path = dir_.filePath(QStringLiteral("fixture.zst"));
-    writeFile(path, fixtureSnapshot(20000));
+    QVERIFY(writeFile(path, fixtureSnapshot(20000)));
     DiskFiles files;
     RecordingPointer pointer;
     Process process(files, pointer);
@@ -151,10 +151,10 @@ void TestLoader::refusedFiles() {
 #endif
         break;
     case 4:
-        writeFile(path, {});
+        QVERIFY(writeFile(path, {}));
         break;
     case 5:
-        writeFile(path, fixtureSnapshot(snapshotMinimumLength() - 1));
+        QVERIFY(writeFile(path, fixtureSnapshot(snapshotMinimumLength() - 1)));
         break;
     default:
         break;
@@ -190,7 +190,7 @@ void TestLoader::readOnlyAndUnusualPathsLoad() {
     QFETCH(bool, readOnly);
     const QString path = dir_.filePath(name);
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    writeFile(path, fixtureSnapshot());
+    QVERIFY(writeFile(path, fixtureSnapshot()));
     if (readOnly) {
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     }

@@ -54,7 +54,7 @@ private:
 
 QString TestSaver::fixtureFile(const QByteArray& bytes) {
     QString path = dir_.filePath(QStringLiteral("snapshot%1.zst").arg(++files_));
-    writeFile(path, bytes);
+    TAVREL_CHECK_WRITE(path, bytes);
     return path;
 }
 
@@ -231,7 +231,7 @@ void TestSaver::refusesFiles() {
     const QString path = dir_.filePath(QStringLiteral("changed.zst"));
     QFile::remove(path);
     if (!contents.isEmpty()) {
-        writeFile(path, contents);
+        QVERIFY(writeFile(path, contents));
     }
     DiskFiles files;
     NoScreenPointer pointer;
@@ -375,7 +375,7 @@ void TestSaver::changedOnDisk() {
     if (position > 0) {
         onDisk[position - 1] = static_cast<char>(onDisk[position - 1] ^ 0x01);
     }
-    writeFile(path, onDisk);
+    QVERIFY(writeFile(path, onDisk));
 
     QStringList question;
     const auto saved =
@@ -412,7 +412,7 @@ void TestSaver::changedAgainWhileAsked() {
     fields.setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
     QByteArray onDisk = fixtureSnapshot(20000);
     putField(onDisk, fieldAt(1, FieldKey::CurHP), 1);
-    writeFile(path, onDisk);
+    QVERIFY(writeFile(path, onDisk));
 
     QList<QStringList> questions;
     const auto saved =
@@ -424,7 +424,7 @@ void TestSaver::changedAgainWhileAsked() {
             questions << names;
             if (questions.size() == 1) { // the emulator again, while the box is open
                 putField(onDisk, fieldAt(3, FieldKey::MaP), 2);
-                writeFile(path, onDisk);
+                TAVREL_CHECK_WRITE(path, onDisk);
             }
             return true;
         });
@@ -456,7 +456,7 @@ void TestSaver::replacedDuringSave() {
     files.beforeStep = [&](int) {
         if (files.log.last().startsWith(QLatin1String("write 1 ")) &&
             !QFile::exists(path + ".new")) {
-            writeFile(path + ".new", emulators);
+            QVERIFY(writeFile(path + ".new", emulators));
             QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
                              QFile::encodeName(path).constData()) == 0);
             writeFile(path + ".new", {}); // only once

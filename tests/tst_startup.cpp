@@ -76,7 +76,7 @@ void TestStartUp::arguments() {
 
 void TestStartUp::snapshotGivenAtStartIsLoaded() {
     const QString path = dir_.filePath(QStringLiteral("start.zst"));
-    writeFile(path, fixtureSnapshot());
+    QVERIFY(writeFile(path, fixtureSnapshot()));
     const auto window = startEditor(parseArguments({path}), disk_);
     QVERIFY(window->isVisible());
     QCOMPARE(window->OSdlg().FileName(), path);
@@ -91,10 +91,10 @@ void TestStartUp::loadStartsBesideTheSnapshot() {
     QTemporaryDir saves;
     const QString path = saves.filePath(QStringLiteral("start.zst"));
     const QString beside = saves.filePath(QStringLiteral("beside.zst"));
-    writeFile(path, fixtureSnapshot());
+    QVERIFY(writeFile(path, fixtureSnapshot()));
     QByteArray other = fixtureSnapshot();
     putField(other, fieldAt(1, FieldKey::LVL), 77);
-    writeFile(beside, other);
+    QVERIFY(writeFile(beside, other));
     const auto window = startEditor(parseArguments({path}), disk_);
     QCOMPARE(window->OSdlg().startFolder(), saves.path());
     Modals modals;
@@ -121,7 +121,7 @@ void TestStartUp::badSnapshotAtStartStillOpensTheWindow() {
 // stopped here) instead of refusing them.
 void TestStartUp::qtOptionsReachQt() {
     const QString path = dir_.filePath(QStringLiteral("options.zst"));
-    writeFile(path, fixtureSnapshot());
+    QVERIFY(writeFile(path, fixtureSnapshot()));
     QProcess program;
     program.start(QStringLiteral(TAVREL_EDITOR),
                   {QStringLiteral("-platform"), QStringLiteral("offscreen"),
