@@ -23,6 +23,22 @@
 using namespace tavrel;
 using namespace tavrel::test;
 
+namespace {
+
+// A snapshot on the real disk, loaded as the window loads it, ready to be edited and saved.
+struct Loaded {
+    explicit Loaded(const QString& path) : ok(!process.LoadSnapshot(fields, path)) {}
+    std::pair<Process&, MemoryFields&> edited() { return {process, fields}; }
+
+    DiskFiles files;
+    NoScreenPointer pointer;
+    Process process{files, pointer};
+    MemoryFields fields;
+    bool ok;
+};
+
+} // namespace
+
 class TestSaver : public QObject {
     Q_OBJECT
 
@@ -111,11 +127,9 @@ void TestSaver::savesOneField() {
     QFETCH(QString, reloaded);
     const QByteArray before = fixtureSnapshot(20000);
     const QString path = fixtureFile(before);
-    DiskFiles files;
-    NoScreenPointer pointer;
-    Process process(files, pointer);
-    MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, path));
+    Loaded loaded(path);
+    QVERIFY(loaded.ok);
+    auto [process, fields] = loaded.edited();
     fields.setText(controlName, text);
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     QVERIFY2(!status, status ? qPrintable(status->text()) : "");
@@ -364,11 +378,9 @@ void TestSaver::changedOnDisk() {
     QFETCH(bool, overwrite);
     QFETCH(QStringList, asked);
     const QString path = fixtureFile();
-    DiskFiles files;
-    NoScreenPointer pointer;
-    Process process(files, pointer);
-    MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, path));
+    Loaded loaded(path);
+    QVERIFY(loaded.ok);
+    auto [process, fields] = loaded.edited();
     fields.setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
 
     QByteArray onDisk = fixtureSnapshot(20000);
@@ -404,11 +416,9 @@ void TestSaver::changedOnDisk() {
 // again, about what changed the second time, and writes only after that answer.
 void TestSaver::changedAgainWhileAsked() {
     const QString path = fixtureFile();
-    DiskFiles files;
-    NoScreenPointer pointer;
-    Process process(files, pointer);
-    MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, path));
+    Loaded loaded(path);
+    QVERIFY(loaded.ok);
+    auto [process, fields] = loaded.edited();
     fields.setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
     QByteArray onDisk = fixtureSnapshot(20000);
     putField(onDisk, fieldAt(1, FieldKey::CurHP), 1);
@@ -459,7 +469,7 @@ void TestSaver::replacedDuringSave() {
             QVERIFY(writeFile(path + ".new", emulators));
             QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
                              QFile::encodeName(path).constData()) == 0);
-            writeFile(path + ".new", {}); // only once
+            TAVREL_CHECK_WRITE(path + ".new", QByteArray()); // only once
         }
     };
     const Status status = statusOf(process.SaveSnapshot(fields, path));
@@ -539,11 +549,9 @@ void TestSaver::savedButNotShown() {
 void TestSaver::diskRefusesAWrite() {
 #ifdef Q_OS_UNIX
     const QString path = fixtureFile();
-    DiskFiles files;
-    NoScreenPointer pointer;
-    Process process(files, pointer);
-    MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, path));
+    Loaded loaded(path);
+    QVERIFY(loaded.ok);
+    auto [process, fields] = loaded.edited();
     fillFields(fields, QStringLiteral("5"));
     struct rlimit before {};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
