@@ -94,7 +94,8 @@ std::variant<Assignments, Refusal> fromJson(const QByteArray& document) {
                                        "--json prints it"));
     }
     Assignments assignments;
-    for (const QJsonValue& entry : top.value(QStringLiteral("slots")).toArray()) {
+    const QJsonArray slots = top.value(QStringLiteral("slots")).toArray();
+    for (const QJsonValue entry : slots) {
         if (auto refused = readSlot(entry, assignments)) {
             return *refused;
         }

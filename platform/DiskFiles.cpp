@@ -32,7 +32,7 @@ Result<const DiskFiles::OpenFile*> DiskFiles::file(int number) const {
 }
 
 Result<const DiskFiles::OpenFile*> DiskFiles::fileAt(int number, qint64 position) const {
-    const auto open = file(number);
+    auto open = file(number);
     if (open.ok() && position < 1) {
         return makeError(ErrorNumber::BadFileName, open.value()->name,
                          QStringLiteral("there is no byte %1").arg(position));
