@@ -94,8 +94,8 @@ std::variant<Assignments, Refusal> fromJson(const QByteArray& document) {
                                        "--json prints it"));
     }
     Assignments assignments;
-    const QJsonArray slots = top.value(QStringLiteral("slots")).toArray();
-    for (const QJsonValue entry : slots) {
+    const QJsonArray party = top.value(QStringLiteral("slots")).toArray();
+    for (const QJsonValue entry : party) {
         if (auto refused = readSlot(entry, assignments)) {
             return *refused;
         }
