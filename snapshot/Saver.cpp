@@ -53,22 +53,22 @@ Result<std::vector<Process::PlannedWrite>> Process::planWrites(const FieldTexts&
     std::vector<PlannedWrite> writes;
     writes.reserve(kFieldCount);
     for (const FieldSpec& field : byteSaveOrder()) {
-        const QString text = fields.text(field.controlName());
-        const auto byte = TextToByte(text);
         if (!only.test(rowOf(field))) {
             continue;
         }
+        const QString text = fields.text(field.controlName());
+        const auto byte = TextToByte(text);
         if (!byte.ok()) {
             return fieldError(byte.error().number, field, text);
         }
         writes.push_back({field, static_cast<double>(byte.value())});
     }
     for (const FieldSpec& field : wordSaveOrder()) {
-        const QString text = fields.text(field.controlName());
-        const double value = NumericValue(text);
         if (!only.test(rowOf(field))) {
             continue;
         }
+        const QString text = fields.text(field.controlName());
+        const double value = NumericValue(text);
         if (!fitsWord(value)) {
             return fieldError(ErrorNumber::Overflow, field, text);
         }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/DiskFiles.h"
 #include "platform/ScreenPointer.h"
 #include "snapshot/FieldTable.h"
 #include "snapshot/FieldTexts.h"
 #include "snapshot/Process.h"
+#include "tests/FaultyFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,6 +40,19 @@ public:
     void setText(const QString& controlName, const QString& text) override {
         texts[controlName] = text;
     }
+};
+
+// A snapshot on the real disk, loaded as the window loads it, through FaultyFiles (which
+// records every call and can be made to fail or stop): where most tests of a save begin.
+struct LoadedFromDisk {
+    explicit LoadedFromDisk(const QString& path) : ok(!process.LoadSnapshot(fields, path)) {}
+
+    DiskFiles disk;
+    FaultyFiles files{disk};
+    NoScreenPointer pointer;
+    Process process{files, pointer};
+    MemoryFields fields;
+    bool ok; // the load worked
 };
 
 // A save's outcome as a plain status: no value when it saved.

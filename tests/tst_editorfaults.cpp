@@ -71,12 +71,11 @@ void TestEditorFaults::everyFailingStep_data() {
     const QString path = newPath();
     QVERIFY(writeFile(path, fixtureSnapshot()));
     for (const bool save : {false, true}) {
-        DiskFiles disk;
-        FaultyFiles files(disk);
-        NoScreenPointer pointer;
-        Process process(files, pointer);
-        MemoryFields fields;
-        QVERIFY(!process.LoadSnapshot(fields, path));
+        LoadedFromDisk loaded(path);
+        QVERIFY(loaded.ok);
+        FaultyFiles& files = loaded.files;
+        Process& process = loaded.process;
+        MemoryFields& fields = loaded.fields;
         const int before = files.steps();
         if (save) {
             QVERIFY(process.SaveSnapshot(fields, path).ok());
@@ -254,12 +253,11 @@ void TestEditorFaults::cutOffSaveIsUndoneAtLoad() {
     const QString path = newPath();
     QVERIFY(writeFile(path, fixtureSnapshot()));
     {
-        DiskFiles disk;
-        FaultyFiles files(disk);
-        NoScreenPointer pointer;
-        Process process(files, pointer);
-        MemoryFields fields;
-        QVERIFY(!process.LoadSnapshot(fields, path));
+        LoadedFromDisk loaded(path);
+        QVERIFY(loaded.ok);
+        FaultyFiles& files = loaded.files;
+        Process& process = loaded.process;
+        MemoryFields& fields = loaded.fields;
         fillFields(fields, QStringLiteral("7"));
         files.beforeStep = [&files](int step) {
             if (files.writes().size() == 30 && files.crashAfter == 0) {

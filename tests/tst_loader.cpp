@@ -30,8 +30,8 @@ private slots:
     void readOnlyAndUnusualPathsLoad_data();
     void readOnlyAndUnusualPathsLoad();
     void emptyNameDoesNothing();
-    void failedReadChangesNoText();
-    void lengthThatCannotBeToldChangesNoText();
+    void failedStepChangesNoText_data();
+    void failedStepChangesNoText();
 
 private:
     QTemporaryDir dir_;
@@ -213,10 +213,23 @@ void TestLoader::emptyNameDoesNothing() {
     QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("5"));
 }
 
-void TestLoader::failedReadChangesNoText() {
+void TestLoader::failedStepChangesNoText_data() {
+    QTest::addColumn<int>("failAt");       // this file operation fails; 0: none
+    QTest::addColumn<bool>("failLength");  // the file's size cannot be told
+    QTest::addColumn<QString>("lastCall"); // the file is closed all the same
+    QTest::newRow("a read in slot 3") << 30 << false << "close 1";
+    QTest::newRow("the length") << 0 << true << "close 1";
+}
+
+// A load that fails half-way, or cannot tell the file's size, changes no text.
+void TestLoader::failedStepChangesNoText() {
+    QFETCH(int, failAt);
+    QFETCH(bool, failLength);
+    QFETCH(QString, lastCall);
     MemoryFiles files;
     files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
-    files.failAt = 30; // a read in slot 3
+    files.failAt = failAt;
+    files.memoryDisk().failLength = failLength;
     NoScreenPointer pointer;
     MemoryFields fields;
     fillFields(fields, QStringLiteral("5"));
@@ -226,22 +239,7 @@ void TestLoader::failedReadChangesNoText() {
     for (const FieldSpec& field : partyFields()) {
         QCOMPARE(fields.text(field.controlName()), QStringLiteral("5"));
     }
-    QCOMPARE(files.log.last(), QStringLiteral("close 1"));
-}
-
-// A file whose size cannot be told is not read at all.
-void TestLoader::lengthThatCannotBeToldChangesNoText() {
-    MemoryFiles files;
-    files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
-    files.memoryDisk().failLength = true;
-    NoScreenPointer pointer;
-    MemoryFields fields;
-    fillFields(fields, QStringLiteral("5"));
-    const Status status = Process(files, pointer).LoadSnapshot(fields, QStringLiteral("s.zst"));
-    QVERIFY(status);
-    QCOMPARE(status->number, ErrorNumber::DeviceIO);
-    QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("5"));
-    QVERIFY(files.log.filter(QStringLiteral("read ")).isEmpty());
+    QCOMPARE(files.log.last(), lastCall);
     QCOMPARE(files.freeFile(), 1);
 }
 

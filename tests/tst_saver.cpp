@@ -23,22 +23,6 @@
 using namespace tavrel;
 using namespace tavrel::test;
 
-namespace {
-
-// A snapshot on the real disk, loaded as the window loads it, ready to be edited and saved.
-struct Loaded {
-    explicit Loaded(const QString& path) : ok(!process.LoadSnapshot(fields, path)) {}
-    std::pair<Process&, MemoryFields&> edited() { return {process, fields}; }
-
-    DiskFiles files;
-    NoScreenPointer pointer;
-    Process process{files, pointer};
-    MemoryFields fields;
-    bool ok;
-};
-
-} // namespace
-
 class TestSaver : public QObject {
     Q_OBJECT
 
@@ -127,9 +111,10 @@ void TestSaver::savesOneField() {
     QFETCH(QString, reloaded);
     const QByteArray before = fixtureSnapshot(20000);
     const QString path = fixtureFile(before);
-    Loaded loaded(path);
+    LoadedFromDisk loaded(path);
     QVERIFY(loaded.ok);
-    auto [process, fields] = loaded.edited();
+    Process& process = loaded.process;
+    MemoryFields& fields = loaded.fields;
     fields.setText(controlName, text);
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     QVERIFY2(!status, status ? qPrintable(status->text()) : "");
@@ -378,9 +363,10 @@ void TestSaver::changedOnDisk() {
     QFETCH(bool, overwrite);
     QFETCH(QStringList, asked);
     const QString path = fixtureFile();
-    Loaded loaded(path);
+    LoadedFromDisk loaded(path);
     QVERIFY(loaded.ok);
-    auto [process, fields] = loaded.edited();
+    Process& process = loaded.process;
+    MemoryFields& fields = loaded.fields;
     fields.setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
 
     QByteArray onDisk = fixtureSnapshot(20000);
@@ -416,9 +402,10 @@ void TestSaver::changedOnDisk() {
 // again, about what changed the second time, and writes only after that answer.
 void TestSaver::changedAgainWhileAsked() {
     const QString path = fixtureFile();
-    Loaded loaded(path);
+    LoadedFromDisk loaded(path);
     QVERIFY(loaded.ok);
-    auto [process, fields] = loaded.edited();
+    Process& process = loaded.process;
+    MemoryFields& fields = loaded.fields;
     fields.setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
     QByteArray onDisk = fixtureSnapshot(20000);
     putField(onDisk, fieldAt(1, FieldKey::CurHP), 1);
@@ -456,12 +443,11 @@ void TestSaver::replacedDuringSave() {
                    QFile::encodeName(path + ".inode").constData()) == 0);
     QByteArray emulators = fixtureSnapshot(20000);
     putField(emulators, fieldAt(4, FieldKey::BHP), 1234);
-    DiskFiles disk;
-    FaultyFiles files(disk);
-    NoScreenPointer pointer;
-    Process process(files, pointer);
-    MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, path));
+    LoadedFromDisk loaded(path);
+    QVERIFY(loaded.ok);
+    FaultyFiles& files = loaded.files;
+    Process& process = loaded.process;
+    MemoryFields& fields = loaded.fields;
     fillFields(fields, QStringLiteral("5"));
     files.beforeStep = [&](int) {
         if (files.log.last().startsWith(QLatin1String("write 1 ")) &&
@@ -549,9 +535,10 @@ void TestSaver::savedButNotShown() {
 void TestSaver::diskRefusesAWrite() {
 #ifdef Q_OS_UNIX
     const QString path = fixtureFile();
-    Loaded loaded(path);
+    LoadedFromDisk loaded(path);
     QVERIFY(loaded.ok);
-    auto [process, fields] = loaded.edited();
+    Process& process = loaded.process;
+    MemoryFields& fields = loaded.fields;
     fillFields(fields, QStringLiteral("5"));
     struct rlimit before {};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
