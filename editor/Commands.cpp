@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/frmEditor.h"
 
+#include "editor/Layout.h"
+#include "editor/SnapshotWatcher.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/OpenFileDialog.h"
 
@@ -8,35 +10,32 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace tavrel {
 
 void frmEditor::Load() {
     const QString chosen = dialog_->ShowOpen();
-    if (!chosen.isEmpty() && setEditsAside()) {
+    // A file that cannot be loaded is refused before the edits are set aside for it.
+    if (!chosen.isEmpty() && loadable(chosen) && setEditsAside()) {
         loadFile(chosen);
     }
 }
 
-void frmEditor::rememberShownTexts() {
-    shownTexts_.clear();
-    for (const FieldSpec& field : partyFields()) {
-        shownTexts_.insert(field.controlName(), text(field.controlName()));
+bool frmEditor::loadable(const QString& fileName) {
+    if (Status refused = process_.CheckSnapshot(fileName)) {
+        ShowError(this, QStringLiteral("The snapshot could not be loaded."), *refused);
+        return false;
     }
+    return true;
 }
 
 bool frmEditor::hasUnsavedEdits() const {
-    if (dialog_->FileName().isEmpty()) {
-        return false;
-    }
-    for (const FieldSpec& field : partyFields()) {
-        if (text(field.controlName()) != shownTexts_.value(field.controlName())) {
-            return true;
-        }
-    }
-    return false;
+    return !dialog_->FileName().isEmpty() && process_.hasEdits(*this);
 }
 
 bool frmEditor::setEditsAside() {
@@ -75,8 +74,43 @@ bool frmEditor::loadFile(const QString& fileName) {
         return false;
     }
     dialog_->setFileName(fileName);
-    rememberShownTexts();
+    watcher_->watch(fileName);
+    tellLoweredValues();
     return true;
+}
+
+// A value stored above its field's maximum shows lowered, and a save writes the lowered
+// value: the player hears of it before that.
+void frmEditor::tellLoweredValues() {
+    const auto stored = process_.storedValues();
+    QStringList lowered;
+    for (const FieldSpec& field : partyFields()) {
+        const int value = stored ? (*stored)[rowOf(field)] : 0;
+        if (value > field.maximum) {
+            lowered << QStringLiteral("%1: stored %2, shown %3")
+                           .arg(field.title())
+                           .arg(value)
+                           .arg(text(field.controlName()));
+        }
+    }
+    if (!lowered.isEmpty()) {
+        MsgBox(this, QStringLiteral("These values are stored above their field's maximum and are "
+                                    "shown lowered to it:\n\n%1\n\nSave writes the values shown.")
+                         .arg(lowered.join(QLatin1Char('\n'))));
+    }
+}
+
+void frmEditor::refreshFromDisk() {
+    if (saving_) {
+        return; // the save shows what the file holds once it is done
+    }
+    const auto refreshed = process_.RefreshSnapshot(*this, dialog_->FileName());
+    // A file that vanished or cannot be read now leaves the window as it is; Save says why.
+    if (refreshed.ok() && refreshed.value() == RefreshOutcome::Busy && ++busyRefreshes_ < 20) {
+        watcher_->askAgainLater();
+        return;
+    }
+    busyRefreshes_ = 0;
 }
 
 void frmEditor::dragEnterEvent(QDragEnterEvent* event) {
@@ -98,7 +132,7 @@ void frmEditor::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     const QString fileName = urls.constFirst().toLocalFile();
     QTimer::singleShot(0, this, [this, fileName] {
-        if (setEditsAside()) {
+        if (loadable(fileName) && setEditsAside()) {
             loadFile(fileName);
         }
     });
@@ -115,18 +149,20 @@ bool frmEditor::saveSnapshot() {
                                     "Choose File, Load first."));
         return false;
     }
+    saving_ = true;
     const auto saved =
-        process_.SaveSnapshot(*this, fileName, [this](const std::vector<FieldSpec>& changed) {
-            return confirmOverwrite(changed);
+        process_.SaveSnapshot(*this, fileName, [this](const std::vector<Conflict>& conflicts) {
+            return resolveConflicts(conflicts);
         });
+    saving_ = false;
     if (!saved.ok()) {
         ShowError(this, QStringLiteral("The snapshot was not saved."), saved.error());
+        leadToRefusedField();
         return false;
     }
     if (saved.value() == SaveOutcome::Cancelled) {
         return false;
     }
-    rememberShownTexts();
     if (saved.value() == SaveOutcome::SavedNotShown) {
         ShowError(this,
                   QStringLiteral("The values were saved, but they could not be read back to "
@@ -138,19 +174,48 @@ bool frmEditor::saveSnapshot() {
     return true;
 }
 
-// A running emulator may have written the snapshot again since it was loaded: saving now
-// would silently undo what happened in the game since.
-bool frmEditor::confirmOverwrite(const std::vector<FieldSpec>& changed) {
-    QStringList names;
-    for (const FieldSpec& field : changed) {
-        names << field.title();
+// The focus goes where the player must type: the first refused field, its text selected.
+void frmEditor::leadToRefusedField() {
+    const std::vector<FieldSpec>& refused = process_.refusedFields();
+    for (const FieldSpec& field : layout::focusOrder()) {
+        const bool isRefused = std::any_of(refused.begin(), refused.end(), [&](const FieldSpec& f) {
+            return f.controlName() == field.controlName();
+        });
+        if (isRefused) {
+            QLineEdit* edit = fields_.value(field.controlName());
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            return;
+        }
     }
-    return AskYesNo(this, QStringLiteral("The snapshot was changed on disk after it was loaded "
-                                         "(perhaps by the emulator). These values differ now:\n"
-                                         "\n%1\n\n"
-                                         "Overwrite the values changed on disk with the ones "
-                                         "shown here?")
-                              .arg(names.join(QLatin1Char('\n'))));
+}
+
+// A running emulator may have written the snapshot since it was read, in fields the player
+// edited too: saving now would silently undo what happened in the game, or the edit.
+Resolution frmEditor::resolveConflicts(const std::vector<Conflict>& conflicts) {
+    QStringList lines;
+    for (const Conflict& conflict : conflicts) {
+        lines << QStringLiteral("%1: %2 on disk, %3 typed here")
+                     .arg(conflict.field.title())
+                     .arg(conflict.onDisk)
+                     .arg(conflict.typed);
+    }
+    const auto answer = AskYesNoCancel(
+        this, QStringLiteral("The snapshot was changed on disk after it was loaded (perhaps by "
+                             "the emulator), also in values you changed here:\n\n%1\n\n"
+                             "Yes: save the values typed here over those on disk.\n"
+                             "No: keep the values on disk for these, and save your other "
+                             "changes.\n"
+                             "Cancel: save nothing.")
+                  .arg(lines.join(QLatin1Char('\n'))));
+    switch (answer) {
+    case QMessageBox::Yes:
+        return Resolution::Yes;
+    case QMessageBox::No:
+        return Resolution::No;
+    default:
+        return Resolution::Cancel;
+    }
 }
 
 void frmEditor::Exit() {

@@ -7,6 +7,7 @@
 #include "editor/Layout.h"
 #include "editor/LineEditField.h"
 #include "editor/Lines.h"
+#include "editor/SnapshotWatcher.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/OpenFileDialog.h"
 #include "snapshot/Clamp.h"
@@ -16,6 +17,9 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 #include <limits>
 
@@ -43,7 +47,36 @@ frmEditor::frmEditor(FileAccess& files, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     process_.setNotify([this](const QString& message) { MsgBox(this, message); });
     setAcceptDrops(true);
+    watcher_ = new SnapshotWatcher(this);
+    connect(watcher_, &SnapshotWatcher::changed, this, &frmEditor::refreshFromDisk);
+    fitToScreen();
     fields_.value(layout::focusOrder().front().controlName())->setFocus();
+}
+
+// A window taller or wider than the screen (a small screen at a large scale) would put
+// fields out of reach: then its fields scroll, and the one with the focus is kept in view.
+void frmEditor::fitToScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    // Room for the window's title bar and frame, which the desktop adds around it.
+    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * 4;
+    const QSize room = screen->availableGeometry().size() - QSize(8, frame);
+    const QSize needed = sizeHint();
+    if (needed.width() <= room.width() && needed.height() <= room.height()) {
+        return;
+    }
+    QWidget* surface = takeCentralWidget();
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scrollArea"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidget(surface);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int menu = menuBar()->sizeHint().height();
+    scroll_->setFixedSize(std::min(surface->width() + bar, room.width()),
+                          std::min(surface->height() + bar, room.height() - menu));
+    setCentralWidget(scroll_);
 }
 
 void frmEditor::createLines(LineSurface& surface) {
@@ -58,8 +91,6 @@ void frmEditor::createFields(LineSurface& surface) {
         edit->setObjectName(field.controlName());
         edit->setAccessibleName(field.title());
         edit->setGeometry(layout::fieldRect(field));
-        // With a large system font a value would scroll its leading digits out of sight.
-        edit->setFont(fittingFont(*edit, widestValue(field.maximum)));
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->installEventFilter(this);
         edit->setAcceptDrops(false); // a dropped file goes to the window, to be loaded
@@ -69,6 +100,20 @@ void frmEditor::createFields(LineSurface& surface) {
             ClampField(text, maximum);
         });
         fields_.insert(field.controlName(), edit);
+    }
+    // With a large system font a value would scroll its leading digits out of sight. Every
+    // field takes the size at which the narrowest still shows its widest value, so that the
+    // digits are of one size across the window.
+    QFont common = fields_.value(partyFields().front().controlName())->font();
+    for (const FieldSpec& field : partyFields()) {
+        const QFont fitting =
+            fittingFont(*fields_.value(field.controlName()), widestValue(field.maximum));
+        if (fitting.pointSizeF() < common.pointSizeF()) {
+            common = fitting;
+        }
+    }
+    for (QLineEdit* edit : std::as_const(fields_)) {
+        edit->setFont(common);
     }
     QWidget* previous = nullptr;
     for (const FieldSpec& field : layout::focusOrder()) {
@@ -151,6 +196,10 @@ void frmEditor::createMenus() {
 // A focused field would keep some Ctrl+letter keys for its own editing (Ctrl+E moves to the
 // end of the line on some desktops); the menu's shortcuts must win whichever field has focus.
 bool frmEditor::eventFilter(QObject* watched, QEvent* event) {
+    // The field the player types in is always in view, however it got the focus.
+    if (event->type() == QEvent::FocusIn && scroll_ != nullptr) {
+        scroll_->ensureWidgetVisible(static_cast<QWidget*>(watched));
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());

@@ -11,15 +11,17 @@
 
 class QLineEdit;
 class QAction;
+class QScrollArea;
 
 namespace tavrel {
 
 class OpenFileDialog;
 class LineSurface;
+class SnapshotWatcher;
 
 // The editor's one window: the four slot panels with their forty fields, and the menu.
-// The field texts are the only copy of the edited values; the dialog's file name is the
-// snapshot being edited.
+// The field texts hold the edited values; the dialog's file name is the snapshot being
+// edited, which the window follows while other programs write it.
 class frmEditor final : public QMainWindow, public FieldTexts {
     Q_OBJECT
 
@@ -42,9 +44,17 @@ public:
     void Exit();
     void About();
 
-    // Whether a snapshot is loaded and some field's text differs from what the last Load or
-    // Save showed.
+    // Whether a snapshot is loaded and some field's text differs from what the last Load,
+    // Save or change on disk showed.
     bool hasUnsavedEdits() const;
+
+    // Follows the snapshot on disk: shows what another program wrote in every field the
+    // player has not edited. Runs by itself once the writer is quiet.
+    void refreshFromDisk();
+
+    // The scrolling area that holds the fields when the window would not fit the screen;
+    // nullptr when it fits.
+    QScrollArea* scrollArea() const { return scroll_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,13 +63,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    bool confirmOverwrite(const std::vector<FieldSpec>& changed);
+    Resolution resolveConflicts(const std::vector<Conflict>& conflicts);
+    void leadToRefusedField();
+    void tellLoweredValues();
+    // Whether a file Load would take; says why not otherwise.
+    bool loadable(const QString& fileName);
+    void fitToScreen();
     // Saves as File, Save does; true when the values were saved.
     bool saveSnapshot();
     // Before edits are replaced or the window goes: asks whether to save them first when
     // there are any. True to go on.
     bool setEditsAside();
-    void rememberShownTexts();
     void createMenus();
     void createFields(LineSurface& surface);
     void createLabels(LineSurface& surface);
@@ -74,8 +88,11 @@ private:
     QHash<QString, QLineEdit*> fields_;
     QList<QAction*> commands_;
     OpenFileDialog* dialog_ = nullptr;
-    QHash<QString, QString> shownTexts_; // what the last Load or Save showed
-    bool editsSetAside_ = false;         // Exit asked already; closing need not ask again
+    SnapshotWatcher* watcher_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    bool saving_ = false;        // a save shows what the file holds once it is done
+    int busyRefreshes_ = 0;      // refreshes put off while another program saves
+    bool editsSetAside_ = false; // Exit asked already; closing need not ask again
 };
 
 } // namespace tavrel

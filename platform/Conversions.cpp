@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Conversions.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -146,9 +148,8 @@ bool isBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
 }
 
-} // namespace
-
-double NumericValue(QStringView text) {
+// The text without the blanks NumericValue passes over.
+QString compacted(QStringView text) {
     QString compact;
     compact.reserve(text.size());
     for (const QChar c : text) {
@@ -156,7 +157,31 @@ double NumericValue(QStringView text) {
             compact += c;
         }
     }
-    return scanNumber(compact).value;
+    return compact;
+}
+
+// Digits, then one or more groups of a period and exactly three digits: "1.000", "12.500".
+bool looksGrouped(const QString& number) {
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]{3})+$"));
+    return grouped.match(number).hasMatch();
+}
+
+} // namespace
+
+double NumericValue(QStringView text) {
+    return scanNumber(compacted(text)).value;
+}
+
+Result<double> WholeNumericValue(QStringView text) {
+    const QString compact = compacted(text);
+    if (compact.isEmpty()) {
+        return 0.0;
+    }
+    const Scan scan = scanNumber(compact);
+    if (scan.length != compact.size() || looksGrouped(compact)) {
+        return makeError(ErrorNumber::TypeMismatch, {});
+    }
+    return scan.value;
 }
 
 double RoundHalfEven(double value) {

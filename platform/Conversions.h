@@ -21,6 +21,13 @@ double NumericValue(QStringView text);
 // (Overflow otherwise). The error has no subject: the caller knows the file or field.
 Result<quint8> TextToByte(QStringView text);
 
+// The number a whole text stands for, blanks anywhere ignored as NumericValue ignores them;
+// the empty text is 0. TypeMismatch when NumericValue would read only the text's beginning
+// ("1,000", "12abc", "0x10", "24 and 57"), so that such a text is never taken for 1, 12, 0
+// or 24; and for digits grouped by periods ("1.000", "12.500"), a thousands separator in
+// many locales, which must be neither 1 nor 1000 without the player saying which.
+Result<double> WholeNumericValue(QStringView text);
+
 // Rounds half to even, as every conversion of a fractional value to a whole number here does.
 double RoundHalfEven(double value);
 

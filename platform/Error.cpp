@@ -23,6 +23,7 @@ constexpr std::array kDescriptions{
     Description{ErrorNumber::PermissionDenied, "Permission denied"},
     Description{ErrorNumber::PathFileAccess, "Path/File access error"},
     Description{ErrorNumber::PathNotFound, "Path not found"},
+    Description{ErrorNumber::BadFileFormat, "Invalid file format"},
 };
 
 } // namespace

@@ -21,6 +21,7 @@ enum class ErrorNumber {
     PermissionDenied = 70,
     PathFileAccess = 75,
     PathNotFound = 76,
+    BadFileFormat = 321,
 };
 
 // A failure the user can read: what went wrong (number and description), on which file or

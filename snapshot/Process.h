@@ -30,12 +30,29 @@ inline FieldRows allFields() {
     return FieldRows{}.set();
 }
 
-// Asked before a save writes over values that changed in the file since they were last
-// read (a running emulator may have saved again): true writes over them.
-using ConfirmOverwrite = std::function<bool(const std::vector<FieldSpec>& changed)>;
+// A field that changed in the file since it was last read (a running emulator saved again)
+// and that the player edited to another value meanwhile.
+struct Conflict {
+    FieldSpec field;
+    int onDisk; // what the file holds now
+    int typed;  // what the field's text would save
+};
+
+// What to do with conflicting fields: write the typed values over the file's (Yes), keep
+// the file's values and save the rest (No), or save nothing (Cancel).
+enum class Resolution { Yes, No, Cancel };
+
+// Asked before a save writes over values that changed in the file behind its back.
+using ResolveConflicts = std::function<Resolution(const std::vector<Conflict>& conflicts)>;
 
 // Told once what a load found and mended: a save that was cut off half-way.
 using Notify = std::function<void(const QString& message)>;
+
+enum class RefreshOutcome {
+    Unchanged,
+    Shown, // some text now shows a value the file changed
+    Busy,  // a save of the file is unfinished: try again later
+};
 
 enum class SaveOutcome {
     Saved,
@@ -44,8 +61,9 @@ enum class SaveOutcome {
 };
 
 // Reads and writes the forty party values of a snapshot, in place, touching no other byte.
-// The values live only as the field texts; a Process remembers only what it last read from
-// or wrote to the file, to notice when the file changed behind its back.
+// The values live as the field texts. A Process remembers, per field, the value last read
+// from the file and the text that reading showed: a field whose text still is that text is
+// not edited, and a file value other than the one remembered was changed behind its back.
 class Process {
 public:
     Process(FileAccess& files, ScreenPointer& pointer,
@@ -61,41 +79,72 @@ public:
     // the file is only read. On any error no text changes. The empty file name does nothing.
     Status LoadSnapshot(FieldTexts& fields, const QString& fileName);
 
+    // Whether LoadSnapshot would take the file, without reading its fields: it exists, is a
+    // regular file long enough for every field, and is no compressed archive.
+    Status CheckSnapshot(const QString& fileName);
+
+    // Follows a change another program made to the file last loaded: every field the player
+    // has not edited shows the file's value now; edited fields keep their texts (a save
+    // settles them). A file with an unfinished save (an undo record) is left for later.
+    Result<RefreshOutcome> RefreshSnapshot(FieldTexts& fields, const QString& fileName);
+
     // Writes the field texts of the rows in only into the file, then loads it again. Every
     // text is checked before the first byte is written. The old bytes are put on the disk
     // in an undo record first, and the new ones are on the disk before it returns; a write
-    // that fails is undone. If values in the file changed since the last load, confirm
-    // decides whether to write over them (without confirm, they are written over). Saves of
-    // one snapshot by this program take turns. The empty file name does nothing.
+    // that fails is undone. Per field, against what the file holds now: a value unchanged
+    // since it was last read gets the field's value; one changed but not edited here keeps
+    // the file's; one changed and edited to another value is a conflict that resolve
+    // settles (without resolve, the typed values are written). When only is not every
+    // field (a script naming its fields), each of those counts as edited. Saves of one
+    // snapshot by this program take turns. The empty file name does nothing.
     Result<SaveOutcome> SaveSnapshot(FieldTexts& fields, const QString& fileName,
-                                     const ConfirmOverwrite& confirm = {},
+                                     const ResolveConflicts& resolve = {},
                                      FieldRows only = allFields());
 
     // Why the last save's reading back failed, after SavedNotShown.
     const Status& readBackError() const { return readBack_; }
+    // The fields whose texts the last save refused, in focus order of the table's rows.
+    const std::vector<FieldSpec>& refusedFields() const { return refused_; }
+    // Whether some field's text differs from what the last load, refresh or save showed.
+    bool hasEdits(const FieldTexts& fields) const;
+    // The values the file held at the last load, refresh or save, as stored (a value above
+    // its field's maximum included); nullopt before the first load.
+    std::optional<StoredValues> storedValues() const;
 
 private:
     struct PlannedWrite {
         FieldSpec field;
-        double value; // a byte field's value is already whole and within 0..255
+        int value; // whole, and within what the field's bytes hold
+        bool edited;
     };
     struct LastRead {
         QString fileName;
-        StoredValues values;
+        StoredValues values;                      // as the file held them
+        std::array<QString, kFieldCount> shown{}; // the texts that showed them
     };
-    // What trying to save found: either it saved, or these fields changed and must be asked
-    // about before writing over them.
+    // An answer to a question about conflicts, and what the file held when it was asked.
+    struct Decision {
+        Resolution resolution;
+        StoredValues seen;
+    };
+    // What trying to save found: either it saved, or these fields conflict and must be asked
+    // about before writing.
     struct Attempt {
-        std::vector<FieldSpec> changed;
+        std::vector<Conflict> conflicts;
         StoredValues seen{};
     };
 
     Result<int> openSnapshot(const QString& fileName, OpenMode mode);
+    Status checkNotArchive(int number, const QString& fileName);
     Result<StoredValues> readValues(int number);
     Result<StoredValues> readFile(const QString& fileName);
-    Result<std::vector<PlannedWrite>> planWrites(const FieldTexts& fields, FieldRows only) const;
-    Result<Attempt> trySave(const QString& fileName, const std::vector<PlannedWrite>& writes,
-                            const std::optional<StoredValues>& accepted, bool mayAsk);
+    Result<std::vector<PlannedWrite>> planWrites(const FieldTexts& fields, FieldRows only);
+    bool isEdited(const FieldTexts& fields, const FieldSpec& field) const;
+    void remember(const QString& fileName, const StoredValues& values, const FieldTexts& fields);
+    Result<Attempt> trySave(const QString& fileName, std::vector<PlannedWrite> writes,
+                            const std::optional<Decision>& decision, bool mayAsk);
+    std::vector<Conflict> sortOut(std::vector<PlannedWrite>& writes, const StoredValues& now,
+                                  const std::optional<Decision>& decision, bool mayAsk) const;
     Status commit(int number, const QString& fileName, const UndoRecord& record,
                   const std::vector<PlannedWrite>& writes);
     Status writeFields(int number, const std::vector<PlannedWrite>& writes, std::size_t& touched);
@@ -117,6 +166,7 @@ private:
     Notify notify_;
     std::optional<LastRead> lastRead_;
     Status readBack_;
+    std::vector<FieldSpec> refused_;
     QStringList notices_;
 };
 

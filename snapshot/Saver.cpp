@@ -6,17 +6,64 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tavrel {
 
 namespace {
 
-Error fieldError(ErrorNumber number, const FieldSpec& field, const QString& text) {
-    const QString what = number == ErrorNumber::TypeMismatch
-                             ? QStringLiteral("\"%1\" is not a number.").arg(text)
-                             : QStringLiteral("\"%1\" is too large or below zero.").arg(text);
-    return makeError(number, field.title(),
-                     what + QStringLiteral(" Enter a whole number from 0 to %1 and save again.")
-                                .arg(field.maximum));
+QString refusalText(ErrorNumber number, const QString& text) {
+    return number == ErrorNumber::TypeMismatch
+               ? QStringLiteral("\"%1\" is not a number.").arg(text)
+               : QStringLiteral("\"%1\" is too large or below zero.").arg(text);
+}
+
+struct Refused {
+    FieldSpec field;
+    QString text;
+    ErrorNumber number;
+};
+
+// One field: its name and what to type. Several: all of them, so that one round of Save
+// shows every text that needs mending.
+Error refusalError(const std::vector<Refused>& refused) {
+    const Refused& first = refused.front();
+    if (refused.size() == 1) {
+        return makeError(first.number, first.field.title(),
+                         refusalText(first.number, first.text) +
+                             QStringLiteral(" Enter a whole number from 0 to %1 and save again.")
+                                 .arg(first.field.maximum));
+    }
+    QStringList lines;
+    for (const Refused& each : refused) {
+        lines << QStringLiteral("%1: %2 (0 to %3)")
+                     .arg(each.field.title(), refusalText(each.number, each.text))
+                     .arg(each.field.maximum);
+    }
+    return makeError(first.number, QStringLiteral("%1 fields").arg(refused.size()),
+                     QStringLiteral("these texts cannot be saved:\n") +
+                         lines.join(QLatin1Char('\n')) +
+                         QStringLiteral("\nEnter whole numbers in these fields and save again."));
+}
+
+// The field's text as the value its bytes get: a byte through the text-to-byte conversion,
+// a word only when the whole text is its number.
+Result<int> valueOf(const FieldSpec& field, const QString& text) {
+    const auto whole = WholeNumericValue(text);
+    if (!whole.ok()) {
+        return whole.error();
+    }
+    if (field.width == 1) {
+        const auto byte = TextToByte(text);
+        if (!byte.ok()) {
+            return byte.error();
+        }
+        return int(byte.value());
+    }
+    if (!fitsWord(whole.value())) {
+        return makeError(ErrorNumber::Overflow, {});
+    }
+    return static_cast<int>(RoundHalfEven(whole.value()));
 }
 
 // The bytes a field holds for a value: one byte, or a word low byte first.
@@ -28,51 +75,39 @@ QByteArray fieldBytes(const FieldSpec& field, int value) {
     return bytes;
 }
 
-int wholeValue(double value) {
-    return static_cast<int>(RoundHalfEven(value));
-}
-
-std::vector<FieldSpec> changedFields(const std::optional<StoredValues>& accepted,
-                                     const StoredValues& now) {
-    std::vector<FieldSpec> changed;
-    if (!accepted) {
-        return changed;
-    }
-    for (const FieldSpec& field : partyFields()) {
-        if ((*accepted)[rowOf(field)] != now[rowOf(field)]) {
-            changed.push_back(field);
-        }
-    }
-    return changed;
-}
-
 } // namespace
 
 Result<std::vector<Process::PlannedWrite>> Process::planWrites(const FieldTexts& fields,
-                                                               FieldRows only) const {
+                                                               FieldRows only) {
+    refused_.clear();
     std::vector<PlannedWrite> writes;
+    std::vector<Refused> refused;
     writes.reserve(kFieldCount);
-    for (const FieldSpec& field : byteSaveOrder()) {
+    std::vector<FieldSpec> order = byteSaveOrder();
+    const std::vector<FieldSpec> words = wordSaveOrder();
+    order.insert(order.end(), words.begin(), words.end());
+    // Rows named by a script are its edits, whatever the text they had before.
+    const bool named = !only.all();
+    for (const FieldSpec& field : order) {
         if (!only.test(rowOf(field))) {
             continue;
         }
         const QString text = fields.text(field.controlName());
-        const auto byte = TextToByte(text);
-        if (!byte.ok()) {
-            return fieldError(byte.error().number, field, text);
+        const auto value = valueOf(field, text);
+        if (!value.ok()) {
+            refused.push_back({field, text, value.error().number});
+            continue;
         }
-        writes.push_back({field, static_cast<double>(byte.value())});
+        writes.push_back({field, value.value(), named || isEdited(fields, field)});
     }
-    for (const FieldSpec& field : wordSaveOrder()) {
-        if (!only.test(rowOf(field))) {
-            continue;
+    if (!refused.empty()) {
+        std::sort(refused.begin(), refused.end(), [](const Refused& a, const Refused& b) {
+            return rowOf(a.field) < rowOf(b.field);
+        });
+        for (const Refused& each : refused) {
+            refused_.push_back(each.field);
         }
-        const QString text = fields.text(field.controlName());
-        const double value = NumericValue(text);
-        if (!fitsWord(value)) {
-            return fieldError(ErrorNumber::Overflow, field, text);
-        }
-        writes.push_back({field, value});
+        return refusalError(refused);
     }
     return writes;
 }
@@ -89,7 +124,7 @@ Status Process::writeFields(int number, const std::vector<PlannedWrite>& writes,
         Status failed =
             write.field.width == 1
                 ? files_.write(number, write.field.position, static_cast<quint8>(write.value))
-                : PutWord(files_, number, write.field.position, write.value);
+                : PutWord(files_, number, write.field.position, double(write.value));
         if (failed) {
             return failed;
         }
@@ -177,10 +212,39 @@ Status Process::commit(int number, const QString& fileName, const UndoRecord& re
     return undo(number, record, touched, *failed);
 }
 
-Result<Process::Attempt> Process::trySave(const QString& fileName,
-                                          const std::vector<PlannedWrite>& writes,
-                                          const std::optional<StoredValues>& accepted,
-                                          bool mayAsk) {
+// Decides, per field, against what the file holds now: a value unchanged since it was last
+// read is the window's to write; one changed but not edited stays the file's; one changed
+// and edited to another value is a conflict. Leaves in writes only what is to be written,
+// and returns the conflicts still to be asked about.
+std::vector<Conflict> Process::sortOut(std::vector<PlannedWrite>& writes, const StoredValues& now,
+                                       const std::optional<Decision>& decision, bool mayAsk) const {
+    std::vector<Conflict> conflicts;
+    std::vector<PlannedWrite> kept;
+    // An answer holds only for the file it was given about; if it changed again, ask again.
+    const bool answered = decision && decision->seen == now;
+    for (const PlannedWrite& write : writes) {
+        const std::size_t row = rowOf(write.field);
+        const bool changedOnDisk = lastRead_ && lastRead_->values[row] != now[row];
+        if (!changedOnDisk) {
+            kept.push_back(write);
+        } else if (!write.edited || write.value == now[row]) {
+            continue; // theirs, or the same either way
+        } else if (answered) {
+            if (decision->resolution == Resolution::Yes) {
+                kept.push_back(write);
+            }
+        } else if (mayAsk) {
+            conflicts.push_back({write.field, now[row], write.value});
+        } else {
+            kept.push_back(write); // a script's named value is what it asked for
+        }
+    }
+    writes = std::move(kept);
+    return conflicts;
+}
+
+Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<PlannedWrite> writes,
+                                          const std::optional<Decision>& decision, bool mayAsk) {
     const BusyPointer busy(pointer_);
     const auto number = openSnapshot(fileName, OpenMode::ReadWrite);
     if (!number.ok()) {
@@ -194,24 +258,25 @@ Result<Process::Attempt> Process::trySave(const QString& fileName,
     if (!identity.ok()) {
         return identity.error();
     }
-    // Read under the lock, right before writing: what decides the question and goes into
-    // the undo record is what the file holds now.
+    // Read under the lock, right before writing: what decides each field and goes into the
+    // undo record is what the file holds now.
     const auto old = readValues(number.value());
     if (!old.ok()) {
         return old.error();
     }
-    Attempt attempt{changedFields(accepted, old.value()), old.value()};
-    if (!attempt.changed.empty() && mayAsk) {
+    Attempt attempt{sortOut(writes, old.value(), decision, mayAsk), old.value()};
+    if (!attempt.conflicts.empty()) {
         return attempt; // the lock goes while the user thinks it over
     }
-    attempt.changed.clear();
     UndoRecord record{QFileInfo(fileName).absoluteFilePath(), identity.value(), {}};
     for (const PlannedWrite& write : writes) {
-        const int value = wholeValue(write.value);
         record.changes.push_back({write.field.position,
                                   fieldBytes(write.field, old.value()[rowOf(write.field)]),
-                                  fieldBytes(write.field, value)});
-        attempt.seen[rowOf(write.field)] = value;
+                                  fieldBytes(write.field, write.value)});
+        attempt.seen[rowOf(write.field)] = write.value;
+    }
+    if (writes.empty()) {
+        return attempt; // nothing of the window's is new: the file stays untouched
     }
     if (Status failed = commit(number.value(), fileName, record, writes)) {
         return *failed;
@@ -221,33 +286,35 @@ Result<Process::Attempt> Process::trySave(const QString& fileName,
 }
 
 Result<SaveOutcome> Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,
-                                          const ConfirmOverwrite& confirm, FieldRows only) {
+                                          const ResolveConflicts& resolve, FieldRows only) {
     readBack_.reset();
+    refused_.clear();
     if (fileName.isEmpty()) {
         return SaveOutcome::Saved;
+    }
+    if (lastRead_ && lastRead_->fileName != fileName) {
+        lastRead_.reset(); // what was read from another file says nothing about this one
     }
     const auto writes = planWrites(fields, only);
     if (!writes.ok()) {
         return writes.error();
     }
-    std::optional<StoredValues> accepted;
-    if (lastRead_ && lastRead_->fileName == fileName) {
-        accepted = lastRead_->values;
-    }
+    std::optional<Decision> decision;
     for (;;) {
-        const auto attempt = trySave(fileName, writes.value(), accepted, bool(confirm));
+        const auto attempt = trySave(fileName, writes.value(), decision, bool(resolve));
         if (!attempt.ok()) {
             return attempt.error();
         }
-        if (attempt.value().changed.empty()) {
-            lastRead_ = LastRead{fileName, attempt.value().seen};
+        if (attempt.value().conflicts.empty()) {
+            remember(fileName, attempt.value().seen, fields);
             break;
         }
-        if (!confirm(attempt.value().changed)) {
+        const Resolution resolution = resolve(attempt.value().conflicts);
+        if (resolution == Resolution::Cancel) {
             return SaveOutcome::Cancelled;
         }
         // Asked again if the file changes once more while the question is open.
-        accepted = attempt.value().seen;
+        decision = Decision{resolution, attempt.value().seen};
     }
     if (Status failed = LoadSnapshot(fields, fileName)) {
         readBack_ = failed;

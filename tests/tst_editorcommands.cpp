@@ -5,6 +5,7 @@
 #include "tests/Fixtures.h"
 #include "tests/Modals.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -37,6 +40,9 @@ private slots:
     void failedSaveKeepsTextsAndFile();
     void changedOnDiskAsksFirst_data();
     void changedOnDiskAsksFirst();
+    void followsTheFileOnDisk_data();
+    void followsTheFileOnDisk();
+    void loweredValuesAreTold();
     void exitSaysGoodbyeAndCloses();
     void aboutChangesNothing();
     void droppedFileLoads();
@@ -262,10 +268,10 @@ void TestEditorCommands::failedLoadKeepsTextsAndFile() {
     load(good, modals);
     window_->setText(QStringLiteral("p1LVL"), QStringLiteral("5"));
     modals.choose(tooShort);
-    modals.click(QMessageBox::Discard);
-    modals.ok();
+    modals.ok(); // refused before the unsaved edit is asked about
     window_->Load();
     QVERIFY(modals.done());
+    QCOMPARE(modals.seen.size(), 3); // the two dialogs and the error
     const Modals::Seen& error = modals.seen.last();
     QCOMPARE(error.title, QStringLiteral("Tavrel Editor"));
     QVERIFY2(error.text.contains(QStringLiteral("Error 62")), qPrintable(error.text));
@@ -279,40 +285,58 @@ void TestEditorCommands::failedLoadKeepsTextsAndFile() {
     QCOMPARE(readFile(tooShort), fixtureSnapshot(8192));
 }
 
+// A refused text keeps every text and the file as they were; the message names every
+// refused field, and the focus waits in the first of them, its text selected for typing over.
 void TestEditorCommands::failedSaveKeepsTextsAndFile() {
     const QString path = snapshot();
     Modals modals;
     load(path, modals);
+    field(QStringLiteral("p4ATK"))->setFocus();
     window_->setText(QStringLiteral("p2CurHP"), QStringLiteral("77"));
-    window_->setText(QStringLiteral("p2LVL"), QString());
+    window_->setText(QStringLiteral("p3MaxHP"), QStringLiteral("1,000"));
+    window_->setText(QStringLiteral("p2LVL"), QStringLiteral("4x"));
     modals.ok();
     window_->Save();
     const Modals::Seen& error = modals.seen.last();
     QVERIFY2(error.text.contains(QStringLiteral("Error 13")), qPrintable(error.text));
-    QVERIFY(error.text.contains(QStringLiteral("Chara in Slot 2: LVL")));
+    QVERIFY(error.text.contains(QStringLiteral("Chara in Slot 2: LVL: \"4x\"")));
+    QVERIFY(error.text.contains(QStringLiteral("Chara in Slot 3: HP maximum: \"1,000\"")));
     QCOMPARE(window_->text(QStringLiteral("p2CurHP")), QStringLiteral("77"));
-    QCOMPARE(window_->text(QStringLiteral("p2LVL")), QString());
+    QCOMPARE(window_->text(QStringLiteral("p2LVL")), QStringLiteral("4x"));
     QCOMPARE(readFile(path), fixtureSnapshot());
+    QCOMPARE(window_->focusWidget(), field(QStringLiteral("p2LVL")));
+    QCOMPARE(field(QStringLiteral("p2LVL"))->selectedText(), QStringLiteral("4x"));
 
-    window_->setText(QStringLiteral("p2LVL"), QStringLiteral("7")); // mended: saves now
+    window_->setText(QStringLiteral("p2LVL"), QStringLiteral("7")); // mended: one left
+    modals.ok();
+    window_->Save();
+    QCOMPARE(window_->focusWidget(), field(QStringLiteral("p3MaxHP")));
+    window_->setText(QStringLiteral("p3MaxHP"), QStringLiteral("1000"));
     modals.ok();
     window_->Save();
     QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
-    QCOMPARE(differences(fixtureSnapshot(), readFile(path)), positionsOf({"p2LVL", "p2CurHP"}));
+    QCOMPARE(differences(fixtureSnapshot(), readFile(path)),
+             positionsOf({"p2LVL", "p2CurHP", "p3MaxHP"}));
 }
 
 void TestEditorCommands::changedOnDiskAsksFirst_data() {
     QTest::addColumn<int>("answer");
-    QTest::newRow("no keeps the disk") << int(QMessageBox::No);
-    QTest::newRow("yes saves") << int(QMessageBox::Yes);
+    QTest::addColumn<int>("hpSaved"); // p1CurHP afterwards; 0: the file is left as it is
+    QTest::newRow("yes writes the typed value") << int(QMessageBox::Yes) << 500;
+    QTest::newRow("no keeps the disk's, saves the rest") << int(QMessageBox::No) << 1111;
+    QTest::newRow("cancel saves nothing") << int(QMessageBox::Cancel) << 0;
 }
 
+// The emulator saved again after the load, also a value the player changed: Save asks about
+// that one with both values; the emulator's other change is kept whatever the answer.
 void TestEditorCommands::changedOnDiskAsksFirst() {
     QFETCH(int, answer);
+    QFETCH(int, hpSaved);
     const QString path = snapshot();
     Modals modals;
     load(path, modals);
     window_->setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
+    window_->setText(QStringLiteral("p1CurHP"), QStringLiteral("500"));
     QByteArray onDisk = fixtureSnapshot();
     putField(onDisk, fieldAt(1, FieldKey::CurHP), 1111);
     putField(onDisk, fieldAt(3, FieldKey::BHP), 2222);
@@ -320,27 +344,119 @@ void TestEditorCommands::changedOnDiskAsksFirst() {
     QVERIFY(writeFile(path, onDisk));
 
     modals.click(static_cast<QMessageBox::StandardButton>(answer));
-    if (answer == QMessageBox::Yes) {
+    if (hpSaved != 0) {
         modals.ok();
     }
     window_->Save();
     QVERIFY(modals.done());
     const Modals::Seen& question = modals.seen[1];
     QCOMPARE(question.title, QStringLiteral("Tavrel Editor"));
-    QCOMPARE(question.defaultButton, QMessageBox::No);
-    QVERIFY(question.text.contains(QStringLiteral("Chara in Slot 1: HP current\n"
-                                                  "Chara in Slot 3: HP in Battle")));
+    QCOMPARE(question.defaultButton, QMessageBox::Cancel);
+    QVERIFY2(question.text.contains(
+                 QStringLiteral("\nChara in Slot 1: HP current: 1111 on disk, 500 typed here\n")),
+             qPrintable(question.text));
+    QVERIFY(!question.text.contains(QStringLiteral("Slot 3")));
     QByteArray expected = onDisk;
-    if (answer == QMessageBox::Yes) {
+    if (hpSaved != 0) {
         QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
-        expected = fixtureSnapshot();
-        expected[100] = 'x';
         putField(expected, fieldAt(2, FieldKey::LVL), 42);
+        putField(expected, fieldAt(1, FieldKey::CurHP), hpSaved);
+        QCOMPARE(window_->text(QStringLiteral("p1CurHP")), QString::number(hpSaved));
+        QCOMPARE(window_->text(QStringLiteral("p3BHP")), QStringLiteral("2222"));
+        QVERIFY(!window_->hasUnsavedEdits());
     } else {
         QCOMPARE(modals.seen.size(), 2); // no "Saved!"
+        QCOMPARE(window_->text(QStringLiteral("p1CurHP")), QStringLiteral("500"));
     }
     QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
     QCOMPARE(window_->text(QStringLiteral("p2LVL")), QStringLiteral("42"));
+}
+
+void TestEditorCommands::followsTheFileOnDisk_data() {
+    QTest::addColumn<QString>("how"); // the other program's write
+    QTest::addColumn<bool>("shows");  // the window shows its values
+    QTest::newRow("written in place") << "in place" << true;
+    QTest::newRow("new file renamed over it") << "rename" << true;
+    QTest::newRow("written twice in place") << "twice" << true;
+    QTest::newRow("deleted") << "delete" << false;
+    QTest::newRow("cut short") << "short" << false;
+}
+
+// Another program writes the snapshot while it is loaded: fields the player has not edited
+// show its values by themselves; an edited one keeps the player's text, and nothing asks.
+void TestEditorCommands::followsTheFileOnDisk() {
+    QFETCH(QString, how);
+    QFETCH(bool, shows);
+    const QString path = snapshot();
+    Modals modals;
+    load(path, modals);
+    window_->setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
+    QByteArray onDisk = fixtureSnapshot();
+    putField(onDisk, fieldAt(1, FieldKey::LVL), 44);
+    putField(onDisk, fieldAt(2, FieldKey::LVL), 55);
+    putField(onDisk, fieldAt(4, FieldKey::BHP), 4321);
+    if (how == QLatin1String("in place") || how == QLatin1String("twice")) {
+        QVERIFY(writeFile(path, onDisk));
+        if (how == QLatin1String("twice")) {
+            putField(onDisk, fieldAt(4, FieldKey::BHP), 1234);
+            QVERIFY(writeFile(path, onDisk));
+        }
+    } else if (how == QLatin1String("rename")) {
+        const QString fresh = path + QStringLiteral(".new");
+        QVERIFY(writeFile(fresh, onDisk));
+        QVERIFY(std::rename(QFile::encodeName(fresh).constData(),
+                            QFile::encodeName(path).constData()) == 0);
+    } else if (how == QLatin1String("delete")) {
+        QVERIFY(QFile::remove(path));
+    } else {
+        QVERIFY(writeFile(path, onDisk.left(8192)));
+    }
+    const QString bhp = QString::number(how == QLatin1String("twice") ? 1234 : 4321);
+    if (shows) {
+        QTRY_COMPARE(window_->text(QStringLiteral("p4BHP")), bhp);
+        QCOMPARE(window_->text(QStringLiteral("p1LVL")), QStringLiteral("44"));
+    } else {
+        QTest::qWait(800); // nothing must come of it
+        QCOMPARE(window_->text(QStringLiteral("p1LVL")),
+                 QString::number(fixtureValue(fieldAt(1, FieldKey::LVL))));
+    }
+    QCOMPARE(window_->text(QStringLiteral("p2LVL")), QStringLiteral("42"));
+    QVERIFY(window_->hasUnsavedEdits());
+    QVERIFY(modals.done());
+    QCOMPARE(modals.seen.size(), 1); // the dialog only: no box, no question
+    if (shows) {                     // the same state renamed over again is followed too
+        putField(onDisk, fieldAt(3, FieldKey::MaP), 33);
+        const QString fresh = path + QStringLiteral(".again");
+        QVERIFY(writeFile(fresh, onDisk));
+        QVERIFY(std::rename(QFile::encodeName(fresh).constData(),
+                            QFile::encodeName(path).constData()) == 0);
+        QTRY_COMPARE(window_->text(QStringLiteral("p3MaP")), QStringLiteral("33"));
+    }
+}
+
+// Values stored above their field's maximum show lowered: the load says so, once.
+void TestEditorCommands::loweredValuesAreTold() {
+    QByteArray stored = fixtureSnapshot();
+    putField(stored, fieldAt(2, FieldKey::LVL), 150);
+    putField(stored, fieldAt(3, FieldKey::CurHP), 23369);
+    const QString path = snapshot(stored);
+    Modals modals;
+    modals.choose(path);
+    modals.ok();
+    window_->Load();
+    QVERIFY(modals.done());
+    QCOMPARE(modals.seen.size(), 2);
+    const QString& told = modals.seen.last().text;
+    QVERIFY2(told.contains(QStringLiteral("Chara in Slot 2: LVL: stored 150, shown 99\n"
+                                          "Chara in Slot 3: HP current: stored 23369, shown "
+                                          "9999")),
+             qPrintable(told));
+    QVERIFY(told.contains(QStringLiteral("Save writes the values shown")));
+    modals.ok(); // "Saved!", and the reload says nothing more
+    window_->Save();
+    QVERIFY(modals.done());
+    QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
+    QCOMPARE(differences(stored, readFile(path)), positionsOf({"p2LVL", "p3CurHP"}));
 }
 
 void TestEditorCommands::exitSaysGoodbyeAndCloses() {
@@ -410,6 +526,12 @@ void TestEditorCommands::refusedDrops_data() {
                                  << "Drop one snapshot file";
     QTest::newRow("missing file") << QList<QUrl>{QUrl::fromLocalFile(dir_.filePath("none.zst"))}
                                   << "Error 53";
+    QTest::newRow("too short") << QList<QUrl>{QUrl::fromLocalFile(snapshot(fixtureSnapshot(8192)))}
+                               << "Error 62";
+    QTest::newRow("Zstandard archive")
+        << QList<QUrl>{QUrl::fromLocalFile(
+               snapshot(QByteArray("\x28\xB5\x2F\xFD", 4) + fixtureSnapshot().mid(4)))}
+        << "is a Zstandard archive, not a snapshot";
 }
 
 void TestEditorCommands::refusedDrops() {
@@ -419,12 +541,10 @@ void TestEditorCommands::refusedDrops() {
     Modals modals;
     load(path, modals);
     window_->setText(QStringLiteral("p4AGI"), QStringLiteral("8"));
-    if (says.startsWith(QLatin1String("Error"))) { // a file to load: the edit is asked about
-        modals.click(QMessageBox::Discard);
-    }
-    modals.ok();
+    modals.ok(); // refused at once: the unsaved edit is not asked about
     QVERIFY(drop(window_, urls));
     QTRY_VERIFY(modals.done());
+    QCOMPARE(modals.seen.size(), 2);
     QVERIFY2(modals.seen.last().text.contains(says), qPrintable(modals.seen.last().text));
     QCOMPARE(window_->text(QStringLiteral("p4AGI")), QStringLiteral("8"));
     QCOMPARE(window_->OSdlg().FileName(), path);

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 #include <algorithm>
@@ -26,6 +28,7 @@ private slots:
     void everyValueShowsInFull_data();
     void everyValueShowsInFull();
     void everyLineIsDrawn();
+    void everyFieldWithinReach();
 
 private:
     QFont defaultFont_;
@@ -52,9 +55,9 @@ void TestEditorScale::everyValueShowsInFull_data() {
     }
 }
 
-// The widest value of each field shows whole, its leading digit not scrolled away, and the
-// font is the user's own unless that is too large for the field, then only as much smaller
-// as it must be.
+// The widest value of each field shows whole, its leading digit not scrolled away. All
+// fields share one font: the user's own unless that is too large for some field, then only
+// as much smaller as the narrowest field needs.
 void TestEditorScale::everyValueShowsInFull() {
     QFETCH(double, points);
     QFont font = defaultFont_;
@@ -64,21 +67,26 @@ void TestEditorScale::everyValueShowsInFull() {
     frmEditor window(disk);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const double used = window.findChild<QLineEdit*>("p1LVL")->font().pointSizeF();
+    QVERIFY(used <= points && used >= 6.0);
+    bool largerScrolls = false; // half a point more would scroll some field's widest value
     for (const FieldSpec& field : partyFields()) {
         auto* edit = window.findChild<QLineEdit*>(field.controlName());
+        QCOMPARE(edit->font().pointSizeF(), used); // digits of one size across the window
         const QString widest = widestValue(field.maximum);
         const int start = startOfText(*edit, QString());
         QVERIFY2(startOfText(*edit, widest) == start, qPrintable(field.controlName()));
-        const double used = edit->font().pointSizeF();
-        QVERIFY(used <= points && used >= 6.0);
         if (used < points) {
-            QFont larger = edit->font();
+            const QFont fitting = edit->font();
+            QFont larger = fitting;
             larger.setPointSizeF(used + 0.5);
             edit->setFont(larger);
-            QVERIFY2(startOfText(*edit, widest) < start, "shrunk more than it had to");
+            largerScrolls = largerScrolls || startOfText(*edit, widest) < start;
+            edit->setFont(fitting);
         }
         QCOMPARE(edit->geometry().size(), QSize(edit->geometry().width(), 19)); // size stays
     }
+    QVERIFY2(used == points || largerScrolls, "shrunk more than it had to");
 }
 
 // The window as the screen shows it, at the scale the environment gives (QT_SCALE_FACTOR;
@@ -122,6 +130,35 @@ void TestEditorScale::everyLineIsDrawn() {
                                                  .arg(y)
                                                  .arg(scale)));
         }
+    }
+}
+
+// On a screen too small for the window at its scale, the window stays within the screen and
+// its fields scroll, the focused one always in view; where it fits, nothing scrolls.
+// TAVREL_EXPECT_SCROLL says which of the two the screen the test runs on must give.
+void TestEditorScale::everyFieldWithinReach() {
+    DiskFiles disk;
+    frmEditor window(disk);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+    QCOMPARE(window.scrollArea() != nullptr, qEnvironmentVariableIsSet("TAVREL_EXPECT_SCROLL"));
+    if (window.scrollArea() == nullptr) {
+        return;
+    }
+    QVERIFY2(window.height() < available.height() && window.width() <= available.width(),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(window.width())
+                            .arg(window.height())
+                            .arg(available.width())
+                            .arg(available.height())));
+    QWidget* viewport = window.scrollArea()->viewport();
+    for (const FieldSpec& field : partyFields()) {
+        auto* edit = window.findChild<QLineEdit*>(field.controlName());
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        const QRect shown(edit->mapTo(viewport, QPoint(0, 0)), edit->size());
+        QVERIFY2(viewport->rect().contains(shown), qPrintable(field.controlName()));
     }
 }
 

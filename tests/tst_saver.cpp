@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/DiskFiles.h"
+#include "snapshot/ArchiveSignature.h"
 #include "snapshot/Process.h"
 #include "tests/FaultyFiles.h"
 #include "tests/Fixtures.h"
@@ -33,6 +34,7 @@ private slots:
     void writesBytesThenWordsInOrder();
     void refusesTexts_data();
     void refusesTexts();
+    void refusesEveryBadText();
     void refusesFiles_data();
     void refusesFiles();
     void emptyNameDoesNothing();
@@ -88,8 +90,14 @@ void TestSaver::savesOneField_data() {
                                       << "9999" << 9999 << "9999";
     QTest::newRow("empty word") << "p1CurHP"
                                 << "" << 0 << "0";
-    QTest::newRow("word with letters") << "p2BHP"
-                                       << "5abc" << 5 << "5";
+    QTest::newRow("word read whole, blanks inside") << "p2BHP"
+                                                    << "1 000" << 1000 << "1000";
+    QTest::newRow("word in hex") << "p1MaxHP"
+                                 << "&H10" << 16 << "16";
+    QTest::newRow("word with exponent") << "p1CurMP"
+                                        << "5e1" << 50 << "50";
+    QTest::newRow("word 98.6 rounds") << "p3CurHP"
+                                      << "98.6" << 99 << "99";
     QTest::newRow("word with leading zeros") << "p2MaxHP"
                                              << "0042" << 42 << "42";
     QTest::newRow("level 98.6 rounds") << "p1LVL"
@@ -146,7 +154,9 @@ void TestSaver::writesBytesThenWordsInOrder() {
         snapshotWrites << QStringLiteral("write 1 %1").arg(field.position)
                        << QStringLiteral("write 1 %1").arg(field.position + 1);
     }
-    QStringList expected{"open s.zst 1", "length 1", "lock 1", "identity 1"};
+    QStringList expected{"open s.zst 1", "length 1",
+                         QStringLiteral("read 1 1 %1").arg(kSignatureLength), "lock 1",
+                         "identity 1"};
     for (const FieldSpec& field : loadOrder()) {
         expected << QStringLiteral("read 1 %1 %2").arg(field.position).arg(field.width);
     }
@@ -190,6 +200,19 @@ void TestSaver::refusesTexts_data() {
                                     << "70000" << 6 << "from 0 to 9999";
     QTest::newRow("word infinite") << "p4BHP"
                                    << "1e400" << 6 << "Chara in Slot 4: HP in Battle";
+    // A word saves what the field shows, never just the number its text begins with.
+    QTest::newRow("word with a comma") << "p1CurHP"
+                                       << "1,000" << 13 << "\"1,000\" is not a number";
+    QTest::newRow("word grouped by a period") << "p2MaxHP"
+                                              << "1.000" << 13 << "Chara in Slot 2: HP max";
+    QTest::newRow("word with letters after") << "p3CurMP"
+                                             << "12abc" << 13 << "from 0 to 999";
+    QTest::newRow("word in C's hex") << "p4MaxMP"
+                                     << "0x10" << 13 << "\"0x10\"";
+    QTest::newRow("word with words after") << "p1BHP"
+                                           << "24 and 57" << 13 << "\"24 and 57\"";
+    QTest::newRow("byte grouped by a period") << "p1LVL"
+                                              << "1.000" << 13 << "Chara in Slot 1: LVL";
 }
 
 // Texts the window's clamping would never keep still reach the saver from other callers:
@@ -217,11 +240,40 @@ void TestSaver::refusesTexts() {
     QCOMPARE(pointer.calls, QStringList({"busy", "normal"})); // the load's only
 }
 
+// Every refused text at once, so that one round of Save shows all that needs mending.
+void TestSaver::refusesEveryBadText() {
+    const QString path = fixtureFile();
+    DiskFiles files;
+    NoScreenPointer pointer;
+    Process process(files, pointer);
+    RawFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, path));
+    fields.setText(QStringLiteral("p3CurHP"), QStringLiteral("1,000"));
+    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("abc"));
+    fields.setText(QStringLiteral("p2MaxMP"), QStringLiteral("0x10"));
+
+    const Status status = statusOf(process.SaveSnapshot(fields, path));
+    QVERIFY(status);
+    for (const char* says :
+         {"3 fields", "Chara in Slot 1: LVL: \"abc\"", "Chara in Slot 2: MP maximum: \"0x10\"",
+          "Chara in Slot 3: HP current: \"1,000\""}) {
+        QVERIFY2(status->text().contains(QLatin1String(says)), qPrintable(status->text()));
+    }
+    QStringList refused;
+    for (const FieldSpec& field : process.refusedFields()) {
+        refused << field.controlName();
+    }
+    QCOMPARE(refused, QStringList({"p1LVL", "p2MaxMP", "p3CurHP"}));
+    QCOMPARE(readFile(path), fixtureSnapshot(20000));
+}
+
 void TestSaver::refusesFiles_data() {
     QTest::addColumn<QByteArray>("contents"); // empty: no file at all
     QTest::addColumn<int>("error");
     QTest::newRow("removed since loaded") << QByteArray() << 53;
     QTest::newRow("truncated since loaded") << fixtureSnapshot(8192) << 62;
+    QTest::newRow("an archive since loaded")
+        << QByteArray("\x28\xB5\x2F\xFD", 4) + fixtureSnapshot(20000).mid(4) << 321;
 }
 
 void TestSaver::refusesFiles() {
@@ -342,64 +394,92 @@ void TestSaver::failedUndoIsReported() {
     QVERIFY(files.disk.keys().filter(QStringLiteral("/undo/")).isEmpty());
 }
 
-void TestSaver::changedOnDisk_data() {
-    QTest::addColumn<qint64>("position");   // the byte the emulator changes, 0 for none
-    QTest::addColumn<bool>("overwrite");    // the answer, when asked
-    QTest::addColumn<QStringList>("asked"); // about these fields; empty: not asked
+Q_DECLARE_METATYPE(tavrel::Resolution)
 
-    const qint64 hp = fieldAt(1, FieldKey::CurHP).position;
-    QTest::newRow("field changed, keep disk") << hp << false << QStringList{"p1CurHP"};
-    QTest::newRow("field changed, overwrite") << hp << true << QStringList{"p1CurHP"};
-    QTest::newRow("high byte of battle HP")
-        << qint64(fieldAt(4, FieldKey::BHP).position + 1) << false << QStringList{"p4BHP"};
-    QTest::newRow("other byte changed") << hp - 1 << false << QStringList{};
-    QTest::newRow("nothing changed") << qint64(0) << false << QStringList{};
+void TestSaver::changedOnDisk_data() {
+    QTest::addColumn<bool>("emulatorWrites"); // 1234 into p1CurHP, 77 into p3LVL
+    QTest::addColumn<QString>("typed");       // into p1CurHP; empty: not edited
+    QTest::addColumn<Resolution>("answer");   // when asked
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("saved");        // p1CurHP in the file afterwards; 0: the fixture's
+    QTest::addColumn<QString>("shown");    // p1CurHP's text afterwards; empty: the fixture's
+    QTest::addColumn<bool>("othersSaved"); // the player's p2LVL 42, and the window's p3LVL
+
+    const auto yes = Resolution::Yes;
+    const auto no = Resolution::No;
+    const auto cancel = Resolution::Cancel;
+    QTest::newRow("unchanged, not edited") << false << "" << yes << false << 0 << "" << true;
+    QTest::newRow("unchanged, edited") << false << "777" << yes << false << 777 << "777" << true;
+    QTest::newRow("changed, not edited: theirs")
+        << true << "" << yes << false << 1234 << "1234" << true;
+    QTest::newRow("changed, edited alike")
+        << true << "1234" << cancel << false << 1234 << "1234" << true;
+    QTest::newRow("conflict, Yes: typed") << true << "777" << yes << true << 777 << "777" << true;
+    QTest::newRow("conflict, No: theirs, rest saved")
+        << true << "777" << no << true << 1234 << "1234" << true;
+    QTest::newRow("conflict, Cancel: nothing")
+        << true << "777" << cancel << true << 1234 << "777" << false;
 }
 
-// The emulator may save the same state again while the editor has it loaded. A save then
-// asks before it writes over the values that changed; other bytes do not count.
+// The emulator may save the same state again while the editor has it loaded. Per field, a
+// save keeps what only the emulator changed, writes what only the player changed, and asks
+// about what both changed, with both values.
 void TestSaver::changedOnDisk() {
-    QFETCH(qint64, position);
-    QFETCH(bool, overwrite);
-    QFETCH(QStringList, asked);
+    QFETCH(bool, emulatorWrites);
+    QFETCH(QString, typed);
+    QFETCH(Resolution, answer);
+    QFETCH(bool, asked);
+    QFETCH(int, saved);
+    QFETCH(QString, shown);
+    QFETCH(bool, othersSaved);
+    const FieldSpec& hp = fieldAt(1, FieldKey::CurHP);
+    const FieldSpec& level2 = fieldAt(2, FieldKey::LVL);
+    const FieldSpec& level3 = fieldAt(3, FieldKey::LVL);
     const QString path = fixtureFile();
     LoadedFromDisk loaded(path);
     QVERIFY(loaded.ok);
     Process& process = loaded.process;
     MemoryFields& fields = loaded.fields;
-    fields.setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
-
-    QByteArray onDisk = fixtureSnapshot(20000);
-    if (position > 0) {
-        onDisk[position - 1] = static_cast<char>(onDisk[position - 1] ^ 0x01);
+    fields.setText(level2.controlName(), QStringLiteral("42"));
+    if (!typed.isEmpty()) {
+        fields.setText(hp.controlName(), typed);
     }
-    QVERIFY(writeFile(path, onDisk));
+    QByteArray onDisk = fixtureSnapshot(20000);
+    if (emulatorWrites) {
+        putField(onDisk, hp, 1234);
+        putField(onDisk, level3, 77);
+        QVERIFY(writeFile(path, onDisk));
+    }
 
-    QStringList question;
-    const auto saved =
-        process.SaveSnapshot(fields, path, [&](const std::vector<FieldSpec>& changed) {
-            for (const FieldSpec& field : changed) {
-                question << field.controlName();
-            }
-            return overwrite;
-        });
-    QVERIFY(saved.ok());
-    QCOMPARE(question, asked);
-    const bool writes = asked.isEmpty() || overwrite;
-    QCOMPARE(saved.value(), writes ? SaveOutcome::Saved : SaveOutcome::Cancelled);
-    QByteArray expected = onDisk;
-    if (writes) {
-        putField(expected, fieldAt(2, FieldKey::LVL), 42);
-        for (const QString& name : asked) { // written over with the window's value
-            putField(expected, *findField(name), fixtureValue(*findField(name)));
+    QList<QString> question;
+    const auto result = process.SaveSnapshot(fields, path, [&](const auto& conflicts) {
+        for (const Conflict& conflict : conflicts) {
+            question << QStringLiteral("%1 %2 %3")
+                            .arg(conflict.field.controlName())
+                            .arg(conflict.onDisk)
+                            .arg(conflict.typed);
         }
+        return answer;
+    });
+    QVERIFY(result.ok());
+    QCOMPARE(question, asked ? QStringList{"p1CurHP 1234 777"} : QStringList{});
+    QCOMPARE(result.value(), othersSaved ? SaveOutcome::Saved : SaveOutcome::Cancelled);
+
+    QByteArray expected = onDisk;
+    putField(expected, hp, saved != 0 ? saved : fixtureValue(hp));
+    if (othersSaved) {
+        putField(expected, level2, 42);
     }
     QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
-    QCOMPARE(fields.text(QStringLiteral("p2LVL")), QStringLiteral("42"));
+    QCOMPARE(fields.text(hp.controlName()),
+             shown.isEmpty() ? QString::number(fixtureValue(hp)) : shown);
+    QCOMPARE(fields.text(level2.controlName()), QStringLiteral("42"));
+    const int level3Shown = emulatorWrites && othersSaved ? 77 : fixtureValue(level3);
+    QCOMPARE(fields.text(level3.controlName()), QString::number(level3Shown));
 }
 
 // The emulator saves again while the question about its first save is open: the save asks
-// again, about what changed the second time, and writes only after that answer.
+// again, with the new value, and writes only after that answer.
 void TestSaver::changedAgainWhileAsked() {
     const QString path = fixtureFile();
     LoadedFromDisk loaded(path);
@@ -407,29 +487,30 @@ void TestSaver::changedAgainWhileAsked() {
     Process& process = loaded.process;
     MemoryFields& fields = loaded.fields;
     fields.setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
+    fields.setText(QStringLiteral("p1CurHP"), QStringLiteral("500"));
     QByteArray onDisk = fixtureSnapshot(20000);
     putField(onDisk, fieldAt(1, FieldKey::CurHP), 1);
     QVERIFY(writeFile(path, onDisk));
 
-    QList<QStringList> questions;
-    const auto saved =
-        process.SaveSnapshot(fields, path, [&](const std::vector<FieldSpec>& changed) {
-            QStringList names;
-            for (const FieldSpec& field : changed) {
-                names << field.controlName();
-            }
-            questions << names;
-            if (questions.size() == 1) { // the emulator again, while the box is open
-                putField(onDisk, fieldAt(3, FieldKey::MaP), 2);
-                TAVREL_CHECK_WRITE(path, onDisk);
-            }
-            return true;
-        });
+    QStringList questions;
+    const auto saved = process.SaveSnapshot(fields, path, [&](const auto& conflicts) {
+        for (const Conflict& conflict : conflicts) {
+            questions
+                << QStringLiteral("%1 %2").arg(conflict.field.controlName()).arg(conflict.onDisk);
+        }
+        if (questions.size() == 1) { // the emulator again, while the box is open
+            putField(onDisk, fieldAt(1, FieldKey::CurHP), 2);
+            putField(onDisk, fieldAt(3, FieldKey::MaP), 3);
+            TAVREL_CHECK_WRITE(path, onDisk);
+        }
+        return Resolution::Yes;
+    });
     QVERIFY(saved.ok());
     QCOMPARE(saved.value(), SaveOutcome::Saved);
-    QCOMPARE(questions, QList<QStringList>({{"p1CurHP"}, {"p3MaP"}}));
-    QByteArray expected = fixtureSnapshot(20000);
+    QCOMPARE(questions, QStringList({"p1CurHP 1", "p1CurHP 2"}));
+    QByteArray expected = onDisk; // the emulator's p3MaP stays
     putField(expected, fieldAt(2, FieldKey::LVL), 42);
+    putField(expected, fieldAt(1, FieldKey::CurHP), 500);
     QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
 }
 
@@ -522,7 +603,7 @@ void TestSaver::savedButNotShown() {
     fields.setText(QStringLiteral("p2LVL"), QStringLiteral("43"));
     const auto again = process.SaveSnapshot(fields, name, [&asked](const auto&) {
         asked = true;
-        return false;
+        return Resolution::Cancel;
     });
     QVERIFY(again.ok());
     QCOMPARE(again.value(), SaveOutcome::Saved);

@@ -21,6 +21,10 @@ void MsgBox(QWidget* parent, const QString& text, const QString& title = {},
 // A modal question with Yes and No, No the default; true for Yes.
 bool AskYesNo(QWidget* parent, const QString& text);
 
+// A modal question with Yes, No and Cancel, Cancel the default (also Escape and closing the
+// box).
+QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text);
+
 // Asks whether to save unsaved changes first: Save (the default), Discard, or Cancel (also
 // Escape and closing the box).
 QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString& text);
