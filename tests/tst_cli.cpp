@@ -3,6 +3,7 @@
 #include "editor/frmEditor.h"
 #include "platform/DiskFiles.h"
 #include "tests/Fixtures.h"
+#include "tests/Modals.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -175,9 +176,16 @@ void TestCli::commands_data() {
         << ""
         << "" << bytesOf("p1MaxMP", 999);
     QTest::newRow("set --as-typed reads as the window does")
-        << QStringList{"set", "FILE", "p1CurHP=3OO", "--as-typed"} << QByteArray() << Bytes{} << 0
-        << ""
-        << "" << bytesOf("p1CurHP", 3);
+        << QStringList{"set", "FILE", "p1CurHP=&H10", "p2MaxHP=1 000", "--as-typed"} << QByteArray()
+        << Bytes{} << 0 << ""
+        << "" << bytesOf("p1CurHP", 16) + bytesOf("p2MaxHP", 1000);
+    QTest::newRow("set --as-typed refuses what the window refuses")
+        << QStringList{"set", "FILE", "p1CurHP=3OO", "p2CurMP=1.000", "--as-typed"} << QByteArray()
+        << Bytes{} << 3 << ""
+        << "2 fields: these texts cannot be saved:\n"
+           "Chara in Slot 1: HP current: \"3OO\" is not a number. (0 to 9999)\n"
+           "Chara in Slot 2: MP current: \"1.000\" is not a number. (0 to 999)"
+        << Bytes{};
     QTest::newRow("set --as-typed, text that is no byte")
         << QStringList{"set", "--as-typed", "FILE", "p2LVL=5", "p2ATK=abc"} << QByteArray()
         << Bytes{} << 3 << ""
@@ -225,6 +233,14 @@ void TestCli::commands_data() {
     QTest::newRow("missing file") << QStringList{"show", "missing.zst"} << QByteArray() << Bytes{}
                                   << 4 << ""
                                   << "Error 53: File not found." << Bytes{};
+    // A Zstandard archive is named *.zst too: neither shown nor written into.
+    const Bytes zstd{{1, 0x28}, {2, 0xB5}, {3, 0x2F}, {4, 0xFD}};
+    QTest::newRow("set on a Zstandard archive")
+        << QStringList{"set", "FILE", "p1LVL=5"} << QByteArray() << zstd << 4 << ""
+        << "is a Zstandard archive, not a snapshot" << Bytes{};
+    QTest::newRow("show a gzip archive")
+        << QStringList{"show", "FILE"} << QByteArray() << Bytes{{1, 0x1F}, {2, 0x8B}} << 4 << ""
+        << "Error 321: Invalid file format." << Bytes{};
     QTest::newRow("unknown option")
         << QStringList{"show", "--bogus", "FILE"} << QByteArray() << Bytes{} << 2 << ""
         << "Unknown option 'bogus'" << Bytes{};
@@ -308,7 +324,12 @@ void TestCli::jsonMatchesTheWindow() {
 
     DiskFiles disk;
     frmEditor window(disk);
+    Modals modals;
+    modals.ok(); // the window says the value was lowered, as the JSON does
     QVERIFY(window.loadFile(path));
+    QVERIFY(modals.done());
+    QVERIFY(
+        modals.seen.last().text.contains(QStringLiteral("HP maximum: stored 65535, shown 9999")));
     const QJsonArray party = document.object().value(QStringLiteral("slots")).toArray();
     QCOMPARE(document.object().value(QStringLiteral("over_maximum")).toArray(),
              QJsonArray({QStringLiteral("p2MaxHP")}));

@@ -15,6 +15,8 @@ private slots:
     void numericValue();
     void textToByte_data();
     void textToByte();
+    void wholeNumericValue_data();
+    void wholeNumericValue();
     void hexTextOfWord_data();
     void hexTextOfWord();
     void hexTextOfDouble_data();
@@ -126,6 +128,49 @@ void TestConversions::textToByte() {
     } else {
         QVERIFY(!result.ok());
         QCOMPARE(result.error().code(), -byte);
+    }
+}
+
+void TestConversions::wholeNumericValue_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole"); // the whole text is its number
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("plain") << "42" << true << 42.0;
+    QTest::newRow("blanks around") << " 42 " << true << 42.0;
+    QTest::newRow("blanks inside") << "1 000" << true << 1000.0;
+    QTest::newRow("empty") << "" << true << 0.0;
+    QTest::newRow("blanks only") << " \t" << true << 0.0;
+    QTest::newRow("fraction") << "98.6" << true << 98.6;
+    QTest::newRow("exponent") << "5e1" << true << 50.0;
+    QTest::newRow("hex") << "&H10" << true << 16.0;
+    QTest::newRow("octal") << "&O17" << true << 15.0;
+    QTest::newRow("two decimals") << "1.50" << true << 1.5;
+    QTest::newRow("comma") << "1,000" << false << 0.0;
+    QTest::newRow("period grouping") << "1.000" << false << 0.0;
+    QTest::newRow("two period groups") << "1.000.000" << false << 0.0;
+    QTest::newRow("letters after") << "12abc" << false << 0.0;
+    QTest::newRow("C hex") << "0x10" << false << 0.0;
+    QTest::newRow("words after") << "24 and 57" << false << 0.0;
+    QTest::newRow("letters") << "abc" << false << 0.0;
+    QTest::newRow("sign alone") << "-" << false << 0.0;
+    QTest::newRow("hex prefix alone") << "&H" << false << 0.0;
+    QTest::newRow("exponent without digits") << "5e" << false << 0.0;
+}
+
+// Where the whole text is a number, its value is NumericValue's; where it is not, the text
+// is refused rather than read as the number it begins with.
+void TestConversions::wholeNumericValue() {
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QFETCH(double, value);
+    const auto result = WholeNumericValue(text);
+    QCOMPARE(result.ok(), whole);
+    if (whole) {
+        QCOMPARE(result.value(), value);
+        QCOMPARE(result.value(), NumericValue(text));
+    } else {
+        QCOMPARE(result.error().number, ErrorNumber::TypeMismatch);
     }
 }
 
