@@ -225,18 +225,17 @@ std::vector<Conflict> Process::sortOut(std::vector<PlannedWrite>& writes, const 
     for (const PlannedWrite& write : writes) {
         const std::size_t row = rowOf(write.field);
         const bool changedOnDisk = lastRead_ && lastRead_->values[row] != now[row];
-        if (!changedOnDisk) {
-            kept.push_back(write);
-        } else if (!write.edited || write.value == now[row]) {
+        if (changedOnDisk && (!write.edited || write.value == now[row])) {
             continue; // theirs, or the same either way
-        } else if (answered) {
-            if (decision->resolution == Resolution::Yes) {
-                kept.push_back(write);
-            }
-        } else if (mayAsk) {
+        }
+        const bool conflict = changedOnDisk;
+        if (conflict && !answered && mayAsk) {
             conflicts.push_back({write.field, now[row], write.value});
-        } else {
-            kept.push_back(write); // a script's named value is what it asked for
+            continue;
+        }
+        // Without a question (a script), the value named is what was asked for.
+        if (!conflict || !answered || decision->resolution == Resolution::Yes) {
+            kept.push_back(write);
         }
     }
     writes = std::move(kept);

@@ -23,28 +23,31 @@ bool AskYesNo(QWidget* parent, const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
-QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text) {
+namespace {
+
+// A question with two answers and Cancel, which Escape and closing the box also give.
+QMessageBox::StandardButton askOrCancel(QWidget* parent, const QString& text,
+                                        QMessageBox::StandardButton first,
+                                        QMessageBox::StandardButton second,
+                                        QMessageBox::StandardButton preset) {
     QMessageBox box(QMessageBox::Question, applicationTitle(), text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+                    first | second | QMessageBox::Cancel, parent);
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Cancel);
+    box.setDefaultButton(preset);
     box.setEscapeButton(QMessageBox::Cancel);
     const int answer = box.exec();
-    return answer == QMessageBox::Yes || answer == QMessageBox::No
-               ? static_cast<QMessageBox::StandardButton>(answer)
-               : QMessageBox::Cancel;
+    return answer == first || answer == second ? static_cast<QMessageBox::StandardButton>(answer)
+                                               : QMessageBox::Cancel;
+}
+
+} // namespace
+
+QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text) {
+    return askOrCancel(parent, text, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel);
 }
 
 QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, applicationTitle(), text,
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    const int answer = box.exec();
-    return answer == QMessageBox::Save || answer == QMessageBox::Discard
-               ? static_cast<QMessageBox::StandardButton>(answer)
-               : QMessageBox::Cancel;
+    return askOrCancel(parent, text, QMessageBox::Save, QMessageBox::Discard, QMessageBox::Save);
 }
 
 void ShowError(QWidget* parent, const QString& whatFailed, const Error& error) {
