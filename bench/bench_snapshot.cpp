@@ -62,7 +62,9 @@ public:
         return inner_.lock(number, wait);
     }
     Status remove(const QString& name) override { return inner_.remove(name); }
-    Status makeFolder(const QString& folder) override { return inner_.makeFolder(folder); }
+    Result<QStringList> makeFolder(const QString& folder) override {
+        return inner_.makeFolder(folder);
+    }
     Status flushFolder(const QString& folder) override {
         return flushing_ ? inner_.flushFolder(folder) : Status{};
     }

@@ -136,7 +136,7 @@ Status DiskFiles::remove(const QString& fileName) {
     return fs::remove(fileName);
 }
 
-Status DiskFiles::makeFolder(const QString& folder) {
+Result<QStringList> DiskFiles::makeFolder(const QString& folder) {
     return fs::makeFolder(folder);
 }
 

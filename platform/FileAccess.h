@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
@@ -62,8 +63,10 @@ public:
     virtual Status lock(int number, std::chrono::milliseconds wait) = 0;
 
     virtual Status remove(const QString& fileName) = 0;
-    // Creates the folder and any missing parents.
-    virtual Status makeFolder(const QString& folder) = 0;
+    // Creates the folder and any missing parents; returns the folders it created, outermost
+    // first (none when the folder was there). A new folder's name is on the disk itself only
+    // once the folder holding it is flushed (flushFolder).
+    virtual Result<QStringList> makeFolder(const QString& folder) = 0;
     // Puts the folder's list of names on the disk: files created or removed in it stay so
     // after a power cut.
     virtual Status flushFolder(const QString& folder) = 0;

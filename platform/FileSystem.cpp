@@ -257,12 +257,21 @@ Status flushFolder(const QString& folder) {
 
 #endif
 
-Status makeFolder(const QString& folder) {
+Result<QStringList> makeFolder(const QString& folder) {
+    QStringList missing;
+    for (QString each = QDir::cleanPath(folder); !QFileInfo::exists(each);) {
+        missing.prepend(each);
+        const QString parent = QFileInfo(each).path();
+        if (parent == each) {
+            break;
+        }
+        each = parent;
+    }
     if (!QDir().mkpath(folder)) {
         return makeError(ErrorNumber::PathNotFound, folder,
                          QStringLiteral("cannot create this folder"));
     }
-    return {};
+    return missing;
 }
 
 } // namespace tavrel::fs

@@ -25,7 +25,7 @@ Result<FileIdentity> identity(NamedFile open);
 Result<FileIdentity> identityOf(const QString& fileName);
 Status lock(NamedFile open, std::chrono::milliseconds wait);
 Status remove(const QString& fileName);
-Status makeFolder(const QString& folder);
+Result<QStringList> makeFolder(const QString& folder);
 Status flushFolder(const QString& folder);
 
 } // namespace tavrel::fs

@@ -26,8 +26,17 @@ void Process::passOnNotices() {
 
 // Written and put on the disk, name and all, before the snapshot sees its first write.
 Status Process::writeRecord(const QString& recordName, const UndoRecord& record) {
-    if (Status made = files_.makeFolder(undoFolder_)) {
-        return made;
+    const auto made = files_.makeFolder(undoFolder_);
+    if (!made.ok()) {
+        return made.error();
+    }
+    // A new folder is in its parent's list on the disk only once that list is flushed: a
+    // power cut would otherwise take the folder and the record in it away, and leave the
+    // snapshot half-written with nothing to undo it.
+    for (const QString& folder : made.value()) {
+        if (Status flushed = files_.flushFolder(QFileInfo(folder).path())) {
+            return flushed;
+        }
     }
     const int number = files_.freeFile();
     if (Status created = files_.create(recordName, number)) {

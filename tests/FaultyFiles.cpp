@@ -122,9 +122,9 @@ Status FaultyFiles::remove(const QString& fileName) {
     return inner_.remove(fileName);
 }
 
-Status FaultyFiles::makeFolder(const QString& folder) {
+Result<QStringList> FaultyFiles::makeFolder(const QString& folder) {
     if (Status failed = step(QStringLiteral("mkdir %1").arg(folder), folder)) {
-        return failed;
+        return *failed;
     }
     return inner_.makeFolder(folder);
 }

@@ -43,7 +43,7 @@ public:
     Result<FileIdentity> identityOf(const QString& fileName) override;
     Status lock(int number, std::chrono::milliseconds wait) override;
     Status remove(const QString& fileName) override;
-    Status makeFolder(const QString& folder) override;
+    Result<QStringList> makeFolder(const QString& folder) override;
     Status flushFolder(const QString& folder) override;
 
 private:

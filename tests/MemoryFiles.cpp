@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/MemoryFiles.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 
 namespace tavrel::test {
@@ -8,7 +10,7 @@ namespace tavrel::test {
 namespace {
 
 QString folderOf(const QString& name) {
-    return name.section(QLatin1Char('/'), 0, -2);
+    return QFileInfo(name).path();
 }
 
 Error badNumber(int number) {
@@ -38,20 +40,65 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterKill() const {
     after->inodes_ = inodes_;
     after->durable_ = durable_;
     after->durableNames_ = durableNames_;
+    after->pending_ = pending_;
+    after->created_ = created_;
+    after->durableFolders_ = durableFolders_;
     after->nextInode_ = nextInode_;
     return after;
 }
 
-std::unique_ptr<MemoryDisk> MemoryDisk::afterPowerCut() const {
-    auto after = std::make_unique<MemoryDisk>();
-    after->inodes_ = durableNames_;
-    for (auto it = durableNames_.cbegin(); it != durableNames_.cend(); ++it) {
-        after->files[it.key()] = durable_.value(it.value());
+// Whether a folder, and every folder holding it, is on the disk itself.
+bool MemoryDisk::onDiskItself(const QString& folder) const {
+    for (QString each = folder; created_.contains(each); each = folderOf(each)) {
+        if (!durableFolders_.contains(each)) {
+            return false;
+        }
     }
+    return true;
+}
+
+std::unique_ptr<MemoryDisk> MemoryDisk::afterPowerCut(const QList<bool>& kept) const {
+    auto after = std::make_unique<MemoryDisk>();
     after->durable_ = durable_;
-    after->durableNames_ = durableNames_;
+    for (qsizetype i = 0; i < pending_.size(); ++i) {
+        if (kept.value(i, false)) {
+            QByteArray& bytes = after->durable_[pending_[i].inode];
+            const qint64 end = pending_[i].position - 1 + pending_[i].bytes.size();
+            if (end > bytes.size()) {
+                bytes.resize(end, '\0');
+            }
+            bytes.replace(pending_[i].position - 1, pending_[i].bytes.size(), pending_[i].bytes);
+        }
+    }
+    for (auto it = durableNames_.cbegin(); it != durableNames_.cend(); ++it) {
+        if (onDiskItself(folderOf(it.key()))) {
+            after->files[it.key()] = after->durable_.value(it.value());
+            after->inodes_[it.key()] = it.value();
+            after->durableNames_[it.key()] = it.value();
+        }
+    }
+    for (const QString& folder : created_) {
+        if (onDiskItself(folder)) {
+            after->created_.insert(folder);
+            after->durableFolders_.insert(folder);
+        }
+    }
     after->nextInode_ = nextInode_;
     return after;
+}
+
+bool MemoryDisk::folderExists(const QString& folder) const {
+    if (folder == QLatin1String("/") || folder == QLatin1String(".") || created_.contains(folder)) {
+        return true;
+    }
+    // A folder the test's own files stand in was there before the program ran.
+    const QString inside = folder + QLatin1Char('/');
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.key().startsWith(inside) && !created_.contains(folderOf(it.key()))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void MemoryDisk::rename(const QString& from, const QString& to) {
@@ -103,6 +150,9 @@ Status MemoryDisk::create(const QString& fileName, int number) {
     if (number < 1 || number > kMaxNumber || open_[number].inode != 0) {
         return makeError(ErrorNumber::BadFileName, fileName, QStringLiteral("number in use"));
     }
+    if (!folderExists(folderOf(fileName))) {
+        return makeError(ErrorNumber::PathNotFound, fileName, qt_error_string(ENOENT));
+    }
     files[fileName].clear();
     open_[number] = {inodeOf(fileName), fileName, true};
     return {};
@@ -151,6 +201,7 @@ Status MemoryDisk::writeBlock(int number, qint64 position, const QByteArray& byt
         data.resize(position - 1 + bytes.size(), '\0');
     }
     data.replace(position - 1, bytes.size(), bytes);
+    pending_.append({open.value()->inode, position, bytes});
     return {};
 }
 
@@ -159,7 +210,9 @@ Status MemoryDisk::flush(int number) {
     if (!open.ok()) {
         return open.error();
     }
-    durable_[open.value()->inode] = bytesOf(*open.value());
+    const quint64 inode = open.value()->inode;
+    durable_[inode] = bytesOf(*open.value());
+    pending_.removeIf([inode](const Pending& write) { return write.inode == inode; });
     return {};
 }
 
@@ -200,11 +253,23 @@ Status MemoryDisk::remove(const QString& fileName) {
     return {};
 }
 
-Status MemoryDisk::makeFolder(const QString&) {
-    return {};
+Result<QStringList> MemoryDisk::makeFolder(const QString& folder) {
+    QStringList made;
+    for (QString each = folder; !folderExists(each); each = folderOf(each)) {
+        made.prepend(each);
+    }
+    for (const QString& each : made) {
+        created_.insert(each);
+    }
+    return made;
 }
 
 Status MemoryDisk::flushFolder(const QString& folder) {
+    for (const QString& each : std::as_const(created_)) {
+        if (folderOf(each) == folder) {
+            durableFolders_.insert(each);
+        }
+    }
     for (auto it = durableNames_.begin(); it != durableNames_.end();) {
         it = folderOf(it.key()) == folder ? durableNames_.erase(it) : std::next(it);
     }

@@ -4,6 +4,8 @@
 #include "tests/FaultyFiles.h"
 
 #include <QHash>
+#include <QList>
+#include <QSet>
 
 #include <array>
 #include <memory>
@@ -11,8 +13,10 @@
 namespace tavrel::test {
 
 // Files held in memory, by name, refusing what a disk refuses. It also knows what a power
-// cut would leave: only what was flushed (a file's bytes by Flush, the names in a folder by
-// FlushFolder) is on the disk itself.
+// cut may leave, as a file system may: a write not yet flushed may have reached the disk or
+// not, each independently of the others; a name created or removed in a folder, a new folder
+// among them, is on the disk only once that folder was flushed after it. Folders the program
+// did not create are there from the start.
 class MemoryDisk final : public FileAccess {
 public:
     QHash<QString, QByteArray> files;
@@ -23,8 +27,12 @@ public:
     // What a program started next finds if this one is killed now: every write done, no
     // file open.
     std::unique_ptr<MemoryDisk> afterKill() const;
-    // What is left after a power cut now: every write and name not yet flushed is gone.
-    std::unique_ptr<MemoryDisk> afterPowerCut() const;
+    // Writes not yet flushed, in the order they were made.
+    qsizetype unflushedWrites() const { return pending_.size(); }
+    // What is left after a power cut now: of the writes not yet flushed, those whose entry
+    // in kept is true reached the disk (none when kept is empty); names not yet flushed into
+    // their folder are gone, and so is everything in a new folder whose own name is.
+    std::unique_ptr<MemoryDisk> afterPowerCut(const QList<bool>& kept = {}) const;
     // Another program renames a file over another one, as emulators save.
     void rename(const QString& from, const QString& to);
 
@@ -41,7 +49,7 @@ public:
     Result<FileIdentity> identityOf(const QString& fileName) override;
     Status lock(int number, std::chrono::milliseconds wait) override;
     Status remove(const QString& fileName) override;
-    Status makeFolder(const QString& folder) override;
+    Result<QStringList> makeFolder(const QString& folder) override;
     Status flushFolder(const QString& folder) override;
 
 private:
@@ -50,8 +58,15 @@ private:
         QString name;
         bool writable = false;
     };
+    struct Pending {
+        quint64 inode;
+        qint64 position;
+        QByteArray bytes;
+    };
     Result<Handle*> handle(int number);
     quint64 inodeOf(const QString& name);
+    bool folderExists(const QString& folder) const;
+    bool onDiskItself(const QString& folder) const;
 
     std::array<Handle, kMaxNumber + 1> open_;
     QByteArray& bytesOf(const Handle& handle);
@@ -60,6 +75,9 @@ private:
     QHash<quint64, QByteArray> durable_;   // the bytes of each file on the disk itself
     QHash<QString, quint64> durableNames_; // the names on the disk itself
     QHash<quint64, QByteArray> unlinked_;  // removed or renamed over while open
+    QList<Pending> pending_;               // writes not yet flushed
+    QSet<QString> created_;                // folders the program created
+    QSet<QString> durableFolders_;         // of those, the ones whose names are on the disk
     quint64 nextInode_ = 100;
 };
 

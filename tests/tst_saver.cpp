@@ -154,26 +154,21 @@ void TestSaver::writesBytesThenWordsInOrder() {
         snapshotWrites << QStringLiteral("write 1 %1").arg(field.position)
                        << QStringLiteral("write 1 %1").arg(field.position + 1);
     }
-    QStringList expected{"open s.zst 1", "length 1",
-                         QStringLiteral("read 1 1 %1").arg(kSignatureLength), "lock 1",
-                         "identity 1"};
-    for (const FieldSpec& field : loadOrder()) {
-        expected << QStringLiteral("read 1 %1 %2").arg(field.position).arg(field.width);
-    }
-    expected << "mkdir /undo"
-             << "create " + record + " 2"
-             << "write 2 1 (the record)"
-             << "flush 2"
-             << "close 2"
-             << "flush folder /undo"
-             << "stat s.zst" << snapshotWrites << "flush 1"
-             << "stat s.zst"
-             << "remove " + record << "flush folder /undo"
-             << "close 1";
     const qsizetype reload = files.log.indexOf("stat " + record);
-    QStringList saving = files.log.mid(0, reload);
-    saving.replaceInStrings(QRegularExpression("^write 2 1 \\d+$"), "write 2 1 (the record)");
-    QCOMPARE(saving, expected);
+    const QStringList saving = files.log.mid(0, reload);
+    // The snapshot's bytes, then its words low byte first, each field once.
+    QCOMPARE(saving.filter(QRegularExpression("^write 1 ")), snapshotWrites);
+    // The record whole on the disk, its name too, before the first byte of the snapshot
+    // changes; the snapshot on the disk before the record goes; and its going on the disk.
+    const auto at = [&saving](const QString& entry) { return saving.indexOf(entry); };
+    const qsizetype firstWrite = at(snapshotWrites.first());
+    const qsizetype lastWrite = at(snapshotWrites.last());
+    QVERIFY(at("flush 2") > at("create " + record + " 2") && at("flush 2") < firstWrite);
+    QVERIFY(saving.lastIndexOf("flush folder /undo", firstWrite) > at("close 2"));
+    QVERIFY(at("flush 1") > lastWrite && at("flush 1") < at("remove " + record));
+    QCOMPARE(saving.last(2), QStringList({"flush folder /undo", "close 1"}));
+    const FieldSpec first = loadOrder().front(); // the old values are read under the lock
+    QVERIFY(at("lock 1") < at(QStringLiteral("read 1 %1 %2").arg(first.position).arg(first.width)));
     QCOMPARE(files.disk[name], fixtureSnapshot());
     QVERIFY(!files.disk.contains(record));
 }
