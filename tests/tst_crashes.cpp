@@ -6,16 +6,22 @@
 #include "tests/MemoryFiles.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
+#include <optional>
 
 using namespace tavrel;
 using namespace tavrel::test;
 
 namespace {
 
-const QString kName = QStringLiteral("s.zst");
-const QString kUndo = QStringLiteral("/undo");
+// The snapshot in a folder that is there; the undo folder, and the folders on the way to it,
+// made by the first save, as on a machine where the editor never saved before.
+const QString kName = QStringLiteral("/home/player/s.zst");
+const QString kUndo = QStringLiteral("/home/player/.local/share/tavrel-editor/undo");
 
 // Every field one more than the fixture holds.
 void editAll(FieldTexts& fields) {
@@ -47,16 +53,19 @@ QStringList loadAgain(FileAccess& disk, Status& status) {
     return told;
 }
 
-// A save of every field that is stopped after step (0: never, -1: before its first step);
-// nothing more reaches the disk.
-std::unique_ptr<MemoryFiles> saveCutOffAfter(int step) {
+// A save of every field that is stopped after step, or never; nothing more reaches the disk.
+// Step 0 stops it before its first step.
+std::unique_ptr<MemoryFiles> saveCutOffAfter(std::optional<int> step) {
     auto files = std::make_unique<MemoryFiles>();
     files->memoryDisk().put(kName, fixtureSnapshot());
     NoScreenPointer pointer;
     Process process(*files, pointer, kUndo);
     MemoryFields fields;
     editAll(fields);
-    files->crashAfter = step;
+    if (step == 0) {
+        return files;
+    }
+    files->crashAfter = step.value_or(0);
     process.SaveSnapshot(fields, kName);
     return files;
 }
@@ -76,45 +85,89 @@ private slots:
 
 void TestCrashes::cutOffSave_data() {
     QTest::addColumn<bool>("powerCut");
-    QTest::addColumn<int>("step");
-    const auto dry = saveCutOffAfter(0);
+    QTest::addColumn<int>("step");       // -1: the whole save
+    QTest::addColumn<bool>("committed"); // the record's removal is on the disk
+    const auto dry = saveCutOffAfter(std::nullopt);
     QVERIFY(dry->disk.value(kName) == savedSnapshot());
     // The save's own steps: up to the reload's look for an undo record.
-    const auto steps = dry->log.lastIndexOf(QRegularExpression(QStringLiteral("stat /undo/.*")));
+    const auto steps = dry->log.lastIndexOf("stat " + recordOf(kName));
+    const QStringList saving = dry->log.mid(0, steps);
+    // The commit point: the last step of the save that touches the undo folder.
+    const qsizetype commit = std::max(saving.lastIndexOf("remove " + recordOf(kName)),
+                                      saving.lastIndexOf("flush folder " + kUndo)) +
+                             1;
     for (const bool powerCut : {false, true}) {
         for (int step = 0; step < steps; ++step) {
             const QString what = step == 0 ? QStringLiteral("before anything")
                                            : dry->log[step - 1].remove(kUndo + QLatin1Char('/'));
             QTest::addRow("%s after step %d: %s", powerCut ? "power cut" : "kill", step,
                           qPrintable(what))
-                << powerCut << step;
+                << powerCut << step << (step >= commit);
         }
+        QTest::addRow("%s after the save returned", powerCut ? "power cut" : "kill")
+            << powerCut << -1 << true;
     }
 }
 
-// Whatever the point, the next load leaves the file all old or all new, and every byte that
-// is not a field as it was; the record is gone once the load is done.
+namespace {
+
+// Which of the writes not yet flushed a power cut lets through: none, all, each one alone,
+// all but each one, and a seeded sample of other mixes.
+QList<QList<bool>> keptWrites(qsizetype unflushed, int seed) {
+    QList<QList<bool>> masks{QList<bool>(unflushed, false), QList<bool>(unflushed, true)};
+    for (qsizetype i = 0; i < unflushed; ++i) {
+        QList<bool> one(unflushed, false);
+        one[i] = true;
+        masks << one;
+        QList<bool> allBut(unflushed, true);
+        allBut[i] = false;
+        masks << allBut;
+    }
+    QRandomGenerator random(static_cast<quint32>(seed));
+    for (int sample = 0; sample < 16 && unflushed > 1; ++sample) {
+        QList<bool> mix;
+        for (qsizetype i = 0; i < unflushed; ++i) {
+            mix << (random.bounded(2) == 1);
+        }
+        masks << mix;
+    }
+    return masks;
+}
+
+} // namespace
+
+// Whatever the point, and whatever part of the writes not yet flushed a power cut keeps,
+// the next load leaves the file all old or all new, and every byte that is not a field as
+// it was; all new once the save has committed. The record is gone once the load is done.
 void TestCrashes::cutOffSave() {
     QFETCH(bool, powerCut);
     QFETCH(int, step);
-    const auto files = saveCutOffAfter(step == 0 ? -1 : step);
-    const auto disk =
-        powerCut ? files->memoryDisk().afterPowerCut() : files->memoryDisk().afterKill();
-    const bool hadRecord = disk->files.contains(recordOf(kName));
-    Status status;
-    const QStringList told = loadAgain(*disk, status);
-    QVERIFY2(!status, status ? qPrintable(status->text()) : "");
-    const QByteArray after = disk->files.value(kName);
-    QVERIFY2(after == fixtureSnapshot() || after == savedSnapshot(),
-             qPrintable(QStringLiteral("differs at %1")
-                            .arg(QString::number(differences(fixtureSnapshot(), after).value(0)))));
-    QVERIFY(!disk->files.contains(recordOf(kName)));
-    // The user hears of a put-back exactly when one was needed.
-    const bool putBack = hadRecord && after == fixtureSnapshot() &&
-                         files->memoryDisk().files.value(kName) != fixtureSnapshot();
-    if (putBack) {
-        QCOMPARE(told.size(), 1);
-        QVERIFY2(told[0].contains(QStringLiteral("were put back")), qPrintable(told[0]));
+    QFETCH(bool, committed);
+    const auto files = saveCutOffAfter(step < 0 ? std::nullopt : std::optional<int>(step));
+    const MemoryDisk& cut = files->memoryDisk();
+    const QList<QList<bool>> masks =
+        powerCut ? keptWrites(cut.unflushedWrites(), step) : QList<QList<bool>>{{}};
+    for (const QList<bool>& kept : masks) {
+        const auto disk = powerCut ? cut.afterPowerCut(kept) : cut.afterKill();
+        const QString mix =
+            QStringLiteral("kept writes %1 of %2").arg(kept.count(true)).arg(cut.unflushedWrites());
+        const bool hadRecord = disk->files.contains(recordOf(kName));
+        Status status;
+        const QStringList told = loadAgain(*disk, status);
+        QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
+        const QByteArray after = disk->files.value(kName);
+        const bool whole = after == savedSnapshot() || (!committed && after == fixtureSnapshot());
+        QVERIFY2(whole, qPrintable(QStringLiteral("%1: %2 at %3")
+                                       .arg(mix, committed ? "not all new" : "torn")
+                                       .arg(differences(fixtureSnapshot(), after).value(0))));
+        QVERIFY(!disk->files.contains(recordOf(kName)));
+        // The user hears of a put-back exactly when one was needed.
+        const bool putBack = hadRecord && after == fixtureSnapshot() &&
+                             files->memoryDisk().files.value(kName) != fixtureSnapshot();
+        if (putBack) {
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told[0].contains(QStringLiteral("were put back")), qPrintable(told[0]));
+        }
     }
 }
 
@@ -161,8 +214,8 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
     QFETCH(bool, recordKept);
     QFETCH(QString, told);
     // Cut off after the first twenty writes into the snapshot.
-    const auto firstWrite =
-        saveCutOffAfter(0)->log.indexOf(QRegularExpression(QStringLiteral("write 1 .*")));
+    const auto firstWrite = saveCutOffAfter(std::nullopt)
+                                ->log.indexOf(QRegularExpression(QStringLiteral("write 1 .*")));
     const auto disk = saveCutOffAfter(static_cast<int>(firstWrite) + 20)->memoryDisk().afterKill();
     QByteArray expected = disk->files.value(kName);
     if (since == QLatin1String("written")) {
