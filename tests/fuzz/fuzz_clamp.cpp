@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // ClampField on any text in any field gives exactly the text it must: the maximum in decimal
 // for a value above it, "0" for a value below zero, and the text as typed for any other.
-#include "FuzzInput.h"
 #include "platform/Conversions.h"
 #include "snapshot/FieldTable.h"
 #include "snapshot/FieldTexts.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <cstdlib>
 

@@ -4,15 +4,19 @@
 // or only the bytes of the forty fields changed, and loading again shows each field's
 // clamped value. Then the same save again, cut off by a kill or a power cut after any file
 // operation: the next load leaves the file as it was before or as the whole save made it.
-#include "FuzzInput.h"
 #include "platform/Conversions.h"
 #include "snapshot/Process.h"
 #include "tests/MemoryFiles.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <QMap>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -65,14 +69,15 @@ bool onlyFieldsDiffer(const QByteArray& before, const QByteArray& after) {
 
 } // namespace
 
-// The save cut off after crashAt operations, then a load by a program started afresh.
-void cutOffAndRecover(const QByteArray& before, const QByteArray& whole,
-                      const QMap<QString, QString>& typed, int crashAt, bool powerCut) {
+// A load, the typed texts and a save, stopped after crashAt of the save's operations (never
+// when 0). Returns the files and how many operations the load took.
+std::pair<std::unique_ptr<test::MemoryFiles>, int>
+saveCutOff(const QByteArray& before, const QMap<QString, QString>& typed, int crashAt) {
     const QString name = QStringLiteral("s.zst");
-    test::MemoryFiles files;
-    files.memoryDisk().put(name, before);
+    auto files = std::make_unique<test::MemoryFiles>();
+    files->memoryDisk().put(name, before);
     NoScreenPointer pointer;
-    Process process(files, pointer, QStringLiteral("/undo"));
+    Process process(*files, pointer, QStringLiteral("/undo"));
     MemoryFields fields;
     if (process.LoadSnapshot(fields, name)) {
         std::abort();
@@ -80,16 +85,49 @@ void cutOffAndRecover(const QByteArray& before, const QByteArray& whole,
     for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
         fields.setText(it.key(), it.value());
     }
-    files.crashAfter = files.steps() + crashAt;
+    const int loadSteps = files->steps();
+    files->crashAfter = crashAt == 0 ? 0 : loadSteps + crashAt;
     process.SaveSnapshot(fields, name);
+    return {std::move(files), loadSteps};
+}
+
+// The save's commit point: how many of its operations it takes to remove the undo record
+// and put that removal on the disk.
+int commitPoint(const QByteArray& before, const QMap<QString, QString>& typed) {
+    const auto [files, loadSteps] = saveCutOff(before, typed, 0);
+    const QStringList saving = files->log.mid(loadSteps);
+    const qsizetype reload = saving.indexOf(QRegularExpression(QStringLiteral("^stat /undo/")));
+    const QStringList own = saving.mid(0, reload);
+    return static_cast<int>(
+               std::max(own.lastIndexOf(QRegularExpression(QStringLiteral("^remove /undo/"))),
+                        own.lastIndexOf(QStringLiteral("flush folder /undo")))) +
+           1;
+}
+
+// The save cut off after crashAt operations, by a kill or by a power cut that lets through
+// the writes not yet flushed that kept chooses, then a load by a program started afresh:
+// all old or all new before the commit point, all new after it.
+void cutOffAndRecover(const QByteArray& before, const QByteArray& whole,
+                      const QMap<QString, QString>& typed, int crashAt, bool powerCut,
+                      quint32 kept) {
+    const QString name = QStringLiteral("s.zst");
+    const auto cut = saveCutOff(before, typed, crashAt);
+    test::MemoryFiles& files = *cut.first;
+    NoScreenPointer pointer;
+    QList<bool> keptWrites;
+    QRandomGenerator choose(kept);
+    for (qsizetype i = 0; i < files.memoryDisk().unflushedWrites(); ++i) {
+        keptWrites << (choose.bounded(2) == 1);
+    }
     const auto disk =
-        powerCut ? files.memoryDisk().afterPowerCut() : files.memoryDisk().afterKill();
+        powerCut ? files.memoryDisk().afterPowerCut(keptWrites) : files.memoryDisk().afterKill();
     MemoryFields reloaded;
     if (Process(*disk, pointer, QStringLiteral("/undo")).LoadSnapshot(reloaded, name)) {
         std::abort();
     }
     const QByteArray after = disk->files.value(name);
-    if (after != before && after != whole) {
+    const bool committed = crashAt >= commitPoint(before, typed);
+    if (after != whole && (committed || after != before)) {
         std::abort();
     }
 }
@@ -137,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const int crashAt = 1 + input.byte();
     const bool powerCut = (input.byte() & 1) != 0;
-    cutOffAndRecover(before, after, typed, crashAt, powerCut);
+    cutOffAndRecover(before, after, typed, crashAt, powerCut, input.word());
 
     files.failAt = 0;
     MemoryFields reloaded;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // NumericValue on any text: always a number (never NaN), and for texts made only of digits,
 // at most one sign, at most one period and blanks, the same as a plain reading.
-#include "FuzzInput.h"
 #include "platform/Conversions.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,8 +4,8 @@
 // goes through floating point: such a text is accepted exactly when it rounds, half to even,
 // into 0..255, and then to that value; else it is an overflow. Any other text gives a byte,
 // a type mismatch or an overflow, never anything else, and a byte only without blanks inside.
-#include "FuzzInput.h"
 #include "platform/Conversions.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <QRegularExpression>
 

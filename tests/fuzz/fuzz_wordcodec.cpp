@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The word codec: PutWord then the loader's read gives back every value, touching only its
 // two bytes; HexToUnsigned of any text is 0 or the value of its last eight hex digits.
-#include "FuzzInput.h"
 #include "snapshot/WordCodec.h"
 #include "tests/MemoryFiles.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <cstdlib>
 
