@@ -81,6 +81,9 @@ private slots:
     void recordIsWholeOrNothing();
     void recoveryLeavesOtherFilesAlone_data();
     void recoveryLeavesOtherFilesAlone();
+    void failedPutBackKeepsTheRecord_data();
+    void failedPutBackKeepsTheRecord();
+    void failedRollbackKeepsTheRecord();
 };
 
 void TestCrashes::cutOffSave_data() {
@@ -241,6 +244,96 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         QCOMPARE(said.size(), 1);
         QVERIFY2(said[0].contains(told), qPrintable(said[0]));
     }
+}
+
+namespace {
+
+// The disk after a save killed half-way through writing the snapshot's fields.
+std::unique_ptr<MemoryDisk> killedHalfWay() {
+    const auto firstWrite = saveCutOffAfter(std::nullopt)
+                                ->log.indexOf(QRegularExpression(QStringLiteral("write 1 .*")));
+    return saveCutOffAfter(static_cast<int>(firstWrite) + 20)->memoryDisk().afterKill();
+}
+
+} // namespace
+
+void TestCrashes::failedPutBackKeepsTheRecord_data() {
+    QTest::addColumn<QString>("failing"); // the recovery's step that the disk refuses
+    QTest::newRow("its first write") << "write 1 .*";
+    QTest::newRow("its flush") << "flush 1";
+}
+
+// The disk refuses part of putting the old values back: the load says which values could
+// not be put back and loads nothing; the record stays, and the next load finishes the job.
+void TestCrashes::failedPutBackKeepsTheRecord() {
+    QFETCH(QString, failing);
+    const auto disk = killedHalfWay();
+    const QByteArray cut = disk->files.value(kName);
+    const auto copy = disk->afterKill();
+    FaultyFiles dry(*copy);
+    Status status;
+    loadAgain(dry, status);
+    QVERIFY(!status);
+    const qsizetype step = dry.log.indexOf(QRegularExpression(failing));
+    QVERIFY2(step >= 0, qPrintable(dry.log.join(QLatin1Char('\n'))));
+    // The first value put back: named whichever step fails.
+    const QString firstPutBack = dry.log.filter(QRegularExpression("^write 1 ")).value(0);
+    const QString named =
+        fieldAtPosition(firstPutBack.section(QLatin1Char(' '), 2, 2).toInt())->title();
+
+    FaultyFiles refusing(*disk);
+    refusing.failAt = static_cast<int>(step) + 1;
+    const QStringList told = loadAgain(refusing, status);
+    QVERIFY(status);
+    QVERIFY2(status->text().contains(QStringLiteral("could not be put back")) &&
+                 status->text().contains(named),
+             qPrintable(status->text()));
+    QVERIFY(told.isEmpty());
+    QVERIFY(disk->files.contains(recordOf(kName)));
+    // Nothing but the fields changes; the next load puts back what is left.
+    QVERIFY(differences(cut, disk->files.value(kName)).size() <=
+            differences(cut, fixtureSnapshot()).size());
+    QVERIFY(loadAgain(*disk, status).size() == 1 && !status);
+    QCOMPARE(disk->files.value(kName), fixtureSnapshot());
+    QVERIFY(!disk->files.contains(recordOf(kName)));
+}
+
+// A save whose write fails half-way puts the old bytes back; if the disk then refuses the
+// flush of those, they may not be on it, so the record stays and the next load finishes.
+void TestCrashes::failedRollbackKeepsTheRecord() {
+    auto files = std::make_unique<MemoryFiles>();
+    files->memoryDisk().put(kName, fixtureSnapshot());
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    editAll(fields);
+    const int failedWrite =
+        static_cast<int>(
+            saveCutOffAfter(std::nullopt)->log.indexOf(QRegularExpression("write 1 .*"))) +
+        30 + 1;
+    {
+        MemoryFiles dry;
+        dry.memoryDisk().put(kName, fixtureSnapshot());
+        Process process(dry, pointer, kUndo);
+        dry.failAt = failedWrite;
+        QVERIFY(!process.SaveSnapshot(fields, kName).ok());
+        files->failFrom = static_cast<int>(dry.log.indexOf("flush 1", failedWrite)) + 1;
+        QVERIFY(files->failFrom > failedWrite);
+    }
+    Process process(*files, pointer, kUndo);
+    files->failAt = failedWrite;
+    const auto saved = process.SaveSnapshot(fields, kName);
+    QVERIFY(!saved.ok());
+    QVERIFY2(saved.error().text().contains(QStringLiteral("could not be put back")),
+             qPrintable(saved.error().text()));
+    QVERIFY(files->disk.contains(recordOf(kName)));
+
+    files->failAt = files->failFrom = 0;
+    Status status;
+    const QStringList told = loadAgain(files->memoryDisk(), status);
+    QVERIFY(!status);
+    QCOMPARE(files->disk.value(kName), fixtureSnapshot());
+    QVERIFY(!files->disk.contains(recordOf(kName)));
+    QVERIFY(told.isEmpty() || told[0].contains(QStringLiteral("were put back")));
 }
 
 QTEST_GUILESS_MAIN(TestCrashes)
