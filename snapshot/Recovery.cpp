@@ -119,13 +119,18 @@ Status Process::putBack(int number, const UndoRecord& record, const QString& rec
     }
     if (unchanged.isEmpty()) {
         if (Status flushed = files_.flush(number)) {
-            return flushed;
+            // Put back, but perhaps not on the disk: the record stays for the next load.
+            for (const UndoRecord::Change* change : toRestore) {
+                unchanged << fieldAtPosition(change->position)->title();
+            }
+            unchanged << QStringLiteral("(%1)").arg(flushed->detail);
         }
     }
     if (!unchanged.isEmpty()) {
         return makeError(ErrorNumber::DeviceIO, record.path,
                          QStringLiteral("the last save of this snapshot was cut off, and these "
-                                        "values could not be put back: %1. Nothing was loaded.")
+                                        "values could not be put back: %1. Nothing was loaded; "
+                                        "load it again to try once more.")
                              .arg(unchanged.join(QStringLiteral(", "))));
     }
     if (Status removed = removeRecord(recordName)) {
