@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +19,7 @@
 #endif
 
 #include <csignal>
+#include <thread>
 
 #include <cstdio>
 
@@ -45,6 +47,7 @@ private slots:
     void changedAgainWhileAsked();
     void replacedDuringSave();
     void waitsForAnotherSave();
+    void recoveryWaitsForAnotherSave();
     void savedButNotShown();
     void diskRefusesAWrite();
 
@@ -566,6 +569,64 @@ void TestSaver::waitsForAnotherSave() {
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
     QVERIFY(!other.close(1));
     QVERIFY(!statusOf(process.SaveSnapshot(fields, path)));
+}
+
+// A load that finds a cut-off save's record must not undo a save another program is still
+// running: recovery takes the snapshot's lock first, waits while it is held, and then puts
+// the old values back.
+void TestSaver::recoveryWaitsForAnotherSave() {
+    const QString path = fixtureFile();
+    QString record;
+    {
+        LoadedFromDisk loaded(path);
+        QVERIFY(loaded.ok);
+        fillFields(loaded.fields, QStringLiteral("5"));
+        loaded.files.beforeStep = [&](int step) {
+            const QString& entry = loaded.files.log.last();
+            if (entry.startsWith(QLatin1String("create "))) {
+                record = entry.section(QLatin1Char(' '), 1, 1);
+            }
+            if (entry.startsWith(QLatin1String("write 1 ")) && loaded.files.crashAfter == 0) {
+                loaded.files.crashAfter = step + 10; // killed ten writes into the snapshot
+            }
+        };
+        QVERIFY(!loaded.process.SaveSnapshot(loaded.fields, path).ok());
+        for (int number = 1; number <= FileAccess::kMaxNumber; ++number) {
+            loaded.disk.close(number); // what a killed program leaves open, the system closes
+        }
+    }
+    const QByteArray cut = readFile(path);
+    QVERIFY(cut != fixtureSnapshot(20000));
+    QVERIFY(QFileInfo::exists(record));
+
+    DiskFiles other; // the other program, saving
+    QVERIFY(!other.open(path, 1, OpenMode::ReadWrite));
+    QVERIFY(!other.lock(1, std::chrono::milliseconds(0)));
+    QSemaphore waiting;
+    Status status{makeError(ErrorNumber::DeviceIO, {})};
+    std::thread loading([&] {
+        DiskFiles disk;
+        FaultyFiles files(disk);
+        files.beforeStep = [&](int) {
+            if (files.log.last().startsWith(QLatin1String("lock "))) {
+                waiting.release();
+            }
+        };
+        NoScreenPointer pointer;
+        Process process(files, pointer);
+        process.lockWait = std::chrono::minutes(5);
+        MemoryFields fields;
+        status = process.LoadSnapshot(fields, path);
+    });
+    waiting.acquire();
+    // Held by the other program: nothing is put back, whatever the time.
+    QCOMPARE(readFile(path), cut);
+    QVERIFY(QFileInfo::exists(record));
+    QVERIFY(!other.close(1));
+    loading.join();
+    QVERIFY(!status);
+    QCOMPARE(readFile(path), fixtureSnapshot(20000));
+    QVERIFY(!QFileInfo::exists(record));
 }
 
 // Reading back fails after every value was written: the save says it saved, and the next
