@@ -618,12 +618,17 @@ void TestSaver::recoveryWaitsForAnotherSave() {
         MemoryFields fields;
         status = process.LoadSnapshot(fields, path);
     });
-    waiting.acquire();
-    // Held by the other program: nothing is put back, whatever the time.
-    QCOMPARE(readFile(path), cut);
-    QVERIFY(QFileInfo::exists(record));
-    QVERIFY(!other.close(1));
+    // Held by the other program: nothing is put back, however long it holds the lock. (The
+    // minute is only a guard against a hang.)
+    const bool reachedLock = waiting.tryAcquire(1, 60000);
+    const QByteArray whileHeld = readFile(path);
+    const bool recordWhileHeld = QFileInfo::exists(record);
+    const Status released = other.close(1);
     loading.join();
+    QVERIFY(reachedLock);
+    QCOMPARE(whileHeld, cut);
+    QVERIFY(recordWhileHeld);
+    QVERIFY(!released);
     QVERIFY(!status);
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
     QVERIFY(!QFileInfo::exists(record));
