@@ -27,8 +27,8 @@ void frmEditor::Load() {
 }
 
 bool frmEditor::loadable(const QString& fileName) {
-    if (Status refused = process_.CheckSnapshot(fileName)) {
-        ShowError(this, QStringLiteral("The snapshot could not be loaded."), *refused);
+    if (Status refused = process_.checkSnapshot(fileName)) {
+        showError(this, QStringLiteral("The snapshot could not be loaded."), *refused);
         return false;
     }
     return true;
@@ -43,7 +43,7 @@ bool frmEditor::setEditsAside() {
         return true;
     }
     const QString name = QFileInfo(dialog_->FileName()).fileName();
-    switch (AskSaveDiscardCancel(this, QStringLiteral("You changed values that are not saved "
+    switch (askSaveDiscardCancel(this, QStringLiteral("You changed values that are not saved "
                                                       "in %1.\n\nSave them to the snapshot "
                                                       "first?")
                                            .arg(name))) {
@@ -70,7 +70,7 @@ bool frmEditor::loadFile(const QString& fileName) {
     }
     if (Status failed = process_.LoadSnapshot(*this, fileName)) {
         // The window goes on editing the snapshot it showed before.
-        ShowError(this, QStringLiteral("The snapshot could not be loaded."), *failed);
+        showError(this, QStringLiteral("The snapshot could not be loaded."), *failed);
         return false;
     }
     dialog_->setFileName(fileName);
@@ -94,7 +94,7 @@ void frmEditor::tellLoweredValues() {
         }
     }
     if (!lowered.isEmpty()) {
-        MsgBox(this, QStringLiteral("These values are stored above their field's maximum and are "
+        msgBox(this, QStringLiteral("These values are stored above their field's maximum and are "
                                     "shown lowered to it:\n\n%1\n\nSave writes the values shown.")
                          .arg(lowered.join(QLatin1Char('\n'))));
     }
@@ -104,7 +104,7 @@ void frmEditor::refreshFromDisk() {
     if (saving_) {
         return; // the save shows what the file holds once it is done
     }
-    const auto refreshed = process_.RefreshSnapshot(*this, dialog_->FileName());
+    const auto refreshed = process_.refreshSnapshot(*this, dialog_->FileName());
     // A file that vanished or cannot be read now leaves the window as it is; Save says why.
     if (refreshed.ok() && refreshed.value() == RefreshOutcome::Busy && ++busyRefreshes_ < 20) {
         watcher_->askAgainLater();
@@ -125,7 +125,7 @@ void frmEditor::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() != 1 || !urls.constFirst().isLocalFile()) {
         QTimer::singleShot(0, this, [this] {
-            MsgBox(this, QStringLiteral("Drop one snapshot file from this computer to load it."));
+            msgBox(this, QStringLiteral("Drop one snapshot file from this computer to load it."));
         });
         return;
     }
@@ -145,7 +145,7 @@ void frmEditor::Save() {
 bool frmEditor::saveSnapshot() {
     const QString fileName = dialog_->FileName();
     if (fileName.isEmpty()) {
-        MsgBox(this, QStringLiteral("No snapshot is loaded, so nothing was saved.\n"
+        msgBox(this, QStringLiteral("No snapshot is loaded, so nothing was saved.\n"
                                     "Choose File, Load first."));
         return false;
     }
@@ -156,7 +156,7 @@ bool frmEditor::saveSnapshot() {
         });
     saving_ = false;
     if (!saved.ok()) {
-        ShowError(this, QStringLiteral("The snapshot was not saved."), saved.error());
+        showError(this, QStringLiteral("The snapshot was not saved."), saved.error());
         leadToRefusedField();
         return false;
     }
@@ -164,12 +164,12 @@ bool frmEditor::saveSnapshot() {
         return false;
     }
     if (saved.value() == SaveOutcome::SavedNotShown) {
-        ShowError(this,
+        showError(this,
                   QStringLiteral("The values were saved, but they could not be read back to "
                                  "be shown again. Load the snapshot again to see them."),
                   *process_.readBackError());
     } else {
-        MsgBox(this, QStringLiteral("Saved!"));
+        msgBox(this, QStringLiteral("Saved!"));
     }
     return true;
 }
@@ -200,7 +200,7 @@ Resolution frmEditor::resolveConflicts(const std::vector<Conflict>& conflicts) {
                      .arg(conflict.onDisk)
                      .arg(conflict.typed);
     }
-    const auto answer = AskYesNoCancel(
+    const auto answer = askYesNoCancel(
         this, QStringLiteral("The snapshot was changed on disk after it was loaded (perhaps by "
                              "the emulator), also in values you changed here:\n\n%1\n\n"
                              "Yes: save the values typed here over those on disk.\n"
@@ -222,13 +222,13 @@ void frmEditor::Exit() {
     if (!setEditsAside()) {
         return;
     }
-    MsgBox(this, QStringLiteral("Good bye and thank you for using 'Tavrel Chara Editor'"));
+    msgBox(this, QStringLiteral("Good bye and thank you for using 'Tavrel Chara Editor'"));
     editsSetAside_ = true;
     close();
 }
 
 void frmEditor::About() {
-    MsgBox(this,
+    msgBox(this,
            QStringLiteral("Made By the Tavrel Editor team\n"
                           "\n"
                           "\n"

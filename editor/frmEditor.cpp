@@ -45,7 +45,7 @@ frmEditor::frmEditor(FileAccess& files, QWidget* parent)
 
     // The window cannot be resized: it is as large as its menu and its fixed client area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    process_.setNotify([this](const QString& message) { MsgBox(this, message); });
+    process_.setNotify([this](const QString& message) { msgBox(this, message); });
     setAcceptDrops(true);
     watcher_ = new SnapshotWatcher(this);
     connect(watcher_, &SnapshotWatcher::changed, this, &frmEditor::refreshFromDisk);

@@ -172,7 +172,7 @@ double NumericValue(QStringView text) {
     return scanNumber(compacted(text)).value;
 }
 
-Result<double> WholeNumericValue(QStringView text) {
+Result<double> wholeNumericValue(QStringView text) {
     const QString compact = compacted(text);
     if (compact.isEmpty()) {
         return 0.0;
@@ -184,12 +184,12 @@ Result<double> WholeNumericValue(QStringView text) {
     return scan.value;
 }
 
-double RoundHalfEven(double value) {
+double roundHalfEven(double value) {
     // rint rounds in the current mode, which nothing here changes from to-nearest-even.
     return std::rint(value);
 }
 
-Result<quint8> TextToByte(QStringView text) {
+Result<quint8> textToByte(QStringView text) {
     // Only the blanks NumericValue passes over may stand around the number, so that a text
     // converts to the value the field's clamping saw in it.
     QStringView trimmed = text;
@@ -203,19 +203,19 @@ Result<quint8> TextToByte(QStringView text) {
     if (scan.length == 0 || scan.length != trimmed.size()) {
         return makeError(ErrorNumber::TypeMismatch, {});
     }
-    const double rounded = RoundHalfEven(scan.value);
+    const double rounded = roundHalfEven(scan.value);
     if (!(rounded >= 0 && rounded <= 255)) {
         return makeError(ErrorNumber::Overflow, {});
     }
     return static_cast<quint8>(rounded);
 }
 
-QString HexText(qint16 value) {
+QString hexText(qint16 value) {
     return QString::number(static_cast<quint16>(value), 16).toUpper();
 }
 
-Result<QString> HexText(double value) {
-    const double rounded = RoundHalfEven(value);
+Result<QString> hexText(double value) {
+    const double rounded = roundHalfEven(value);
     if (!(rounded >= std::numeric_limits<qint32>::min() &&
           rounded <= std::numeric_limits<qint32>::max())) {
         return makeError(ErrorNumber::Overflow, {});

@@ -55,7 +55,7 @@ Status Process::checkNotArchive(int number, const QString& fileName) {
                          .arg(kind));
 }
 
-Status Process::CheckSnapshot(const QString& fileName) {
+Status Process::checkSnapshot(const QString& fileName) {
     const auto number = openSnapshot(fileName, OpenMode::Read);
     if (!number.ok()) {
         return number.error();
@@ -123,7 +123,7 @@ Status Process::LoadSnapshot(FieldTexts& fields, const QString& fileName) {
     return {};
 }
 
-Result<RefreshOutcome> Process::RefreshSnapshot(FieldTexts& fields, const QString& fileName) {
+Result<RefreshOutcome> Process::refreshSnapshot(FieldTexts& fields, const QString& fileName) {
     if (!lastRead_ || lastRead_->fileName != fileName) {
         return RefreshOutcome::Unchanged;
     }

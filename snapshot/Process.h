@@ -81,12 +81,12 @@ public:
 
     // Whether LoadSnapshot would take the file, without reading its fields: it exists, is a
     // regular file long enough for every field, and is no compressed archive.
-    Status CheckSnapshot(const QString& fileName);
+    Status checkSnapshot(const QString& fileName);
 
     // Follows a change another program made to the file last loaded: every field the player
     // has not edited shows the file's value now; edited fields keep their texts (a save
     // settles them). A file with an unfinished save (an undo record) is left for later.
-    Result<RefreshOutcome> RefreshSnapshot(FieldTexts& fields, const QString& fileName);
+    Result<RefreshOutcome> refreshSnapshot(FieldTexts& fields, const QString& fileName);
 
     // Writes the field texts of the rows in only into the file, then loads it again. Every
     // text is checked before the first byte is written. The old bytes are put on the disk

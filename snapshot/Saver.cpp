@@ -49,12 +49,12 @@ Error refusalError(const std::vector<Refused>& refused) {
 // The field's text as the value its bytes get: a byte through the text-to-byte conversion,
 // a word only when the whole text is its number.
 Result<int> valueOf(const FieldSpec& field, const QString& text) {
-    const auto whole = WholeNumericValue(text);
+    const auto whole = wholeNumericValue(text);
     if (!whole.ok()) {
         return whole.error();
     }
     if (field.width == 1) {
-        const auto byte = TextToByte(text);
+        const auto byte = textToByte(text);
         if (!byte.ok()) {
             return byte.error();
         }
@@ -63,7 +63,7 @@ Result<int> valueOf(const FieldSpec& field, const QString& text) {
     if (!fitsWord(whole.value())) {
         return makeError(ErrorNumber::Overflow, {});
     }
-    return static_cast<int>(RoundHalfEven(whole.value()));
+    return static_cast<int>(roundHalfEven(whole.value()));
 }
 
 // The bytes a field holds for a value: one byte, or a word low byte first.

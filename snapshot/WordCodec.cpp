@@ -33,11 +33,11 @@ qint64 HexToUnsigned(QStringView text) {
 }
 
 qint64 WordToUnsigned(qint16 word) {
-    return HexToUnsigned(fourDigits(HexText(word)));
+    return HexToUnsigned(fourDigits(hexText(word)));
 }
 
 bool fitsWord(double value) {
-    const double rounded = RoundHalfEven(value);
+    const double rounded = roundHalfEven(value);
     return rounded >= 0 && rounded <= 0xFFFF;
 }
 
@@ -46,7 +46,7 @@ Status PutWord(FileAccess& files, int number, qint64 position, double value) {
         return makeError(ErrorNumber::Overflow, QStringLiteral("Byte %1").arg(position),
                          QStringLiteral("%1 does not fit in a word (0 to 65535)").arg(value));
     }
-    const QString word = fourDigits(HexText(RoundHalfEven(value)).value());
+    const QString word = fourDigits(hexText(roundHalfEven(value)).value());
     const auto high = static_cast<quint8>(HexToUnsigned(word.first(2)));
     const auto low = static_cast<quint8>(HexToUnsigned(word.last(2)));
     if (Status failed = files.write(number, position, low)) {

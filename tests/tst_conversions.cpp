@@ -13,10 +13,10 @@ class TestConversions : public QObject {
 private slots:
     void numericValue_data();
     void numericValue();
-    void textToByte_data();
-    void textToByte();
-    void wholeNumericValue_data();
-    void wholeNumericValue();
+    void textsToBytes_data();
+    void textsToBytes();
+    void wholeNumbers_data();
+    void wholeNumbers();
     void hexTextOfWord_data();
     void hexTextOfWord();
     void hexTextOfDouble_data();
@@ -86,7 +86,7 @@ void TestConversions::numericValue() {
     QCOMPARE(NumericValue(text), value);
 }
 
-void TestConversions::textToByte_data() {
+void TestConversions::textsToBytes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("byte"); // -6 overflow, -13 type mismatch
 
@@ -118,10 +118,10 @@ void TestConversions::textToByte_data() {
     QTest::newRow("tab and line feed around") << "\t25.5\n" << 26;
 }
 
-void TestConversions::textToByte() {
+void TestConversions::textsToBytes() {
     QFETCH(QString, text);
     QFETCH(int, byte);
-    const auto result = TextToByte(text);
+    const auto result = textToByte(text);
     if (byte >= 0) {
         QVERIFY(result.ok());
         QCOMPARE(int(result.value()), byte);
@@ -131,7 +131,7 @@ void TestConversions::textToByte() {
     }
 }
 
-void TestConversions::wholeNumericValue_data() {
+void TestConversions::wholeNumbers_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("whole"); // the whole text is its number
     QTest::addColumn<double>("value");
@@ -160,11 +160,11 @@ void TestConversions::wholeNumericValue_data() {
 
 // Where the whole text is a number, its value is NumericValue's; where it is not, the text
 // is refused rather than read as the number it begins with.
-void TestConversions::wholeNumericValue() {
+void TestConversions::wholeNumbers() {
     QFETCH(QString, text);
     QFETCH(bool, whole);
     QFETCH(double, value);
-    const auto result = WholeNumericValue(text);
+    const auto result = wholeNumericValue(text);
     QCOMPARE(result.ok(), whole);
     if (whole) {
         QCOMPARE(result.value(), value);
@@ -187,7 +187,7 @@ void TestConversions::hexTextOfWord_data() {
 void TestConversions::hexTextOfWord() {
     QFETCH(int, word);
     QFETCH(QString, hex);
-    QCOMPARE(HexText(static_cast<qint16>(word)), hex);
+    QCOMPARE(hexText(static_cast<qint16>(word)), hex);
 }
 
 void TestConversions::hexTextOfDouble_data() {
@@ -207,7 +207,7 @@ void TestConversions::hexTextOfDouble_data() {
 void TestConversions::hexTextOfDouble() {
     QFETCH(double, value);
     QFETCH(QString, hex);
-    const auto result = HexText(value);
+    const auto result = hexText(value);
     QCOMPARE(result.ok(), !hex.isEmpty());
     if (result.ok()) {
         QCOMPARE(result.value(), hex);

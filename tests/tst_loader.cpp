@@ -214,7 +214,7 @@ void TestLoader::refusedFiles() {
     }
     QCOMPARE(pointer.calls, QStringList({"busy", "normal"}));
     // Checked without loading, as a dropped file is before the unsaved-edits question.
-    const Status checked = Process(files, pointer).CheckSnapshot(path);
+    const Status checked = Process(files, pointer).checkSnapshot(path);
     QVERIFY(checked);
     QCOMPARE(checked->code(), error);
     QCOMPARE(files.freeFile(), 1);

@@ -7,14 +7,14 @@ QString applicationTitle() {
     return QStringLiteral("Tavrel Editor");
 }
 
-void MsgBox(QWidget* parent, const QString& text, const QString& title, QMessageBox::Icon icon) {
+void msgBox(QWidget* parent, const QString& text, const QString& title, QMessageBox::Icon icon) {
     QMessageBox box(icon, title.isEmpty() ? applicationTitle() : title, text, QMessageBox::Ok,
                     parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-bool AskYesNo(QWidget* parent, const QString& text) {
+bool askYesNo(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, applicationTitle(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
@@ -42,16 +42,16 @@ QMessageBox::StandardButton askOrCancel(QWidget* parent, const QString& text,
 
 } // namespace
 
-QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text) {
+QMessageBox::StandardButton askYesNoCancel(QWidget* parent, const QString& text) {
     return askOrCancel(parent, text, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel);
 }
 
-QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString& text) {
+QMessageBox::StandardButton askSaveDiscardCancel(QWidget* parent, const QString& text) {
     return askOrCancel(parent, text, QMessageBox::Save, QMessageBox::Discard, QMessageBox::Save);
 }
 
-void ShowError(QWidget* parent, const QString& whatFailed, const Error& error) {
-    MsgBox(parent, whatFailed + QLatin1Char('\n') + error.text(), {}, QMessageBox::Warning);
+void showError(QWidget* parent, const QString& whatFailed, const Error& error) {
+    msgBox(parent, whatFailed + QLatin1Char('\n') + error.text(), {}, QMessageBox::Warning);
 }
 
 } // namespace tavrel

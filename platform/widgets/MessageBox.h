@@ -15,21 +15,21 @@ QString applicationTitle();
 
 // A modal box with the OK button only; returns when it is closed. Lines are separated by
 // "\n". Without a title it shows the application's title.
-void MsgBox(QWidget* parent, const QString& text, const QString& title = {},
+void msgBox(QWidget* parent, const QString& text, const QString& title = {},
             QMessageBox::Icon icon = QMessageBox::NoIcon);
 
 // A modal question with Yes and No, No the default; true for Yes.
-bool AskYesNo(QWidget* parent, const QString& text);
+bool askYesNo(QWidget* parent, const QString& text);
 
 // A modal question with Yes, No and Cancel, Cancel the default (also Escape and closing the
 // box).
-QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text);
+QMessageBox::StandardButton askYesNoCancel(QWidget* parent, const QString& text);
 
 // Asks whether to save unsaved changes first: Save (the default), Discard, or Cancel (also
 // Escape and closing the box).
-QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString& text);
+QMessageBox::StandardButton askSaveDiscardCancel(QWidget* parent, const QString& text);
 
 // Reports what failed ("Could not save the snapshot.") and the error itself.
-void ShowError(QWidget* parent, const QString& whatFailed, const Error& error);
+void showError(QWidget* parent, const QString& whatFailed, const Error& error);
 
 } // namespace tavrel

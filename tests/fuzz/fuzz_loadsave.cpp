@@ -44,9 +44,9 @@ QByteArray snapshotFrom(fuzz::FuzzInput& input, qint64 length) {
 // The value a field's text is saved as.
 int savedValue(const FieldSpec& field, const QString& text) {
     if (field.width == 1) {
-        return TextToByte(text).value();
+        return textToByte(text).value();
     }
-    return static_cast<int>(RoundHalfEven(NumericValue(text)));
+    return static_cast<int>(roundHalfEven(NumericValue(text)));
 }
 
 bool onlyFieldsDiffer(const QByteArray& before, const QByteArray& after) {

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tavrel;
     fuzz::FuzzInput input(data, size);
     const QString text = input.rest();
-    const auto byte = TextToByte(text);
+    const auto byte = textToByte(text);
     if (const auto expected = plainRounded(text)) {
         const bool fits = *expected >= 0 && *expected <= 255;
         if (fits != byte.ok() || (fits && byte.value() != *expected) ||
