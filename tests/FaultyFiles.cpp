@@ -136,10 +136,6 @@ Status FaultyFiles::flushFolder(const QString& folder) {
     return inner_.flushFolder(folder);
 }
 
-int FaultyFiles::openCount() const {
-    return static_cast<int>(log.filter(QRegularExpression(QStringLiteral("^open "))).size());
-}
-
 QStringList FaultyFiles::writes() const {
     return log.filter(QRegularExpression(QStringLiteral("^write ")));
 }

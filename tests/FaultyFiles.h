@@ -27,7 +27,6 @@ public:
     std::function<void(int step)> beforeStep;
 
     int steps() const { return steps_; }
-    int openCount() const;
     QStringList writes() const; // the "write" entries of the log
 
     int freeFile() override { return inner_.freeFile(); }

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# clang-tidy with the project's .clang-tidy over every source file of the project: any
+# warning in the project's own code fails the test.
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+out=$(run-clang-tidy -quiet -j "$(nproc)" -p "$build_dir" \
+      "^$source_dir/(platform|snapshot|editor|cli|tests|bench)/.*\.cpp$" 2>&1) || true
+warnings=$(grep -E "^$source_dir/[^ ]+:[0-9]+:[0-9]+: (warning|error):" <<<"$out" \
+           | grep -v "^$source_dir/build" || true)
+if [ -n "$warnings" ]; then
+    echo "$warnings"
+    exit 1
+fi
+echo "clang-tidy: no warnings in $(grep -c '^clang-tidy' <<<"$out" || true) files"
