@@ -147,7 +147,8 @@ void BM_SaveSnapshot(benchmark::State& state) {
     run(state, true);
 }
 
-constexpr qint64 kSmallest = 11675;
+// The smallest snapshot there is; registered before main, so taken from the table then.
+const qint64 kSmallest = snapshotMinimumLength();
 constexpr qint64 kOneGiB = qint64(1) << 30;
 
 } // namespace

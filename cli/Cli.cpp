@@ -6,7 +6,8 @@
 #include "snapshot/Process.h"
 
 #include <QCommandLineParser>
-#include <QFile>
+
+#include <algorithm>
 
 namespace tavrel::cli {
 
@@ -23,8 +24,8 @@ const char* const kUsage =
     "      Sets the named fields (p1LVL ... p4BHP), or those in a JSON document of the\n"
     "      shape show --json prints (- reads it from standard input), and saves them into\n"
     "      SNAPSHOT in place. Only those fields' bytes are written.\n"
-    "      Each VALUE must be a whole number from 0 to the field's maximum (99, 999 or\n"
-    "      9999). With --as-typed, a value is read as typing it into the editor's field\n"
+    "      Each VALUE must be a whole number from 0 to the field's maximum (%1).\n"
+    "      With --as-typed, a value is read as typing it into the editor's field\n"
     "      would read it, and lowered or raised into range; a value whose number is only\n"
     "      its beginning (1,000, 12abc) is refused, as the editor's Save refuses it. If\n"
     "      any value cannot be saved, nothing is written. An archive is never written.\n"
@@ -41,6 +42,24 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved, 4 a file\n"
     "error or output that could not be written.\n";
+
+// The fields' maxima as the help names them: "99, 999 or 9999".
+QString maximaText() {
+    QList<int> maxima;
+    for (const FieldSpec& field : partyFields()) {
+        if (!maxima.contains(field.maximum)) {
+            maxima << field.maximum;
+        }
+    }
+    std::sort(maxima.begin(), maxima.end());
+    QStringList texts;
+    for (const int maximum : maxima) {
+        texts << QString::number(maximum);
+    }
+    const QString last = texts.takeLast();
+    return texts.isEmpty() ? last
+                           : texts.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
 
 int usage(QTextStream& err, const QString& problem) {
     err << "tavrel-cli: " << problem << "\nSee tavrel-cli --help for how to use it.\n";
@@ -80,7 +99,7 @@ std::variant<Request, QString> parse(const QStringList& arguments, QTextStream& 
         return parser.errorText();
     }
     if (parser.isSet(help)) {
-        out << kUsage;
+        out << QString::fromLatin1(kUsage).arg(maximaText());
         return QString();
     }
     if (parser.isSet(version)) {
@@ -124,20 +143,44 @@ int show(const Request& request, QTextStream& out, QTextStream& err, FileAccess&
     return finish(out, err);
 }
 
-std::variant<Assignments, Refusal> readAssignments(const Request& request, QIODevice* in) {
+// A whole file, through the same file access as the snapshots.
+Result<QByteArray> readWhole(FileAccess& files, const QString& name) {
+    const int number = files.freeFile();
+    if (Status opened = files.open(name, number, OpenMode::Read)) {
+        return *opened;
+    }
+    FileGuard guard(files, number);
+    const auto length = files.length(number);
+    if (!length.ok()) {
+        return length.error();
+    }
+    // A document of forty values is small; anything near this size is not one.
+    constexpr qint64 kLargest = qint64(16) * 1024 * 1024;
+    if (length.value() > kLargest) {
+        return makeError(ErrorNumber::Overflow, name, QStringLiteral("the file is too large"));
+    }
+    return length.value() == 0 ? QByteArray()
+                               : files.read(number, 1, static_cast<int>(length.value()));
+}
+
+std::variant<Assignments, Refusal> readAssignments(const Request& request, FileAccess& files,
+                                                   QIODevice* in) {
     if (!request.json) {
         return fromArguments(request.words.mid(2));
     }
     const QString& source = request.words[1];
-    QFile file(source);
-    const bool opened =
-        source == QLatin1String("-") ? in != nullptr : file.open(QIODevice::ReadOnly);
-    if (!opened) {
-        return Refusal{
-            false,
-            QStringLiteral("cannot read the JSON from \"%1\": %2").arg(source, file.errorString())};
+    if (source == QLatin1String("-")) {
+        if (in == nullptr) {
+            return Refusal{false, QStringLiteral("cannot read the JSON from standard input")};
+        }
+        return fromJson(in->readAll());
     }
-    return fromJson(source == QLatin1String("-") ? in->readAll() : file.readAll());
+    const auto document = readWhole(files, source);
+    if (!document.ok()) {
+        return Refusal{false, QStringLiteral("cannot read the JSON from \"%1\": %2")
+                                  .arg(source, document.error().text())};
+    }
+    return fromJson(document.value());
 }
 
 int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* in) {
@@ -152,7 +195,7 @@ int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* 
     if (fileName.isEmpty()) {
         return usage(err, QStringLiteral("the snapshot's name is empty"));
     }
-    const auto read = readAssignments(request, in);
+    const auto read = readAssignments(request, files, in);
     if (const auto* refusal = std::get_if<Refusal>(&read)) {
         return refused(err, *refusal);
     }

@@ -241,6 +241,9 @@ void TestCli::commands_data() {
     QTest::newRow("show a gzip archive")
         << QStringList{"show", "FILE"} << QByteArray() << Bytes{{1, 0x1F}, {2, 0x8B}} << 4 << ""
         << "Error 321: Invalid file format." << Bytes{};
+    QTest::newRow("set from a JSON file that is not there")
+        << QStringList{"set", "--json", "none.json", "FILE"} << QByteArray() << Bytes{} << 2 << ""
+        << "cannot read the JSON from \"none.json\": Error 53" << Bytes{};
     QTest::newRow("unknown option")
         << QStringList{"show", "--bogus", "FILE"} << QByteArray() << Bytes{} << 2 << ""
         << "Unknown option 'bogus'" << Bytes{};
