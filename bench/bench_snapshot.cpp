@@ -5,6 +5,7 @@
 // Linux) by the kernel's per-process I/O counters, which would also see hidden buffering.
 #include "platform/DiskFiles.h"
 #include "snapshot/Process.h"
+#include "tests/ForwardingFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,55 +23,42 @@ using namespace tavrel;
 // Counts the bytes that pass through file access into the snapshot and into anything else
 // (the undo record), passing every call on. With flushing off, nothing waits for the disk,
 // so that the cost of flushing shows as the difference.
-class CountingFiles final : public FileAccess {
+class CountingFiles final : public test::ForwardingFiles {
 public:
     CountingFiles(FileAccess& inner, QString snapshot, bool flushing)
-        : inner_(inner), snapshot_(std::move(snapshot)), flushing_(flushing) {}
+        : ForwardingFiles(inner), snapshot_(std::move(snapshot)), flushing_(flushing) {}
     qint64 readBytes = 0;
     qint64 writtenBytes = 0;
     qint64 recordBytes = 0;
 
-    int freeFile() override { return inner_.freeFile(); }
     Status open(const QString& name, int number, OpenMode mode) override {
         isSnapshot_[number] = name == snapshot_;
-        return inner_.open(name, number, mode);
+        return ForwardingFiles::open(name, number, mode);
     }
     Status create(const QString& name, int number) override {
         isSnapshot_[number] = false;
-        return inner_.create(name, number);
+        return ForwardingFiles::create(name, number);
     }
-    Result<qint64> length(int number) override { return inner_.length(number); }
     Result<QByteArray> read(int number, qint64 position, int count) override {
         (isSnapshot_[number] ? readBytes : recordBytes) += count;
-        return inner_.read(number, position, count);
+        return ForwardingFiles::read(number, position, count);
     }
     Status write(int number, qint64 position, quint8 byte) override {
         ++(isSnapshot_[number] ? writtenBytes : recordBytes);
-        return inner_.write(number, position, byte);
+        return ForwardingFiles::write(number, position, byte);
     }
     Status writeBlock(int number, qint64 position, const QByteArray& bytes) override {
         (isSnapshot_[number] ? writtenBytes : recordBytes) += bytes.size();
-        return inner_.writeBlock(number, position, bytes);
+        return ForwardingFiles::writeBlock(number, position, bytes);
     }
-    Status flush(int number) override { return flushing_ ? inner_.flush(number) : Status{}; }
-    Status close(int number) override { return inner_.close(number); }
-    Result<FileIdentity> identity(int number) override { return inner_.identity(number); }
-    Result<FileIdentity> identityOf(const QString& name) override {
-        return inner_.identityOf(name);
-    }
-    Status lock(int number, std::chrono::milliseconds wait) override {
-        return inner_.lock(number, wait);
-    }
-    Status remove(const QString& name) override { return inner_.remove(name); }
-    Result<QStringList> makeFolder(const QString& folder) override {
-        return inner_.makeFolder(folder);
+    Status flush(int number) override {
+        return flushing_ ? ForwardingFiles::flush(number) : Status{};
     }
     Status flushFolder(const QString& folder) override {
-        return flushing_ ? inner_.flushFolder(folder) : Status{};
+        return flushing_ ? ForwardingFiles::flushFolder(folder) : Status{};
     }
 
 private:
-    FileAccess& inner_;
     QString snapshot_;
     bool flushing_;
     std::array<bool, kMaxNumber + 1> isSnapshot_{};

@@ -145,12 +145,11 @@ int show(const Request& request, QTextStream& out, QTextStream& err, FileAccess&
 
 // A whole file, through the same file access as the snapshots.
 Result<QByteArray> readWhole(FileAccess& files, const QString& name) {
-    const int number = files.freeFile();
-    if (Status opened = files.open(name, number, OpenMode::Read)) {
-        return *opened;
+    const auto file = OpenFile::open(files, name, OpenMode::Read);
+    if (!file.ok()) {
+        return file.error();
     }
-    FileGuard guard(files, number);
-    const auto length = files.length(number);
+    const auto length = file.value().length();
     if (!length.ok()) {
         return length.error();
     }
@@ -160,7 +159,7 @@ Result<QByteArray> readWhole(FileAccess& files, const QString& name) {
         return makeError(ErrorNumber::Overflow, name, QStringLiteral("the file is too large"));
     }
     return length.value() == 0 ? QByteArray()
-                               : files.read(number, 1, static_cast<int>(length.value()));
+                               : file.value().read(1, static_cast<int>(length.value()));
 }
 
 std::variant<Assignments, Refusal> readAssignments(const Request& request, FileAccess& files,

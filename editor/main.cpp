@@ -40,7 +40,6 @@ int main(int argc, char* argv[]) {
     }
     QApplication::setWindowIcon(icon);
     tavrel::DiskFiles files;
-    const auto window =
-        tavrel::startEditor(tavrel::parseArguments(QApplication::arguments().mid(1)), files);
+    const auto window = tavrel::startEditor(start, files);
     return QApplication::exec();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FileAccess.h"
 
+#include <utility>
+
 namespace tavrel {
 
 Result<quint8> FileAccess::getByte(int number, qint64 position) {
@@ -19,6 +21,54 @@ Result<qint16> FileAccess::getWord(int number, qint64 position) {
     const auto low = static_cast<quint8>(bytes.value().at(0));
     const auto high = static_cast<quint8>(bytes.value().at(1));
     return static_cast<qint16>(static_cast<quint16>(low | (high << 8)));
+}
+
+Result<int> OpenFile::freeNumber(FileAccess& files, const QString& fileName) {
+    const int number = files.freeFile();
+    if (number == 0) {
+        return makeError(ErrorNumber::BadFileName, fileName,
+                         QStringLiteral("too many files are open; close one and try again"));
+    }
+    return number;
+}
+
+Result<OpenFile> OpenFile::open(FileAccess& files, const QString& fileName, OpenMode mode) {
+    const auto number = freeNumber(files, fileName);
+    if (!number.ok()) {
+        return number.error();
+    }
+    if (Status opened = files.open(fileName, number.value(), mode)) {
+        return *opened;
+    }
+    return OpenFile(files, number.value(), fileName);
+}
+
+Result<OpenFile> OpenFile::create(FileAccess& files, const QString& fileName) {
+    const auto number = freeNumber(files, fileName);
+    if (!number.ok()) {
+        return number.error();
+    }
+    if (Status created = files.create(fileName, number.value())) {
+        return *created;
+    }
+    return OpenFile(files, number.value(), fileName);
+}
+
+OpenFile::OpenFile(OpenFile&& other) noexcept
+    : files_(other.files_), number_(std::exchange(other.number_, 0)),
+      name_(std::move(other.name_)) {}
+
+OpenFile::~OpenFile() {
+    if (number_ != 0) {
+        files_->close(number_);
+    }
+}
+
+Status OpenFile::close() {
+    if (number_ == 0) {
+        return {};
+    }
+    return files_->close(std::exchange(number_, 0));
 }
 
 } // namespace tavrel

@@ -76,27 +76,51 @@ public:
     Result<qint16> getWord(int number, qint64 position);
 };
 
-// Closes a file number when it goes out of scope, so that no early return leaves it open.
-class FileGuard {
+// A file open under a number of its own, closed when the handle goes, so that no early
+// return leaves it open. Only an open that succeeded gives one.
+class OpenFile {
 public:
-    FileGuard(FileAccess& files, int number) : files_(files), number_(number) {}
-    FileGuard(const FileGuard&) = delete;
-    FileGuard& operator=(const FileGuard&) = delete;
-    ~FileGuard() {
-        if (number_ != 0) {
-            files_.close(number_);
-        }
+    static Result<OpenFile> open(FileAccess& files, const QString& fileName, OpenMode mode);
+    // Creates the file, or empties it, and opens it for reading and writing.
+    static Result<OpenFile> create(FileAccess& files, const QString& fileName);
+
+    OpenFile(OpenFile&& other) noexcept;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    OpenFile& operator=(OpenFile&&) = delete;
+    ~OpenFile();
+
+    FileAccess& files() const { return *files_; }
+    int number() const { return number_; }
+    const QString& name() const { return name_; }
+
+    Result<qint64> length() const { return files_->length(number_); }
+    Result<QByteArray> read(qint64 position, int count) const {
+        return files_->read(number_, position, count);
     }
-    // Closes now and reports what closing said; the destructor then does nothing.
-    Status close() {
-        const int number = number_;
-        number_ = 0;
-        return files_.close(number);
+    Status write(qint64 position, quint8 byte) const {
+        return files_->write(number_, position, byte);
     }
+    Status writeBlock(qint64 position, const QByteArray& bytes) const {
+        return files_->writeBlock(number_, position, bytes);
+    }
+    Status flush() const { return files_->flush(number_); }
+    Result<FileIdentity> identity() const { return files_->identity(number_); }
+    Status lock(std::chrono::milliseconds wait) const { return files_->lock(number_, wait); }
+    Result<quint8> getByte(qint64 position) const { return files_->getByte(number_, position); }
+    Result<qint16> getWord(qint64 position) const { return files_->getWord(number_, position); }
+
+    // Closes now and reports what closing said; the handle then does nothing more.
+    Status close();
 
 private:
-    FileAccess& files_;
-    int number_;
+    OpenFile(FileAccess& files, int number, QString name)
+        : files_(&files), number_(number), name_(std::move(name)) {}
+    static Result<int> freeNumber(FileAccess& files, const QString& fileName);
+
+    FileAccess* files_;
+    int number_; // 0 once closed or moved from
+    QString name_;
 };
 
 } // namespace tavrel

@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <array>
+#include <bitset>
 #include <span>
 #include <vector>
 
@@ -53,6 +54,15 @@ std::vector<FieldSpec> byteSaveOrder();
 std::vector<FieldSpec> wordSaveOrder();
 // The fields of every slot, slot by slot, each slot in the given key order.
 std::vector<FieldSpec> inSlotOrder(std::span<const FieldKey> keys);
+
+// The forty values as a snapshot stores them, by row of partyFields().
+using StoredValues = std::array<int, kFieldCount>;
+
+// Some of the forty fields, by row of partyFields().
+using FieldRows = std::bitset<kFieldCount>;
+inline FieldRows allFields() {
+    return FieldRows{}.set();
+}
 
 // The smallest file that holds every field: one past the last byte any field touches.
 qint64 snapshotMinimumLength();

@@ -7,28 +7,19 @@
 #include "platform/ScreenPointer.h"
 #include "snapshot/FieldTable.h"
 #include "snapshot/FieldTexts.h"
-#include "snapshot/UndoRecord.h"
+#include "snapshot/SavePlan.h"
+#include "snapshot/UndoJournal.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <bitset>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace tavrel {
-
-// The forty values as a snapshot stores them, by row of partyFields().
-using StoredValues = std::array<int, kFieldCount>;
-
-// Which of the forty fields a save writes, by row of partyFields().
-using FieldRows = std::bitset<kFieldCount>;
-inline FieldRows allFields() {
-    return FieldRows{}.set();
-}
 
 // A field that changed in the file since it was last read (a running emulator saved again)
 // and that the player edited to another value meanwhile.
@@ -68,7 +59,7 @@ class Process {
 public:
     Process(FileAccess& files, ScreenPointer& pointer,
             QString undoFolder = dataFolder(QStringLiteral("undo")))
-        : files_(files), pointer_(pointer), undoFolder_(std::move(undoFolder)) {}
+        : files_(files), pointer_(pointer), journal_(files, std::move(undoFolder)) {}
 
     // How long a save waits for another save of the same snapshot to finish.
     std::chrono::milliseconds lockWait{5000};
@@ -112,11 +103,6 @@ public:
     std::optional<StoredValues> storedValues() const;
 
 private:
-    struct PlannedWrite {
-        FieldSpec field;
-        int value; // whole, and within what the field's bytes hold
-        bool edited;
-    };
     struct LastRead {
         QString fileName;
         StoredValues values;                      // as the file held them
@@ -134,40 +120,23 @@ private:
         StoredValues seen{};
     };
 
-    Result<int> openSnapshot(const QString& fileName, OpenMode mode);
-    Status checkNotArchive(int number, const QString& fileName);
-    Result<StoredValues> readValues(int number);
     Result<StoredValues> readFile(const QString& fileName);
-    Result<std::vector<PlannedWrite>> planWrites(const FieldTexts& fields, FieldRows only);
     bool isEdited(const FieldTexts& fields, const FieldSpec& field) const;
     void remember(const QString& fileName, const StoredValues& values, const FieldTexts& fields);
     Result<Attempt> trySave(const QString& fileName, std::vector<PlannedWrite> writes,
                             const std::optional<Decision>& decision, bool mayAsk);
     std::vector<Conflict> sortOut(std::vector<PlannedWrite>& writes, const StoredValues& now,
                                   const std::optional<Decision>& decision, bool mayAsk) const;
-    Status commit(int number, const QString& fileName, const UndoRecord& record,
-                  const std::vector<PlannedWrite>& writes);
-    Status writeFields(int number, const std::vector<PlannedWrite>& writes, std::size_t& touched);
-    Error undo(int number, const UndoRecord& record, std::size_t touched, Error failed);
-    Status checkSameFile(const QString& fileName, const FileIdentity& identity);
-
-    Status recover(const QString& fileName);
-    Status putBack(int number, const UndoRecord& record, const QString& recordName);
-    Result<QByteArray> readRecord(const QString& recordName);
-    Status writeRecord(const QString& recordName, const UndoRecord& record);
-    Status removeRecord(const QString& recordName);
-    QString recordNameOf(const QString& fileName) const;
-    void tell(const QString& message);
     void passOnNotices();
 
     FileAccess& files_;
     ScreenPointer& pointer_;
-    QString undoFolder_;
+    UndoJournal journal_;
     Notify notify_;
     std::optional<LastRead> lastRead_;
     Status readBack_;
     std::vector<FieldSpec> refused_;
-    QStringList notices_;
+    QStringList notices_; // what recovery mended, told once the pointer is normal again
 };
 
 } // namespace tavrel

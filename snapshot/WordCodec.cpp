@@ -41,18 +41,34 @@ bool fitsWord(double value) {
     return rounded >= 0 && rounded <= 0xFFFF;
 }
 
+QByteArray storedBytes(qint64 value, int width) {
+    QByteArray bytes;
+    for (int i = 0; i < width; ++i) {
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+}
+
+qint64 storedValue(const QByteArray& bytes) {
+    qint64 value = 0;
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i) {
+        value = value * 256 + static_cast<quint8>(bytes[i]);
+    }
+    return value;
+}
+
 Status PutWord(FileAccess& files, int number, qint64 position, double value) {
     if (!fitsWord(value)) {
         return makeError(ErrorNumber::Overflow, QStringLiteral("Byte %1").arg(position),
                          QStringLiteral("%1 does not fit in a word (0 to 65535)").arg(value));
     }
-    const QString word = fourDigits(hexText(roundHalfEven(value)).value());
-    const auto high = static_cast<quint8>(HexToUnsigned(word.first(2)));
-    const auto low = static_cast<quint8>(HexToUnsigned(word.last(2)));
-    if (Status failed = files.write(number, position, low)) {
+    // The word's value by way of its four hexadecimal digits, as the codec reads words.
+    const qint64 word = HexToUnsigned(fourDigits(hexText(roundHalfEven(value)).value()));
+    const QByteArray bytes = storedBytes(word, 2);
+    if (Status failed = files.write(number, position, static_cast<quint8>(bytes[0]))) {
         return failed;
     }
-    return files.write(number, position + 1, high);
+    return files.write(number, position + 1, static_cast<quint8>(bytes[1]));
 }
 
 } // namespace tavrel

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FileAccess.h"
 
+#include <QByteArray>
 #include <QStringView>
 
 namespace tavrel {
@@ -17,6 +18,11 @@ qint64 WordToUnsigned(qint16 word);
 
 // Whether value, rounded half to even, lies within 0..65535.
 bool fitsWord(double value);
+
+// The bytes a field of width bytes holds for value: low byte first.
+QByteArray storedBytes(qint64 value, int width);
+// The value of a field's bytes, low byte first, as an unsigned number.
+qint64 storedValue(const QByteArray& bytes);
 
 // Writes value, rounded half to even, as a 16-bit word into the file open under number:
 // low byte at position, high byte after it. A value outside 0..65535 after rounding is an

@@ -28,7 +28,7 @@ Status FaultyFiles::open(const QString& fileName, int number, OpenMode mode) {
     if (Status failed = step(QStringLiteral("open %1 %2").arg(fileName).arg(number), fileName)) {
         return failed;
     }
-    Status opened = inner_.open(fileName, number, mode);
+    Status opened = ForwardingFiles::open(fileName, number, mode);
     if (!opened && number >= 1 && number <= kMaxNumber) {
         names_[number] = fileName;
     }
@@ -39,7 +39,7 @@ Status FaultyFiles::create(const QString& fileName, int number) {
     if (Status failed = step(QStringLiteral("create %1 %2").arg(fileName).arg(number), fileName)) {
         return failed;
     }
-    Status created = inner_.create(fileName, number);
+    Status created = ForwardingFiles::create(fileName, number);
     if (!created && number >= 1 && number <= kMaxNumber) {
         names_[number] = fileName;
     }
@@ -50,7 +50,7 @@ Result<qint64> FaultyFiles::length(int number) {
     if (Status failed = step(QStringLiteral("length %1").arg(number), nameOf(number))) {
         return *failed;
     }
-    return inner_.length(number);
+    return ForwardingFiles::length(number);
 }
 
 Result<QByteArray> FaultyFiles::read(int number, qint64 position, int count) {
@@ -58,7 +58,7 @@ Result<QByteArray> FaultyFiles::read(int number, qint64 position, int count) {
     if (Status failed = step(entry, nameOf(number))) {
         return *failed;
     }
-    return inner_.read(number, position, count);
+    return ForwardingFiles::read(number, position, count);
 }
 
 Status FaultyFiles::write(int number, qint64 position, quint8 byte) {
@@ -66,7 +66,7 @@ Status FaultyFiles::write(int number, qint64 position, quint8 byte) {
     if (Status failed = step(entry, nameOf(number))) {
         return failed;
     }
-    return inner_.write(number, position, byte);
+    return ForwardingFiles::write(number, position, byte);
 }
 
 Status FaultyFiles::writeBlock(int number, qint64 position, const QByteArray& bytes) {
@@ -75,14 +75,14 @@ Status FaultyFiles::writeBlock(int number, qint64 position, const QByteArray& by
     if (Status failed = step(entry, nameOf(number))) {
         return failed;
     }
-    return inner_.writeBlock(number, position, bytes);
+    return ForwardingFiles::writeBlock(number, position, bytes);
 }
 
 Status FaultyFiles::flush(int number) {
     if (Status failed = step(QStringLiteral("flush %1").arg(number), nameOf(number))) {
         return failed;
     }
-    return inner_.flush(number);
+    return ForwardingFiles::flush(number);
 }
 
 Status FaultyFiles::close(int number) {
@@ -90,7 +90,7 @@ Status FaultyFiles::close(int number) {
     if (crashAfter > 0 && steps_ > crashAfter) {
         return failed; // a dead program closes nothing
     }
-    Status closed = inner_.close(number); // a failed close still frees the number
+    Status closed = ForwardingFiles::close(number); // a failed close still frees the number
     return failed ? failed : closed;
 }
 
@@ -98,42 +98,42 @@ Result<FileIdentity> FaultyFiles::identity(int number) {
     if (Status failed = step(QStringLiteral("identity %1").arg(number), nameOf(number))) {
         return *failed;
     }
-    return inner_.identity(number);
+    return ForwardingFiles::identity(number);
 }
 
 Result<FileIdentity> FaultyFiles::identityOf(const QString& fileName) {
     if (Status failed = step(QStringLiteral("stat %1").arg(fileName), fileName)) {
         return *failed;
     }
-    return inner_.identityOf(fileName);
+    return ForwardingFiles::identityOf(fileName);
 }
 
 Status FaultyFiles::lock(int number, std::chrono::milliseconds wait) {
     if (Status failed = step(QStringLiteral("lock %1").arg(number), nameOf(number))) {
         return failed;
     }
-    return inner_.lock(number, wait);
+    return ForwardingFiles::lock(number, wait);
 }
 
 Status FaultyFiles::remove(const QString& fileName) {
     if (Status failed = step(QStringLiteral("remove %1").arg(fileName), fileName)) {
         return failed;
     }
-    return inner_.remove(fileName);
+    return ForwardingFiles::remove(fileName);
 }
 
 Result<QStringList> FaultyFiles::makeFolder(const QString& folder) {
     if (Status failed = step(QStringLiteral("mkdir %1").arg(folder), folder)) {
         return *failed;
     }
-    return inner_.makeFolder(folder);
+    return ForwardingFiles::makeFolder(folder);
 }
 
 Status FaultyFiles::flushFolder(const QString& folder) {
     if (Status failed = step(QStringLiteral("flush folder %1").arg(folder), folder)) {
         return failed;
     }
-    return inner_.flushFolder(folder);
+    return ForwardingFiles::flushFolder(folder);
 }
 
 QStringList FaultyFiles::writes() const {

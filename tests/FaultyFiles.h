@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/FileAccess.h"
+#include "tests/ForwardingFiles.h"
 
 #include <QStringList>
 
@@ -15,9 +15,9 @@ namespace tavrel::test {
 // with the error a failing disk gives, so that every failure a load or save can meet can be
 // shown to be safe. It can also stop the program dead after a chosen call: nothing after it
 // reaches the disk, as when the program is killed there.
-class FaultyFiles : public FileAccess {
+class FaultyFiles : public ForwardingFiles {
 public:
-    explicit FaultyFiles(FileAccess& inner) : inner_(inner) {}
+    explicit FaultyFiles(FileAccess& inner) : ForwardingFiles(inner) {}
 
     QStringList log;
     int failAt = 0;     // this call fails (1-based); 0: none
@@ -29,7 +29,6 @@ public:
     int steps() const { return steps_; }
     QStringList writes() const; // the "write" entries of the log
 
-    int freeFile() override { return inner_.freeFile(); }
     Status open(const QString& fileName, int number, OpenMode mode) override;
     Status create(const QString& fileName, int number) override;
     Result<qint64> length(int number) override;
@@ -50,7 +49,6 @@ private:
     Status step(const QString& entry, const QString& fileName);
     QString nameOf(int number) const;
 
-    FileAccess& inner_;
     int steps_ = 0;
     std::array<QString, kMaxNumber + 1> names_;
 };

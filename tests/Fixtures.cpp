@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/Fixtures.h"
 
+#include "snapshot/WordCodec.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -26,10 +28,7 @@ QList<qint64> positionsOf(const QStringList& controlNames) {
 }
 
 void putField(QByteArray& snapshot, const FieldSpec& field, int value) {
-    snapshot[field.position - 1] = static_cast<char>(value & 0xFF);
-    if (field.width == 2) {
-        snapshot[field.position] = static_cast<char>((value >> 8) & 0xFF);
-    }
+    snapshot.replace(field.position - 1, field.width, storedBytes(value, field.width));
 }
 
 QByteArray fixtureSnapshot(qint64 length) {

@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 #include "editor/frmEditor.h"
 #include "platform/DiskFiles.h"
+#include "snapshot/WordCodec.h"
 #include "tests/Fixtures.h"
 #include "tests/Modals.h"
 
@@ -89,9 +90,10 @@ namespace {
 // A field's bytes in a snapshot: the positions and values that a value stores there.
 Bytes bytesOf(const QString& controlName, int value) {
     const FieldSpec& field = *findField(controlName);
-    Bytes bytes{{field.position, value & 0xFF}};
-    if (field.width == 2) {
-        bytes.insert(field.position + 1, (value >> 8) & 0xFF);
+    const QByteArray stored = storedBytes(value, field.width);
+    Bytes bytes;
+    for (int i = 0; i < field.width; ++i) {
+        bytes.insert(field.position + i, static_cast<quint8>(stored[i]));
     }
     return bytes;
 }

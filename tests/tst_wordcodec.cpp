@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/Conversions.h"
 #include "snapshot/WordCodec.h"
 #include "tests/Fixtures.h"
 #include "tests/MemoryFiles.h"
@@ -97,6 +98,9 @@ void TestWordCodec::putWord() {
     }
     QCOMPARE(files.log, QStringList({"open s.zst 3", QStringLiteral("write 3 %1").arg(at),
                                      QStringLiteral("write 3 %1").arg(at + 1)}));
+    // The encoding the undo record and the fixtures use agrees, both ways.
+    QCOMPARE(storedBytes(storedValue(bytes), 2), bytes);
+    QCOMPARE(double(storedValue(bytes)), roundHalfEven(value));
 }
 
 void TestWordCodec::putWordRefusesValuesOutsideAWord() {

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#include "snapshot/SaveCommit.h"
+
+#include "snapshot/SnapshotFile.h"
+#include "snapshot/WordCodec.h"
+
+namespace tavrel {
+
+namespace {
+
+// Writes the fields in order; touched counts the fields that may have changed, a word whose
+// write failed among them, since its low byte may be written.
+Status writeFields(const OpenFile& snapshot, const std::vector<PlannedWrite>& writes,
+                   std::size_t& touched) {
+    touched = 0;
+    for (const PlannedWrite& write : writes) {
+        const qint64 position = write.field.position;
+        if (write.field.width == 1) {
+            if (Status failed = snapshot.write(position, static_cast<quint8>(write.value))) {
+                return failed;
+            }
+            ++touched;
+            continue;
+        }
+        ++touched;
+        if (Status failed =
+                PutWord(snapshot.files(), snapshot.number(), position, double(write.value))) {
+            return failed;
+        }
+    }
+    return {};
+}
+
+// Puts every touched field's old bytes back, going on past a failed write; what could not
+// be put back stays in the undo record for the next load.
+Error undo(const OpenFile& snapshot, UndoJournal& journal, const UndoRecord& record,
+           std::size_t touched, Error failed) {
+    QStringList notRestored;
+    for (std::size_t i = 0; i < touched && i < record.changes.size(); ++i) {
+        const UndoRecord::Change& change = record.changes[i];
+        if (snapshot.writeBlock(change.position, change.before)) {
+            // A write refused outright changed nothing: then the field is old already.
+            const auto now = snapshot.read(change.position, static_cast<int>(change.before.size()));
+            if (!now.ok() || now.value() != change.before) {
+                notRestored << fieldAtPosition(change.position)->title();
+            }
+        }
+    }
+    if (notRestored.isEmpty()) {
+        if (Status flushed = snapshot.flush()) {
+            notRestored << QStringLiteral("(all of them: %1)").arg(flushed->detail);
+        }
+    }
+    if (notRestored.isEmpty()) {
+        journal.remove(record.path); // if this fails, the next load finds all old
+        failed.detail += QStringLiteral("\nThe snapshot was left as it was.");
+    } else {
+        failed.detail += QStringLiteral("\nThese values could not be put back: %1. The editor "
+                                        "puts them back the next time it loads the snapshot; "
+                                        "if that fails too, restore the snapshot from a copy.")
+                             .arg(notRestored.join(QStringLiteral(", ")));
+    }
+    return failed;
+}
+
+} // namespace
+
+Status commitWrites(const OpenFile& snapshot, UndoJournal& journal, const UndoRecord& record,
+                    const std::vector<PlannedWrite>& writes) {
+    if (Status failed = journal.write(record)) {
+        return failed;
+    }
+    if (Status replaced = checkSameFile(snapshot.files(), snapshot.name(), record.identity)) {
+        journal.remove(record.path);
+        return replaced;
+    }
+    std::size_t touched = 0;
+    Status failed = writeFields(snapshot, writes, touched);
+    if (!failed) {
+        failed = snapshot.flush();
+    }
+    if (!failed) {
+        failed = checkSameFile(snapshot.files(), snapshot.name(), record.identity);
+    }
+    if (!failed) {
+        failed = journal.remove(record.path);
+    }
+    if (!failed) {
+        return {};
+    }
+    return undo(snapshot, journal, record, touched, *failed);
+}
+
+} // namespace tavrel

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+#include "snapshot/SavePlan.h"
+
+#include "platform/Conversions.h"
+#include "snapshot/WordCodec.h"
+
+#include <algorithm>
+
+namespace tavrel {
+
+namespace {
+
+struct Refused {
+    FieldSpec field;
+    QString text;
+    ErrorNumber number;
+};
+
+QString refusalText(const Refused& refused) {
+    return refused.number == ErrorNumber::TypeMismatch
+               ? QStringLiteral("\"%1\" is not a number.").arg(refused.text)
+               : QStringLiteral("\"%1\" is too large or below zero.").arg(refused.text);
+}
+
+// One field: its name and what to type. Several: all of them, so that one round of Save
+// shows every text that needs mending.
+Error refusalError(const std::vector<Refused>& refused) {
+    const Refused& first = refused.front();
+    if (refused.size() == 1) {
+        return makeError(first.number, first.field.title(),
+                         refusalText(first) +
+                             QStringLiteral(" Enter a whole number from 0 to %1 and save again.")
+                                 .arg(first.field.maximum));
+    }
+    QStringList lines;
+    for (const Refused& each : refused) {
+        lines << QStringLiteral("%1: %2 (0 to %3)")
+                     .arg(each.field.title(), refusalText(each))
+                     .arg(each.field.maximum);
+    }
+    return makeError(first.number, QStringLiteral("%1 fields").arg(refused.size()),
+                     QStringLiteral("these texts cannot be saved:\n") +
+                         lines.join(QLatin1Char('\n')) +
+                         QStringLiteral("\nEnter whole numbers in these fields and save again."));
+}
+
+// The field's text as the value its bytes get: a byte through the text-to-byte conversion,
+// a word only when the whole text is its number.
+Result<int> valueOf(const FieldSpec& field, const QString& text) {
+    const auto whole = wholeNumericValue(text);
+    if (!whole.ok()) {
+        return whole.error();
+    }
+    if (field.width == 1) {
+        const auto byte = textToByte(text);
+        if (!byte.ok()) {
+            return byte.error();
+        }
+        return int(byte.value());
+    }
+    if (!fitsWord(whole.value())) {
+        return makeError(ErrorNumber::Overflow, {});
+    }
+    return static_cast<int>(roundHalfEven(whole.value()));
+}
+
+std::vector<FieldSpec> saveOrder() {
+    std::vector<FieldSpec> order = byteSaveOrder();
+    const std::vector<FieldSpec> words = wordSaveOrder();
+    order.insert(order.end(), words.begin(), words.end());
+    return order;
+}
+
+} // namespace
+
+SavePlan planWrites(const FieldTexts& fields, FieldRows only,
+                    const std::function<bool(const FieldSpec&)>& isEdited) {
+    SavePlan plan;
+    std::vector<Refused> refused;
+    // Rows named by a script are its edits, whatever the text they had before.
+    const bool named = !only.all();
+    for (const FieldSpec& field : saveOrder()) {
+        if (!only.test(rowOf(field))) {
+            continue;
+        }
+        const QString text = fields.text(field.controlName());
+        const auto value = valueOf(field, text);
+        if (!value.ok()) {
+            refused.push_back({field, text, value.error().number});
+            continue;
+        }
+        plan.writes.push_back({field, value.value(), named || isEdited(field)});
+    }
+    if (refused.empty()) {
+        return plan;
+    }
+    std::sort(refused.begin(), refused.end(),
+              [](const Refused& a, const Refused& b) { return rowOf(a.field) < rowOf(b.field); });
+    plan.writes.clear();
+    for (const Refused& each : refused) {
+        plan.refused.push_back(each.field);
+    }
+    plan.error = refusalError(refused);
+    return plan;
+}
+
+} // namespace tavrel

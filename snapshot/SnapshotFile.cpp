@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#include "snapshot/SnapshotFile.h"
+
+#include "snapshot/ArchiveSignature.h"
+#include "snapshot/WordCodec.h"
+
+namespace tavrel {
+
+namespace {
+
+// A short file is not a snapshot (perhaps a battery save), and writing into it would extend
+// and corrupt it.
+Status checkLength(const OpenFile& file) {
+    const auto length = file.length();
+    if (!length.ok()) {
+        return length.error();
+    }
+    if (length.value() >= snapshotMinimumLength()) {
+        return {};
+    }
+    return makeError(ErrorNumber::InputPastEnd, file.name(),
+                     QStringLiteral("the file has %1 bytes, but a snapshot has at least %2. "
+                                    "Choose a snapshot file.")
+                         .arg(length.value())
+                         .arg(snapshotMinimumLength()));
+}
+
+// Zstandard archives end in .zst too.
+Status checkNotArchive(const OpenFile& file) {
+    const auto head = file.read(1, kSignatureLength);
+    if (!head.ok()) {
+        return head.error();
+    }
+    const QString kind = archiveKind(head.value());
+    if (kind.isEmpty()) {
+        return {};
+    }
+    return makeError(ErrorNumber::BadFileFormat, file.name(),
+                     QStringLiteral("the file is %1, not a snapshot. Choose a snapshot file "
+                                    "(unpack the archive first if it holds one).")
+                         .arg(kind));
+}
+
+} // namespace
+
+Result<OpenFile> openSnapshot(FileAccess& files, const QString& fileName, OpenMode mode) {
+    auto opened = OpenFile::open(files, fileName, mode);
+    if (!opened.ok()) {
+        return opened;
+    }
+    if (Status wrong = checkLength(opened.value())) {
+        return *wrong;
+    }
+    if (Status archive = checkNotArchive(opened.value())) {
+        return *archive;
+    }
+    return opened;
+}
+
+Result<StoredValues> readValues(const OpenFile& snapshot) {
+    StoredValues values{};
+    for (const FieldSpec& field : loadOrder()) {
+        if (field.width == 1) {
+            const auto byte = snapshot.getByte(field.position);
+            if (!byte.ok()) {
+                return byte.error();
+            }
+            values[rowOf(field)] = byte.value();
+        } else {
+            const auto word = snapshot.getWord(field.position);
+            if (!word.ok()) {
+                return word.error();
+            }
+            values[rowOf(field)] = static_cast<int>(WordToUnsigned(word.value()));
+        }
+    }
+    return values;
+}
+
+Status checkSameFile(FileAccess& files, const QString& fileName, const FileIdentity& identity) {
+    const auto now = files.identityOf(fileName);
+    if (now.ok() && now.value().sameFile(identity)) {
+        return {};
+    }
+    if (!now.ok() && now.error().number != ErrorNumber::FileNotFound) {
+        return now.error();
+    }
+    return makeError(ErrorNumber::PathFileAccess, fileName,
+                     QStringLiteral("the snapshot was replaced during the save (perhaps by the "
+                                    "emulator), so the values were not saved into it. Load it "
+                                    "again to see what it holds now."));
+}
+
+} // namespace tavrel

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Error.h"
+#include "platform/FileAccess.h"
+#include "snapshot/FieldTable.h"
+
+#include <QString>
+
+namespace tavrel {
+
+// Opens a file as a snapshot: it must be long enough for every field and no compressed
+// archive, since reading it would show nonsense and writing it would break it.
+Result<OpenFile> openSnapshot(FileAccess& files, const QString& fileName, OpenMode mode);
+
+// The forty values of an open snapshot, words through the word codec.
+Result<StoredValues> readValues(const OpenFile& snapshot);
+
+// Whether fileName still stands for the file with this identity: an emulator that saves by
+// renaming a new file over the snapshot would otherwise get our values in the file it
+// threw away.
+Status checkSameFile(FileAccess& files, const QString& fileName, const FileIdentity& identity);
+
+} // namespace tavrel
