@@ -43,7 +43,7 @@ const char* const kUsage =
     "Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved, 4 a file\n"
     "error or output that could not be written.\n";
 
-// The fields' maxima as the help names them: "99, 999 or 9999".
+// The fields' distinct maxima, smallest first, as the help names them: "A, B or C".
 QString maximaText() {
     QList<int> maxima;
     for (const FieldSpec& field : partyFields()) {

@@ -25,7 +25,7 @@ bool isDecimalDigit(QChar c) {
 
 int digitValue(QChar c, int radix) {
     const char16_t u = c.unicode();
-    int digit = 99;
+    int digit = -1;
     if (u >= u'0' && u <= u'9') {
         digit = u - u'0';
     } else if (u >= u'a' && u <= u'f') {

@@ -18,7 +18,7 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
 Result<std::unique_ptr<QFile>> createFile(const QString& fileName);
 
 // The error for a failed call on fileName, from the operating system's error code, with
-// what was being done ("cannot write byte 4454") before its own words.
+// what was being done ("cannot write byte 12") before its own words.
 Error systemError(const QString& fileName, int code, const QString& doing = {});
 
 } // namespace tavrel

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "platform/DataFolder.h"
 #include "platform/DiskFiles.h"
 #include "snapshot/ArchiveSignature.h"
 #include "snapshot/Process.h"
 #include "tests/FaultyFiles.h"
 #include "tests/Fixtures.h"
+#include "tests/ForwardingFiles.h"
 #include "tests/MemoryFiles.h"
 
 #include <QDir>
@@ -50,6 +52,7 @@ private slots:
     void recoveryWaitsForAnotherSave();
     void savedButNotShown();
     void diskRefusesAWrite();
+    void writesNothingBesideTheSnapshot();
 
 private:
     QString fixtureFile(const QByteArray& bytes = fixtureSnapshot(20000));
@@ -704,6 +707,76 @@ void TestSaver::diskRefusesAWrite() {
 #else
     QSKIP("needs RLIMIT_FSIZE");
 #endif
+}
+
+namespace {
+
+// Every name a program creates, removes, makes a folder of or opens for writing.
+class NamesWritten final : public ForwardingFiles {
+public:
+    using ForwardingFiles::ForwardingFiles;
+    QStringList names;
+
+    Status open(const QString& fileName, int number, OpenMode mode) override {
+        if (mode == OpenMode::ReadWrite) {
+            names << fileName;
+        }
+        return ForwardingFiles::open(fileName, number, mode);
+    }
+    Status create(const QString& fileName, int number) override {
+        names << fileName;
+        return ForwardingFiles::create(fileName, number);
+    }
+    Status remove(const QString& fileName) override {
+        names << fileName;
+        return ForwardingFiles::remove(fileName);
+    }
+    Result<QStringList> makeFolder(const QString& folder) override {
+        names << folder;
+        return ForwardingFiles::makeFolder(folder);
+    }
+};
+
+} // namespace
+
+// A save, one cut off and the load that mends it write into the snapshot and the program's
+// own data folder only: nothing appears beside the snapshot, where the emulator and the
+// player would find it.
+void TestSaver::writesNothingBesideTheSnapshot() {
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("party.zst"));
+    TAVREL_CHECK_WRITE(path, fixtureSnapshot(20000));
+    DiskFiles disk;
+    NamesWritten files(disk);
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    QVERIFY(!Process(files, pointer).LoadSnapshot(fields, path));
+    fillFields(fields, QStringLiteral("7"));
+    QVERIFY(!statusOf(Process(files, pointer).SaveSnapshot(fields, path)));
+
+    // Killed after its first write into the snapshot; the next load puts the old bytes back.
+    fillFields(fields, QStringLiteral("8"));
+    FaultyFiles counting(files);
+    QVERIFY(!statusOf(Process(counting, pointer).SaveSnapshot(fields, path)));
+    FaultyFiles killed(files);
+    killed.crashAfter =
+        static_cast<int>(counting.log.indexOf(QRegularExpression("^write \\d+ \\d+$"))) + 1;
+    fillFields(fields, QStringLiteral("9"));
+    QVERIFY(statusOf(Process(killed, pointer).SaveSnapshot(fields, path)));
+    for (int number = 1; number <= FileAccess::kMaxNumber; ++number) {
+        disk.close(number); // what the system closes when a program dies
+    }
+    QVERIFY(!Process(files, pointer).LoadSnapshot(fields, path));
+    QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("8"));
+
+    const QString data = QFileInfo(dataFolder(QStringLiteral("undo"))).path() + QLatin1Char('/');
+    QVERIFY(!data.startsWith(folder.path()));
+    QVERIFY(!files.names.filter(QStringLiteral("/undo/")).isEmpty());
+    for (const QString& name : files.names) {
+        QVERIFY2(name == path || name.startsWith(data), qPrintable(name));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("party.zst")});
 }
 
 QTEST_GUILESS_MAIN(TestSaver)
