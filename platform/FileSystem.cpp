@@ -206,7 +206,6 @@ Status flush(NamedFile open) {
 }
 
 Result<FileIdentity> identity(NamedFile open) {
-    QFile& file = open.file;
     return identityOf(open.name);
 }
 

@@ -140,4 +140,24 @@ QStringList FaultyFiles::writes() const {
     return log.filter(QRegularExpression(QStringLiteral("^write ")));
 }
 
+QList<Step> stepsIn(const QStringList& calls) {
+    QList<Step> steps;
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        steps.push_back({static_cast<int>(i) + 1, calls[i]});
+    }
+    return steps;
+}
+
+QList<Step> stepsOf(FaultyFiles& files, const std::function<void()>& action,
+                    const QRegularExpression& endsBefore) {
+    const qsizetype before = files.log.size();
+    action();
+    QStringList calls = files.log.mid(before);
+    if (endsBefore.isValid() && !endsBefore.pattern().isEmpty()) {
+        const qsizetype end = calls.lastIndexOf(endsBefore);
+        calls = end < 0 ? QStringList() : calls.mid(0, end); // no end: no steps to trust
+    }
+    return stepsIn(calls);
+}
+
 } // namespace tavrel::test

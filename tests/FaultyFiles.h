@@ -3,6 +3,8 @@
 
 #include "tests/ForwardingFiles.h"
 
+#include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <array>
@@ -52,5 +54,21 @@ private:
     int steps_ = 0;
     std::array<QString, kMaxNumber + 1> names_;
 };
+
+// One step of an action: its number, 1-based from the action's first call, and the call
+// (its log entry, "write 1 4454").
+struct Step {
+    int number;
+    QString call;
+};
+
+// The first half of "count the steps, then fail or cut each one": runs action once on
+// files, a dry run, and returns the calls it made from there on. With endsBefore, the
+// steps end before the last call it matches as a whole (a save's own steps end before its
+// reload). The caller then runs the action again once per step, failing or cutting it.
+QList<Step> stepsOf(FaultyFiles& files, const std::function<void()>& action,
+                    const QRegularExpression& endsBefore = {});
+// The same steps from a log another program printed.
+QList<Step> stepsIn(const QStringList& calls);
 
 } // namespace tavrel::test

@@ -26,6 +26,8 @@ int main(int argc, char* argv[]) {
     QFile in;
     in.open(stdin, QIODevice::ReadOnly);
     const int status = tavrel::cli::run(QCoreApplication::arguments().mid(1), out, err, files, &in);
-    err << "file operations: " << files.steps() << '\n';
+    for (const QString& call : files.log) {
+        err << "step: " << call << '\n';
+    }
     return status;
 }

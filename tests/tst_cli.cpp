@@ -3,6 +3,8 @@
 #include "editor/frmEditor.h"
 #include "platform/DiskFiles.h"
 #include "snapshot/WordCodec.h"
+#include "tests/BadFiles.h"
+#include "tests/FaultyFiles.h"
 #include "tests/Fixtures.h"
 #include "tests/Modals.h"
 
@@ -26,6 +28,8 @@ class TestCli : public QObject {
 private slots:
     void initTestCase();
     void commands_data();
+    void refusesBadFiles_data();
+    void refusesBadFiles();
     void commands();
     void copiesAPartyThroughJson();
     void jsonMatchesTheWindow();
@@ -232,17 +236,6 @@ void TestCli::commands_data() {
     QTest::newRow("show an empty name")
         << QStringList{"show", "--json", ""} << QByteArray() << Bytes{} << 2 << ""
         << "name is empty" << Bytes{};
-    QTest::newRow("missing file") << QStringList{"show", "missing.zst"} << QByteArray() << Bytes{}
-                                  << 4 << ""
-                                  << "Error 53: File not found." << Bytes{};
-    // A Zstandard archive is named *.zst too: neither shown nor written into.
-    const Bytes zstd{{1, 0x28}, {2, 0xB5}, {3, 0x2F}, {4, 0xFD}};
-    QTest::newRow("set on a Zstandard archive")
-        << QStringList{"set", "FILE", "p1LVL=5"} << QByteArray() << zstd << 4 << ""
-        << "is a Zstandard archive, not a snapshot" << Bytes{};
-    QTest::newRow("show a gzip archive")
-        << QStringList{"show", "FILE"} << QByteArray() << Bytes{{1, 0x1F}, {2, 0x8B}} << 4 << ""
-        << "Error 321: Invalid file format." << Bytes{};
     QTest::newRow("set from a JSON file that is not there")
         << QStringList{"set", "--json", "none.json", "FILE"} << QByteArray() << Bytes{} << 2 << ""
         << "cannot read the JSON from \"none.json\": Error 53" << Bytes{};
@@ -411,23 +404,53 @@ void TestCli::killedAtEveryStep() {
     const Run dry = run(arguments, QStringLiteral(TAVREL_KILLABLE_CLI));
     QCOMPARE(dry.status, 0);
     QCOMPARE(readFile(path), saved);
-    const int steps = dry.err.section(QStringLiteral("file operations: "), 1).toInt();
-    QVERIFY(steps > 100);
-    for (int step = 1; step <= steps; ++step) {
+    QStringList calls;
+    for (const QString& line : dry.err.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("step: "))) {
+            calls << line.mid(6);
+        }
+    }
+    const QList<Step> steps = stepsIn(calls);
+    QVERIFY(steps.size() > 100);
+    for (const Step& step : steps) {
+        const QString where = QStringLiteral("step %1 (%2)").arg(step.number).arg(step.call);
         QVERIFY(writeFile(path, before));
-        const Run killed = run(arguments, QStringLiteral(TAVREL_KILLABLE_CLI), step);
-        QVERIFY2(killed.killed, qPrintable(QStringLiteral("step %1 was not killed").arg(step)));
+        const Run killed = run(arguments, QStringLiteral(TAVREL_KILLABLE_CLI), step.number);
+        QVERIFY2(killed.killed, qPrintable(where + " was not killed"));
         const Run shown = run({QStringLiteral("show"), path});
         QCOMPARE(shown.status, 0);
         const QByteArray after = readFile(path);
         QVERIFY2(after == before || after == saved,
-                 qPrintable(QStringLiteral("killed at step %1: %2 bytes differ from the old")
-                                .arg(step)
+                 qPrintable(QStringLiteral("killed at %1: %2 bytes differ from the old")
+                                .arg(where)
                                 .arg(differences(before, after).size())));
         if (after == before && !shown.err.isEmpty()) {
             QVERIFY2(shown.err.contains(QStringLiteral("were put back")), qPrintable(shown.err));
         }
     }
+}
+
+void TestCli::refusesBadFiles_data() {
+    addBadFileRows();
+}
+
+// show and set refuse a file that is no snapshot with exit 4 and what it is, and never
+// write into it.
+void TestCli::refusesBadFiles() {
+    QFETCH(int, bad);
+    const MadeBadFile made(bad);
+    QVERIFY(made.made);
+    const BadFile& file = made.file;
+    const QString& path = made.path;
+    for (const QStringList& arguments : {QStringList{"show", path}, {"set", path, "p1LVL=5"}}) {
+        const Run result = runHere(arguments);
+        QCOMPARE(result.status, int(cli::FileError));
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.err.contains(QStringLiteral("Error %1").arg(file.error)) &&
+                     result.err.contains(file.says),
+                 qPrintable(result.err));
+    }
+    QVERIFY(made.unchanged());
 }
 
 // Two scripts set different slots of one snapshot at the same time: both edits land.

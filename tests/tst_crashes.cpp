@@ -93,19 +93,23 @@ void TestCrashes::cutOffSave_data() {
     const auto dry = saveCutOffAfter(std::nullopt);
     QVERIFY(dry->disk.value(kName) == savedSnapshot());
     // The save's own steps: up to the reload's look for an undo record.
-    const auto steps = dry->log.lastIndexOf("stat " + recordOf(kName));
-    const QStringList saving = dry->log.mid(0, steps);
+    const QList<Step> steps =
+        stepsIn(dry->log.mid(0, dry->log.lastIndexOf("stat " + recordOf(kName))));
+    QStringList saving;
+    for (const Step& step : steps) {
+        saving << step.call;
+    }
     // The commit point: the last step of the save that touches the undo folder.
     const qsizetype commit = std::max(saving.lastIndexOf("remove " + recordOf(kName)),
                                       saving.lastIndexOf("flush folder " + kUndo)) +
                              1;
     for (const bool powerCut : {false, true}) {
-        for (int step = 0; step < steps; ++step) {
-            const QString what = step == 0 ? QStringLiteral("before anything")
-                                           : dry->log[step - 1].remove(kUndo + QLatin1Char('/'));
-            QTest::addRow("%s after step %d: %s", powerCut ? "power cut" : "kill", step,
-                          qPrintable(what))
-                << powerCut << step << (step >= commit);
+        const char* how = powerCut ? "power cut" : "kill";
+        QTest::addRow("%s before anything", how) << powerCut << 0 << false;
+        for (const Step& step : steps) {
+            QTest::addRow("%s after step %d: %s", how, step.number,
+                          qPrintable(QString(step.call).remove(kUndo + QLatin1Char('/'))))
+                << powerCut << step.number << (step.number >= commit);
         }
         QTest::addRow("%s after the save returned", powerCut ? "power cut" : "kill")
             << powerCut << -1 << true;
@@ -272,17 +276,21 @@ void TestCrashes::failedPutBackKeepsTheRecord() {
     const auto copy = disk->afterKill();
     FaultyFiles dry(*copy);
     Status status;
-    loadAgain(dry, status);
+    const QList<Step> steps = stepsOf(dry, [&] { loadAgain(dry, status); });
     QVERIFY(!status);
-    const qsizetype step = dry.log.indexOf(QRegularExpression(failing));
-    QVERIFY2(step >= 0, qPrintable(dry.log.join(QLatin1Char('\n'))));
+    const auto step = std::find_if(steps.begin(), steps.end(), [&](const Step& each) {
+        return QRegularExpression(QRegularExpression::anchoredPattern(failing))
+            .match(each.call)
+            .hasMatch();
+    });
+    QVERIFY2(step != steps.end(), qPrintable(dry.log.join(QLatin1Char('\n'))));
     // The first value put back: named whichever step fails.
     const QString firstPutBack = dry.log.filter(QRegularExpression("^write 1 ")).value(0);
     const QString named =
         fieldAtPosition(firstPutBack.section(QLatin1Char(' '), 2, 2).toInt())->title();
 
     FaultyFiles refusing(*disk);
-    refusing.failAt = static_cast<int>(step) + 1;
+    refusing.failAt = step->number;
     const QStringList told = loadAgain(refusing, status);
     QVERIFY(status);
     QVERIFY2(status->text().contains(QStringLiteral("could not be put back")) &&

@@ -2,6 +2,7 @@
 #include "editor/frmEditor.h"
 #include "platform/DiskFiles.h"
 #include "platform/widgets/OpenFileDialog.h"
+#include "tests/BadFiles.h"
 #include "tests/Fixtures.h"
 #include "tests/Modals.h"
 
@@ -524,14 +525,14 @@ void TestEditorCommands::refusedDrops_data() {
     QTest::newRow("two files") << QList<QUrl>{local, local} << "Drop one snapshot file";
     QTest::newRow("web address") << QList<QUrl>{QUrl(QStringLiteral("https://example.org/a.zst"))}
                                  << "Drop one snapshot file";
-    QTest::newRow("missing file") << QList<QUrl>{QUrl::fromLocalFile(dir_.filePath("none.zst"))}
-                                  << "Error 53";
-    QTest::newRow("too short") << QList<QUrl>{QUrl::fromLocalFile(snapshot(fixtureSnapshot(8192)))}
-                               << "Error 62";
-    QTest::newRow("Zstandard archive")
-        << QList<QUrl>{QUrl::fromLocalFile(
-               snapshot(QByteArray("\x28\xB5\x2F\xFD", 4) + fixtureSnapshot().mid(4)))}
-        << "is a Zstandard archive, not a snapshot";
+    // Each in a folder of its own, since the rows are all made before the first runs.
+    for (const BadFile& file : badFiles()) {
+        const QString folder = dir_.filePath(QStringLiteral("drop %1").arg(file.row));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = file.pathIn(folder);
+        QVERIFY(file.make(path));
+        QTest::newRow(qPrintable(file.row)) << QList<QUrl>{QUrl::fromLocalFile(path)} << file.says;
+    }
 }
 
 void TestEditorCommands::refusedDrops() {

@@ -3,6 +3,7 @@
 #include "platform/DataFolder.h"
 #include "platform/DiskFiles.h"
 #include "platform/widgets/OpenFileDialog.h"
+#include "tests/BadFiles.h"
 #include "tests/FaultyFiles.h"
 #include "tests/Fixtures.h"
 #include "tests/Modals.h"
@@ -48,8 +49,10 @@ class TestEditorFaults : public QObject {
 private slots:
     void everyFailingStep_data();
     void everyFailingStep();
-    void badFiles_data();
-    void badFiles();
+    void refusesBadFiles_data();
+    void refusesBadFiles();
+    void changesBeforeSave_data();
+    void changesBeforeSave();
     void cutOffSaveIsUndoneAtLoad();
 
 private:
@@ -76,19 +79,19 @@ void TestEditorFaults::everyFailingStep_data() {
         FaultyFiles& files = loaded.files;
         Process& process = loaded.process;
         MemoryFields& fields = loaded.fields;
-        const int before = files.steps();
-        if (save) {
-            QVERIFY(process.SaveSnapshot(fields, path).ok());
-        } else {
-            QVERIFY(!process.LoadSnapshot(fields, path));
-        }
-        for (int step = 1; step <= files.steps() - before; ++step) {
+        bool done = false;
+        const QList<Step> steps = stepsOf(files, [&] {
+            done = save ? process.SaveSnapshot(fields, path).ok()
+                        : !process.LoadSnapshot(fields, path);
+        });
+        QVERIFY(done);
+        for (const Step& step : steps) {
             const QString name = QStringLiteral("%1 step %2: %3")
                                      .arg(save ? "Save" : "Load")
-                                     .arg(step)
-                                     .arg(files.log[before + step - 1].remove(path).remove(
+                                     .arg(step.number)
+                                     .arg(QString(step.call).remove(path).remove(
                                          dataFolder(QStringLiteral("undo")) + QLatin1Char('/')));
-            QTest::newRow(qPrintable(name)) << save << step;
+            QTest::newRow(qPrintable(name)) << save << step.number;
         }
     }
 }
@@ -135,81 +138,66 @@ void TestEditorFaults::everyFailingStep() {
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
-void TestEditorFaults::badFiles_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("loads");
-    QTest::addColumn<QString>("afterLoad"); // what happens to the file before Save
-    QTest::addColumn<QString>("says");      // in the error, empty when it works
-
-    QTest::newRow("missing path") << "missing" << false << ""
-                                  << "Error 53";
-    QTest::newRow("folder") << "folder" << false << ""
-                            << "a folder";
-#ifdef Q_OS_UNIX
-    QTest::newRow("fifo") << "fifo" << false << ""
-                          << "a pipe";
-    QTest::newRow("character device") << "device" << false << ""
-                                      << "device";
-#endif
-    QTest::newRow("empty file") << "empty" << false << ""
-                                << "has 0 bytes";
-    QTest::newRow("11674 bytes") << "short" << false << ""
-                                 << "has 11674 bytes";
-    QTest::newRow("spaces and non-ASCII") << QString::fromUtf8("Ærø sauvé ✓.zst") << true << ""
-                                          << "";
-    QTest::newRow("deleted before save") << "snapshot" << true << "delete"
-                                         << "Error 53";
-    QTest::newRow("truncated before save") << "snapshot" << true << "truncate"
-                                           << "Error 62";
-    QTest::newRow("replaced by a folder") << "snapshot" << true << "folder"
-                                          << "a folder";
-    QTest::newRow("made read-only") << "snapshot" << true << "read-only"
-                                    << "Error 70";
+void TestEditorFaults::refusesBadFiles_data() {
+    addBadFileRows();
 }
 
-void TestEditorFaults::badFiles() {
-    QFETCH(QString, kind);
-    QFETCH(bool, loads);
-    QFETCH(QString, afterLoad);
-    QFETCH(QString, says);
-    QString path = newPath(QStringLiteral("%1-%2").arg(++files_).arg(kind));
-    if (kind == QLatin1String("folder")) {
-        QVERIFY(QDir().mkpath(path));
-    } else if (kind == QLatin1String("device")) {
-        path = QStringLiteral("/dev/null");
-#ifdef Q_OS_UNIX
-    } else if (kind == QLatin1String("fifo")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-#endif
-    } else if (kind == QLatin1String("empty")) {
-        QVERIFY(writeFile(path, {}));
-    } else if (kind == QLatin1String("short")) {
-        QVERIFY(writeFile(path, fixtureSnapshot(snapshotMinimumLength() - 1)));
-    } else if (kind != QLatin1String("missing")) {
-        QVERIFY(writeFile(path, fixtureSnapshot()));
-    }
-    // Only a regular file is read here: opening a pipe would wait for a writer.
-    const QByteArray contents = QFileInfo(path).isFile() ? readFile(path) : QByteArray();
-    const bool existed = QFileInfo::exists(path);
-
+// A file that is no snapshot is refused with a message that says what it is; the window
+// keeps the player's edits and no file name, and the file stays as it was.
+void TestEditorFaults::refusesBadFiles() {
+    QFETCH(int, bad);
+    const MadeBadFile made(bad);
+    QVERIFY(made.made);
+    const BadFile& file = made.file;
+    const QString& path = made.path;
     DiskFiles disk;
     frmEditor window(disk);
     window.setText(QStringLiteral("p3DEF"), QStringLiteral("11"));
     Modals modals;
-    if (!loads) {
-        modals.ok();
-    }
-    QCOMPARE(window.loadFile(path), loads);
-    if (!loads) {
-        QVERIFY2(modals.seen.value(0).text.contains(says), qPrintable(modals.seen.value(0).text));
-        QCOMPARE(window.text(QStringLiteral("p3DEF")), QStringLiteral("11"));
-        QVERIFY(window.OSdlg().FileName().isEmpty());
-        QCOMPARE(QFileInfo::exists(path), existed);
-        if (QFileInfo(path).isFile()) {
-            QCOMPARE(readFile(path), contents);
-        }
-        return;
-    }
+    modals.ok();
+    QVERIFY(!window.loadFile(path));
+    QVERIFY(modals.done());
+    const QString message = modals.seen.value(0).text;
+    QVERIFY2(message.contains(file.says) &&
+                 message.contains(QStringLiteral("Error %1").arg(file.error)),
+             qPrintable(message));
+    QCOMPARE(window.text(QStringLiteral("p3DEF")), QStringLiteral("11"));
+    QVERIFY(window.OSdlg().FileName().isEmpty());
+    QVERIFY(made.unchanged());
+}
+
+void TestEditorFaults::changesBeforeSave_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("afterLoad"); // what happens to the file before Save
+    QTest::addColumn<QString>("says");      // in the error, empty when it works
+
+    QTest::newRow("spaces and non-ASCII") << QString::fromUtf8("Ærø sauvé ✓.zst") << ""
+                                          << "";
+    QTest::newRow("deleted before save") << "snapshot"
+                                         << "delete"
+                                         << "Error 53";
+    QTest::newRow("truncated before save") << "snapshot"
+                                           << "truncate"
+                                           << "Error 62";
+    QTest::newRow("replaced by a folder") << "snapshot"
+                                          << "folder"
+                                          << "a folder";
+    QTest::newRow("made read-only") << "snapshot"
+                                    << "read-only"
+                                    << "Error 70";
+}
+
+// A snapshot that loads, and then changes before Save.
+void TestEditorFaults::changesBeforeSave() {
+    QFETCH(QString, kind);
+    QFETCH(QString, afterLoad);
+    QFETCH(QString, says);
+    const QString path = newPath(QStringLiteral("%1-%2").arg(++files_).arg(kind));
+    QVERIFY(writeFile(path, fixtureSnapshot()));
+    DiskFiles disk;
+    frmEditor window(disk);
+    QVERIFY(window.loadFile(path));
+    Modals modals;
 
     window.setText(QStringLiteral("p3DEF"), QStringLiteral("11"));
     QByteArray expected = fixtureSnapshot();

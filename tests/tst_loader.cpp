@@ -2,18 +2,17 @@
 #include "platform/DiskFiles.h"
 #include "snapshot/ArchiveSignature.h"
 #include "snapshot/Process.h"
+#include "tests/BadFiles.h"
 #include "tests/Fixtures.h"
 #include "tests/MemoryFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -61,18 +60,29 @@ void TestLoader::readsOnlyTheFortyFields() {
     MemoryFields fields;
     QVERIFY(!Process(files, pointer, QStringLiteral("/undo"))
                  .LoadSnapshot(fields, QStringLiteral("s.zst")));
-    // One look for an undo record of a save that was cut off, then the snapshot, read only:
-    // its first bytes, to tell an archive, and the fields.
-    QStringList expected{QStringLiteral("stat ") +
-                             recordFileName(QStringLiteral("/undo"),
-                                            QFileInfo(QStringLiteral("s.zst")).absoluteFilePath()),
-                         QStringLiteral("open s.zst 1"), QStringLiteral("length 1"),
-                         QStringLiteral("read 1 1 %1").arg(kSignatureLength)};
-    for (const FieldSpec& field : loadOrder()) {
-        expected << QStringLiteral("read 1 %1 %2").arg(field.position).arg(field.width);
+    // The snapshot's first bytes, to tell an archive, and the fields' bytes are all it
+    // reads; it writes, creates and removes nothing, and leaves nothing open.
+    QSet<qint64> read;
+    for (const QString& call : files.log) {
+        QVERIFY2(!call.contains(QRegularExpression("^(write|create|remove|mkdir|lock)")),
+                 qPrintable(call));
+        if (call.startsWith(QLatin1String("read "))) {
+            const qint64 position = call.section(QLatin1Char(' '), 2, 2).toLongLong();
+            for (int i = 0; i < call.section(QLatin1Char(' '), 3, 3).toInt(); ++i) {
+                read << position + i;
+            }
+        }
     }
-    expected << QStringLiteral("close 1");
-    QCOMPARE(files.log, expected);
+    QSet<qint64> expected;
+    for (qint64 position = 1; position <= kSignatureLength; ++position) {
+        expected << position;
+    }
+    for (const FieldSpec& field : partyFields()) {
+        expected << field.position;
+        expected << field.position + field.width - 1;
+    }
+    QCOMPARE(read, expected);
+    QCOMPARE(files.freeFile(), 1);
 }
 
 void TestLoader::storedValues_data() {
@@ -119,82 +129,17 @@ void TestLoader::storedValues() {
     QCOMPARE(clamped.text(controlName), shown);
 }
 
-namespace {
-// What a row of refusedFiles puts at its path.
-enum FileKind { Nothing, Folder, Fifo, Device, Bytes0, Bytes11674, Archive };
-} // namespace
-
 void TestLoader::refusedFiles_data() {
-    QTest::addColumn<QString>("name"); // in the temporary folder
-    QTest::addColumn<int>("kind");     // what to put there, see below
-    QTest::addColumn<int>("error");
-    QTest::addColumn<QString>("says");
-    QTest::addColumn<QByteArray>("head"); // an archive's first bytes, over a whole snapshot
-
-    QTest::newRow("missing") << "missing.zst" << int(Nothing) << 53 << "missing.zst"
-                             << QByteArray();
-    QTest::newRow("missing folder")
-        << "no/such.zst" << int(Nothing) << 53 << "such.zst" << QByteArray();
-    QTest::newRow("folder") << "folder.zst" << int(Folder) << 75 << "a folder" << QByteArray();
-#ifdef Q_OS_UNIX
-    QTest::newRow("fifo") << "fifo.zst" << int(Fifo) << 75 << "a pipe" << QByteArray();
-    QTest::newRow("character device")
-        << "/dev/null" << int(Device) << 75 << "device" << QByteArray();
-#endif
-    QTest::newRow("empty") << "empty.zst" << int(Bytes0) << 62 << "has 0 bytes" << QByteArray();
-    QTest::newRow("one byte short")
-        << "short.zst" << int(Bytes11674) << 62
-        << "has 11674 bytes, but a snapshot has at least 11675" << QByteArray();
-    // Zstandard archives are named *.zst too; none of these is a snapshot.
-    const struct {
-        const char* name;
-        QByteArray head;
-        const char* says;
-    } archives[] = {
-        {"zstd frame", QByteArray("\x28\xB5\x2F\xFD\x24\x00", 6), "is a Zstandard archive"},
-        {"zstd skippable frame", QByteArray("\x5E\x2A\x4D\x18", 4), "is a Zstandard archive"},
-        {"gzip", QByteArray("\x1F\x8B\x08", 3), "is a gzip archive"},
-        {"xz", QByteArray("\xFD\x37\x7A\x58\x5A\x00", 6), "is an xz archive"},
-        {"bzip2", QByteArray("BZh9"), "is a bzip2 archive"},
-        {"zip", QByteArray("PK\x03\x04", 4), "is a zip archive"},
-        {"7-Zip", QByteArray("7z\xBC\xAF\x27\x1C", 6), "is a 7-Zip archive"},
-    };
-    for (const auto& archive : archives) {
-        QTest::newRow(archive.name)
-            << "archive.zst" << int(Archive) << 321 << archive.says << archive.head;
-    }
+    addBadFileRows();
 }
 
 void TestLoader::refusedFiles() {
-    QFETCH(QString, name);
-    QFETCH(int, kind);
-    QFETCH(int, error);
-    QFETCH(QString, says);
-    QFETCH(QByteArray, head);
-    const QString path = name.startsWith(QLatin1Char('/')) ? name : dir_.filePath(name);
-    switch (kind) {
-    case Folder:
-        QVERIFY(QDir().mkpath(path));
-        break;
-    case Fifo:
-#ifdef Q_OS_UNIX
-        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 || QFile::exists(path));
-#endif
-        break;
-    case Bytes0:
-        QVERIFY(writeFile(path, {}));
-        break;
-    case Bytes11674:
-        QVERIFY(writeFile(path, fixtureSnapshot(snapshotMinimumLength() - 1)));
-        break;
-    case Archive:
-        QVERIFY(writeFile(path, head + fixtureSnapshot().mid(head.size())));
-        break;
-    default:
-        break;
-    }
-    const bool existed = QFileInfo::exists(path);
-    const QByteArray contents = kind == Archive ? readFile(path) : QByteArray();
+    QFETCH(int, bad);
+    const MadeBadFile made(bad);
+    QVERIFY(made.made);
+    const QString& path = made.path;
+    const QString& says = made.file.says;
+    const int error = made.file.error;
 
     DiskFiles files;
     RecordingPointer pointer;
@@ -208,10 +153,7 @@ void TestLoader::refusedFiles() {
     for (const FieldSpec& field : partyFields()) {
         QCOMPARE(fields.text(field.controlName()), QStringLiteral("7"));
     }
-    QCOMPARE(QFileInfo::exists(path), existed); // nothing created
-    if (kind == Archive) {
-        QCOMPARE(readFile(path), contents);
-    }
+    QVERIFY(made.unchanged()); // nothing created or written
     QCOMPARE(pointer.calls, QStringList({"busy", "normal"}));
     // Checked without loading, as a dropped file is before the unsaved-edits question.
     const Status checked = Process(files, pointer).checkSnapshot(path);

@@ -3,6 +3,7 @@
 #include "platform/DiskFiles.h"
 #include "snapshot/ArchiveSignature.h"
 #include "snapshot/Process.h"
+#include "tests/BadFiles.h"
 #include "tests/FaultyFiles.h"
 #include "tests/Fixtures.h"
 #include "tests/ForwardingFiles.h"
@@ -269,31 +270,26 @@ void TestSaver::refusesEveryBadText() {
 }
 
 void TestSaver::refusesFiles_data() {
-    QTest::addColumn<QByteArray>("contents"); // empty: no file at all
-    QTest::addColumn<int>("error");
-    QTest::newRow("removed since loaded") << QByteArray() << 53;
-    QTest::newRow("truncated since loaded") << fixtureSnapshot(8192) << 62;
-    QTest::newRow("an archive since loaded")
-        << QByteArray("\x28\xB5\x2F\xFD", 4) + fixtureSnapshot(20000).mid(4) << 321;
+    addBadFileRows();
 }
 
+// A file that is no snapshot (perhaps it became one of these since it was loaded) is
+// refused before anything is written, and stays exactly as it is.
 void TestSaver::refusesFiles() {
-    QFETCH(QByteArray, contents);
-    QFETCH(int, error);
-    const QString path = dir_.filePath(QStringLiteral("changed.zst"));
-    QFile::remove(path);
-    if (!contents.isEmpty()) {
-        QVERIFY(writeFile(path, contents));
-    }
+    QFETCH(int, bad);
+    const MadeBadFile made(bad);
+    QVERIFY(made.made);
+    const BadFile& file = made.file;
+    const QString& path = made.path;
     DiskFiles files;
     NoScreenPointer pointer;
     MemoryFields fields;
     fillFields(fields, QStringLiteral("1"));
     const Status status = statusOf(Process(files, pointer).SaveSnapshot(fields, path));
     QVERIFY(status);
-    QCOMPARE(status->code(), error);
-    QCOMPARE(QFileInfo::exists(path), !contents.isEmpty());
-    QCOMPARE(readFile(path), contents);
+    QCOMPARE(status->code(), file.error);
+    QVERIFY2(status->text().contains(file.says), qPrintable(status->text()));
+    QVERIFY(made.unchanged());
     QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("1"));
     QCOMPARE(files.freeFile(), 1);
 }
@@ -333,16 +329,18 @@ void TestSaver::failedStepLeavesFileAsItWas() {
     };
     MemoryFiles counting;
     MemoryFields unused;
-    QVERIFY(!save(counting, unused));
-    const qsizetype saveSteps = counting.log.lastIndexOf(QRegularExpression("stat /undo/.*"));
-    QVERIFY(saveSteps > 100);
+    Status dry;
+    const QList<Step> steps = stepsOf(
+        counting, [&] { dry = save(counting, unused); }, QRegularExpression("stat /undo/.*"));
+    QVERIFY(!dry);
+    QVERIFY(steps.size() > 100);
 
-    for (int step = 1; step <= saveSteps; ++step) {
+    for (const Step& step : steps) {
         MemoryFiles files;
-        files.failAt = step;
+        files.failAt = step.number;
         MemoryFields fields;
         const Status status = save(files, fields);
-        const QString where = QStringLiteral("step %1 (%2)").arg(step).arg(files.log[step - 1]);
+        const QString where = QStringLiteral("step %1 (%2)").arg(step.number).arg(step.call);
         if (!status) {
             QVERIFY2(files.disk[name] == saved, qPrintable(where));
             continue;
@@ -355,7 +353,7 @@ void TestSaver::failedStepLeavesFileAsItWas() {
         QCOMPARE(files.freeFile(), 1);
         QVERIFY2(files.disk.keys().filter(QStringLiteral("/undo/")).isEmpty(), qPrintable(where));
         const bool wroteSnapshot =
-            !files.log.mid(0, step).filter(QRegularExpression("^write 1 ")).isEmpty();
+            !files.log.mid(0, step.number).filter(QRegularExpression("^write 1 ")).isEmpty();
         QVERIFY2(status->text().contains(QStringLiteral("left as it was")) == wroteSnapshot,
                  qPrintable(where + ": " + status->text()));
     }
