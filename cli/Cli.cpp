@@ -2,6 +2,8 @@
 #include "cli/Cli.h"
 
 #include "cli/Assignments.h"
+#include "cli/HistoryCommands.h"
+#include "cli/Report.h"
 #include "cli/Show.h"
 #include "snapshot/Process.h"
 
@@ -61,30 +63,11 @@ QString maximaText() {
                            : texts.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
-int usage(QTextStream& err, const QString& problem) {
-    err << "tavrel-cli: " << problem << "\nSee tavrel-cli --help for how to use it.\n";
-    return BadUsage;
-}
-
-int failure(QTextStream& err, const QString& whatFailed, const Error& error) {
-    err << whatFailed << '\n' << error.text() << '\n';
-    const bool badValue =
-        error.number == ErrorNumber::TypeMismatch || error.number == ErrorNumber::Overflow;
-    return badValue ? BadValue : FileError;
-}
-
-int refused(QTextStream& err, const Refusal& refusal) {
-    if (!refusal.badValue) {
-        return usage(err, refusal.message);
-    }
-    err << "tavrel-cli: " << refusal.message << '\n';
-    return BadValue;
-}
-
 // What the program was asked: its options and its words after them.
 struct Request {
     bool json = false;
     bool asTyped = false;
+    bool force = false;
     QStringList words;
 };
 
@@ -92,9 +75,10 @@ std::variant<Request, QString> parse(const QStringList& arguments, QTextStream& 
     QCommandLineParser parser;
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption asTyped(QStringLiteral("as-typed"));
+    const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({json, asTyped, help, version});
+    parser.addOptions({json, asTyped, force, help, version});
     if (!parser.parse(QStringList{QStringLiteral("tavrel-cli")} + arguments)) {
         return parser.errorText();
     }
@@ -106,28 +90,12 @@ std::variant<Request, QString> parse(const QStringList& arguments, QTextStream& 
         out << "tavrel-cli " TAVREL_VERSION "\n";
         return QString();
     }
-    return Request{parser.isSet(json), parser.isSet(asTyped), parser.positionalArguments()};
-}
-
-// Standard output that could not take everything (a full disk, a closed pipe) is a failure:
-// a script must not take half a table for the whole.
-int finish(QTextStream& out, QTextStream& err) {
-    out.flush();
-    if (out.status() != QTextStream::Ok) {
-        err << "tavrel-cli: the output could not be written (a full disk or a closed pipe?)\n";
-        return FileError;
-    }
-    return Ok;
-}
-
-Process makeProcess(FileAccess& files, NoScreenPointer& pointer, QTextStream& err) {
-    Process process(files, pointer);
-    process.setNotify([&err](const QString& message) { err << message << Qt::endl; });
-    return process;
+    return Request{parser.isSet(json), parser.isSet(asTyped), parser.isSet(force),
+                   parser.positionalArguments()};
 }
 
 int show(const Request& request, QTextStream& out, QTextStream& err, FileAccess& files) {
-    if (request.words.size() != 2 || request.asTyped) {
+    if (request.words.size() != 2 || request.asTyped || request.force) {
         return usage(err, QStringLiteral("show takes one snapshot, and --json at most"));
     }
     const QString& fileName = request.words[1];
@@ -183,7 +151,8 @@ std::variant<Assignments, Refusal> readAssignments(const Request& request, FileA
 }
 
 int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* in) {
-    const bool shape = request.json ? request.words.size() == 3 : request.words.size() >= 3;
+    const bool shape =
+        (request.json ? request.words.size() == 3 : request.words.size() >= 3) && !request.force;
     if (!shape) {
         return usage(err, request.json ? QStringLiteral("set --json takes a JSON file (or -) and a "
                                                         "snapshot")
@@ -222,11 +191,23 @@ int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* 
     if (!saved.ok()) {
         return failure(err, QStringLiteral("The snapshot was not saved."), saved.error());
     }
-    if (saved.value() == SaveOutcome::SavedNotShown) {
-        err << "The values were saved, but reading them back failed.\n"
-            << process.readBackError()->text() << '\n';
-    }
+    tellAfterSave(err, process, saved.value());
     return Ok;
+}
+
+int revert(const Request& request, QTextStream& err, FileAccess& files) {
+    const qsizetype count = request.words.size();
+    if (count < 2 || count > 3 || request.asTyped || request.json) {
+        return usage(err, QStringLiteral("revert takes a snapshot and a save's number at most, "
+                                         "and --force"));
+    }
+    bool ok = true;
+    const int number = count == 3 ? request.words[2].toInt(&ok) : 1;
+    if (!ok || number < 1) {
+        return usage(err, QStringLiteral("\"%1\" is not the number of a save in the history")
+                              .arg(request.words[2]));
+    }
+    return cli::revert(request.words[1], number, request.force, err, files);
 }
 
 } // namespace
@@ -244,6 +225,15 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err, FileAc
     }
     if (command == QLatin1String("set")) {
         return set(request, err, files, in);
+    }
+    if (command == QLatin1String("history")) {
+        if (request.words.size() != 2 || request.asTyped || request.force) {
+            return usage(err, QStringLiteral("history takes one snapshot, and --json at most"));
+        }
+        return history(request.words[1], request.json, out, err, files);
+    }
+    if (command == QLatin1String("revert")) {
+        return revert(request, err, files);
     }
     return usage(err, command.isEmpty() ? QStringLiteral("no command given")
                                         : QStringLiteral("unknown command \"%1\"").arg(command));

@@ -168,6 +168,11 @@ bool frmEditor::saveSnapshot() {
                   QStringLiteral("The values were saved, but they could not be read back to "
                                  "be shown again. Load the snapshot again to see them."),
                   *process_.readBackError());
+    } else if (const Status& history = process_.historyError()) {
+        showError(this,
+                  QStringLiteral("The values were saved, but the history of this snapshot could "
+                                 "not be written, so this save cannot be reverted from it."),
+                  *history);
     } else {
         msgBox(this, QStringLiteral("Saved!"));
     }

@@ -5,11 +5,16 @@
 #include "snapshot/SnapshotFile.h"
 #include "snapshot/WordCodec.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace tavrel {
+
+QString Process::historyFolderBeside(const QString& undoFolder) {
+    return QFileInfo(undoFolder).path() + QStringLiteral("/history");
+}
 
 // Told once the pointer is normal again: the window shows each in a box.
 void Process::passOnNotices() {
@@ -157,6 +162,41 @@ std::vector<Conflict> Process::sortOut(std::vector<PlannedWrite>& writes, const 
     return conflicts;
 }
 
+// A field whose value in the file is no longer the one asked for is left alone: a revert
+// must not undo what the emulator or another save wrote since.
+void Process::keepOnlyIfStill(std::vector<PlannedWrite>& writes, const StoredValues& now) {
+    leftAlone_.clear();
+    if (!onlyIfStill_) {
+        return;
+    }
+    std::vector<PlannedWrite> kept;
+    for (const PlannedWrite& write : writes) {
+        const std::size_t row = rowOf(write.field);
+        if (now[row] == (*onlyIfStill_)[row]) {
+            kept.push_back(write);
+        } else {
+            leftAlone_.push_back(write.field);
+        }
+    }
+    std::sort(leftAlone_.begin(), leftAlone_.end(),
+              [](const FieldSpec& a, const FieldSpec& b) { return rowOf(a) < rowOf(b); });
+    writes = std::move(kept);
+}
+
+// After the save's commit: a history that cannot be written is told, but never undoes it.
+void Process::addToHistory(const UndoRecord& record) {
+    HistoryEntry entry{QDateTime::currentMSecsSinceEpoch(), record};
+    entry.save.changes.clear();
+    for (const UndoRecord::Change& change : record.changes) {
+        if (change.before != change.after) {
+            entry.save.changes.push_back(change);
+        }
+    }
+    if (!entry.save.changes.empty()) {
+        historyError_ = history_.append(entry);
+    }
+}
+
 Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<PlannedWrite> writes,
                                           const std::optional<Decision>& decision, bool mayAsk) {
     const BusyPointer busy(pointer_);
@@ -178,6 +218,7 @@ Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<P
     if (!old.ok()) {
         return old.error();
     }
+    keepOnlyIfStill(writes, old.value());
     Attempt attempt{sortOut(writes, old.value(), decision, mayAsk), old.value()};
     if (!attempt.conflicts.empty()) {
         return attempt; // the lock goes while the user thinks it over
@@ -196,14 +237,19 @@ Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<P
     if (Status failed = commitWrites(file, journal_, record, writes)) {
         return *failed;
     }
+    addToHistory(record);     // under the lock still, so that entries keep the saves' order
     snapshot.value().close(); // the values are on the disk: a failing close cannot take them back
     return attempt;
 }
 
 Result<SaveOutcome> Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,
-                                          const ResolveConflicts& resolve, FieldRows only) {
+                                          const ResolveConflicts& resolve, FieldRows only,
+                                          const std::optional<StoredValues>& onlyIfStill) {
     readBack_.reset();
+    historyError_.reset();
     refused_.clear();
+    leftAlone_.clear();
+    onlyIfStill_ = onlyIfStill;
     if (fileName.isEmpty()) {
         return SaveOutcome::Saved;
     }

@@ -7,6 +7,7 @@
 #include "platform/ScreenPointer.h"
 #include "snapshot/FieldTable.h"
 #include "snapshot/FieldTexts.h"
+#include "snapshot/SaveHistory.h"
 #include "snapshot/SavePlan.h"
 #include "snapshot/UndoJournal.h"
 
@@ -59,7 +60,11 @@ class Process {
 public:
     Process(FileAccess& files, ScreenPointer& pointer,
             QString undoFolder = dataFolder(QStringLiteral("undo")))
-        : files_(files), pointer_(pointer), journal_(files, std::move(undoFolder)) {}
+        : files_(files), pointer_(pointer), journal_(files, undoFolder),
+          history_(files, historyFolderBeside(undoFolder)) {}
+
+    // The history's folder, beside the undo folder in the program's data folder.
+    static QString historyFolderBeside(const QString& undoFolder);
 
     // How long a save waits for another save of the same snapshot to finish.
     std::chrono::milliseconds lockWait{5000};
@@ -86,14 +91,25 @@ public:
     // since it was last read gets the field's value; one changed but not edited here keeps
     // the file's; one changed and edited to another value is a conflict that resolve
     // settles (without resolve, the typed values are written). When only is not every
-    // field (a script naming its fields), each of those counts as edited. Saves of one
-    // snapshot by this program take turns. The empty file name does nothing.
+    // field (a script naming its fields), each of those counts as edited. With onlyIfStill,
+    // a field whose value in the file is not the one given there is left alone (see
+    // leftAlone()). Saves of one snapshot by this program take turns, and each that changes
+    // a value is added to the snapshot's history. The empty file name does nothing.
     Result<SaveOutcome> SaveSnapshot(FieldTexts& fields, const QString& fileName,
                                      const ResolveConflicts& resolve = {},
-                                     FieldRows only = allFields());
+                                     FieldRows only = allFields(),
+                                     const std::optional<StoredValues>& onlyIfStill = {});
+
+    // The snapshot's history, oldest first.
+    Result<History> history(const QString& fileName) { return history_.read(fileName); }
 
     // Why the last save's reading back failed, after SavedNotShown.
     const Status& readBackError() const { return readBack_; }
+    // Why the last save's history entry could not be written; the save stands.
+    const Status& historyError() const { return historyError_; }
+    // The fields the last save left alone, since their values were not those onlyIfStill
+    // asked for; in the table's order.
+    const std::vector<FieldSpec>& leftAlone() const { return leftAlone_; }
     // The fields whose texts the last save refused, in focus order of the table's rows.
     const std::vector<FieldSpec>& refusedFields() const { return refused_; }
     // Whether some field's text differs from what the last load, refresh or save showed.
@@ -127,14 +143,20 @@ private:
                             const std::optional<Decision>& decision, bool mayAsk);
     std::vector<Conflict> sortOut(std::vector<PlannedWrite>& writes, const StoredValues& now,
                                   const std::optional<Decision>& decision, bool mayAsk) const;
+    void keepOnlyIfStill(std::vector<PlannedWrite>& writes, const StoredValues& now);
+    void addToHistory(const UndoRecord& record);
     void passOnNotices();
 
     FileAccess& files_;
     ScreenPointer& pointer_;
     UndoJournal journal_;
+    SaveHistory history_;
     Notify notify_;
     std::optional<LastRead> lastRead_;
     Status readBack_;
+    Status historyError_;
+    std::optional<StoredValues> onlyIfStill_;
+    std::vector<FieldSpec> leftAlone_;
     std::vector<FieldSpec> refused_;
     QStringList notices_; // what recovery mended, told once the pointer is normal again
 };

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+#include "cli/HistoryCommands.h"
+
+#include "cli/Report.h"
+#include "cli/Show.h"
+#include "snapshot/WordCodec.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tavrel::cli {
+
+namespace {
+
+struct FieldChange {
+    const FieldSpec* field;
+    int before;
+    int after;
+};
+
+std::vector<FieldChange> changesOf(const HistoryEntry& entry) {
+    std::vector<FieldChange> changes;
+    for (const UndoRecord::Change& change : entry.save.changes) {
+        changes.push_back({fieldAtPosition(change.position),
+                           static_cast<int>(storedValue(change.before)),
+                           static_cast<int>(storedValue(change.after))});
+    }
+    return changes;
+}
+
+QString timeText(qint64 time) {
+    return QDateTime::fromMSecsSinceEpoch(time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// Whether the entry was written into the file the name stands for now, not into one an
+// emulator has since renamed over it.
+bool sameFile(const HistoryEntry& entry, const Result<FileIdentity>& now) {
+    return now.ok() && now.value().sameFile(entry.save.identity);
+}
+
+void printText(const History& history, const Result<FileIdentity>& now, QTextStream& out) {
+    for (std::size_t i = history.entries.size(); i-- > 0;) {
+        const HistoryEntry& entry = history.entries[i];
+        out << history.entries.size() - i << ". " << timeText(entry.time);
+        if (!sameFile(entry, now)) {
+            out << " (into an earlier file at this path)";
+        }
+        out << '\n';
+        for (const FieldChange& change : changesOf(entry)) {
+            out << "   " << change.field->title() << ' ' << change.before << " \u2192 "
+                << change.after << '\n';
+        }
+    }
+}
+
+void printJson(const History& history, const Result<FileIdentity>& now, QTextStream& out) {
+    QJsonArray entries;
+    for (std::size_t i = history.entries.size(); i-- > 0;) {
+        const HistoryEntry& entry = history.entries[i];
+        QJsonArray fields;
+        for (const FieldChange& change : changesOf(entry)) {
+            fields.append(QJsonObject{{"name", change.field->controlName()},
+                                      {"caption", change.field->title()},
+                                      {"old", change.before},
+                                      {"new", change.after}});
+        }
+        entries.append(QJsonObject{
+            {"number", static_cast<int>(history.entries.size() - i)},
+            {"time",
+             QDateTime::fromMSecsSinceEpoch(entry.time, Qt::UTC).toString(Qt::ISODateWithMs)},
+            {"same_file", sameFile(entry, now)},
+            {"fields", fields}});
+    }
+    out << QJsonDocument(QJsonObject{{"entries", entries}, {"damaged", history.damaged}})
+               .toJson(QJsonDocument::Indented);
+}
+
+void tellDamaged(const History& history, QTextStream& err) {
+    if (history.damaged > 0) {
+        err << "tavrel-cli: " << history.damaged
+            << " damaged line(s) of the history were left out.\n";
+    }
+}
+
+} // namespace
+
+int history(const QString& fileName, bool json, QTextStream& out, QTextStream& err,
+            FileAccess& files) {
+    NoScreenPointer pointer;
+    const auto read = makeProcess(files, pointer, err).history(fileName);
+    if (!read.ok()) {
+        return failure(err, QStringLiteral("The history could not be read."), read.error());
+    }
+    const History& history = read.value();
+    tellDamaged(history, err);
+    const auto now = files.identityOf(fileName);
+    if (json) {
+        printJson(history, now, out);
+    } else if (history.entries.empty()) {
+        out << "No saves of " << QDir::toNativeSeparators(fileName) << " are in the history.\n";
+    } else {
+        printText(history, now, out);
+    }
+    return finish(out, err);
+}
+
+int revert(const QString& fileName, int number, bool force, QTextStream& err, FileAccess& files) {
+    NoScreenPointer pointer;
+    Process process = makeProcess(files, pointer, err);
+    const auto read = process.history(fileName);
+    if (!read.ok()) {
+        return failure(err, QStringLiteral("The history could not be read."), read.error());
+    }
+    const std::vector<HistoryEntry>& entries = read.value().entries;
+    tellDamaged(read.value(), err);
+    if (number < 1 || std::size_t(number) > entries.size()) {
+        return usage(err,
+                     entries.empty()
+                         ? QStringLiteral("no saves of this snapshot are in the history")
+                         : QStringLiteral("the history holds saves 1 to %1").arg(entries.size()));
+    }
+    const HistoryEntry& entry = entries[entries.size() - number];
+    // As stored, unclamped: a value above its maximum goes back exactly as it was.
+    StoredTexts fields;
+    if (Status failed = process.LoadSnapshot(fields, fileName)) {
+        return failure(err, QStringLiteral("The snapshot could not be loaded."), *failed);
+    }
+    StoredValues expected = *process.storedValues();
+    FieldRows rows;
+    for (const FieldChange& change : changesOf(entry)) {
+        fields.setText(change.field->controlName(), QString::number(change.before));
+        expected[rowOf(*change.field)] = change.after;
+        rows.set(rowOf(*change.field));
+    }
+    // A file renamed over the one that save wrote shares no bytes with it by right: only
+    // values still as that save left them are its.
+    const bool checked = !force || !sameFile(entry, files.identityOf(fileName));
+    const auto saved = process.SaveSnapshot(fields, fileName, {}, rows,
+                                            checked ? std::optional(expected) : std::nullopt);
+    if (!saved.ok()) {
+        return failure(err, QStringLiteral("The snapshot was not reverted."), saved.error());
+    }
+    const std::vector<FieldSpec>& leftAlone = process.leftAlone();
+    if (!leftAlone.empty()) {
+        QStringList names;
+        for (const FieldSpec& field : leftAlone) {
+            names << field.title();
+        }
+        err << "tavrel-cli: changed since that save, so left as they are: "
+            << names.join(QStringLiteral(", ")) << ".\n";
+        if (leftAlone.size() == rows.count()) {
+            err << "Nothing was put back. --force puts the values back all the same.\n";
+            return BadValue;
+        }
+    }
+    tellAfterSave(err, process, saved.value());
+    return Ok;
+}
+
+} // namespace tavrel::cli

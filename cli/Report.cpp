@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "cli/Report.h"
+
+namespace tavrel::cli {
+
+int usage(QTextStream& err, const QString& problem) {
+    err << "tavrel-cli: " << problem << "\nSee tavrel-cli --help for how to use it.\n";
+    return BadUsage;
+}
+
+int failure(QTextStream& err, const QString& whatFailed, const Error& error) {
+    err << whatFailed << '\n' << error.text() << '\n';
+    const bool badValue =
+        error.number == ErrorNumber::TypeMismatch || error.number == ErrorNumber::Overflow;
+    return badValue ? BadValue : FileError;
+}
+
+int refused(QTextStream& err, const Refusal& refusal) {
+    if (!refusal.badValue) {
+        return usage(err, refusal.message);
+    }
+    err << "tavrel-cli: " << refusal.message << '\n';
+    return BadValue;
+}
+
+// Standard output that could not take everything (a full disk, a closed pipe) is a failure:
+// a script must not take half a table for the whole.
+int finish(QTextStream& out, QTextStream& err) {
+    out.flush();
+    if (out.status() != QTextStream::Ok) {
+        err << "tavrel-cli: the output could not be written (a full disk or a closed pipe?)\n";
+        return FileError;
+    }
+    return Ok;
+}
+
+Process makeProcess(FileAccess& files, NoScreenPointer& pointer, QTextStream& err) {
+    Process process(files, pointer);
+    process.setNotify([&err](const QString& message) { err << message << Qt::endl; });
+    return process;
+}
+
+void tellAfterSave(QTextStream& err, const Process& process, SaveOutcome outcome) {
+    if (outcome == SaveOutcome::SavedNotShown) {
+        err << "The values were saved, but reading them back failed.\n"
+            << process.readBackError()->text() << '\n';
+    }
+    if (const Status& history = process.historyError()) {
+        err << "The values were saved, but the history could not be written, so this save "
+               "cannot be reverted from it.\n"
+            << history->text() << '\n';
+    }
+}
+
+} // namespace tavrel::cli

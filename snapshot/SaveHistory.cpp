@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+#include "snapshot/SaveHistory.h"
+
+#include "snapshot/FieldTable.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QList>
+
+namespace tavrel {
+
+namespace {
+
+const QByteArray kTag = "save";
+
+// A history is small: this many bytes hold far more than twice the entries kept.
+constexpr qint64 kLargest = qint64(4) * 1024 * 1024;
+
+QByteArray checksum(const QByteArray& text) {
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(16);
+}
+
+std::optional<UndoRecord::Change> decodeChange(const QByteArray& word) {
+    const QList<QByteArray> parts = word.split(':');
+    bool ok = false;
+    const int position = parts.value(0).toInt(&ok);
+    const FieldSpec* field = ok && parts.size() == 3 ? fieldAtPosition(position) : nullptr;
+    if (field == nullptr) {
+        return std::nullopt;
+    }
+    UndoRecord::Change change{position, QByteArray::fromHex(parts[1]),
+                              QByteArray::fromHex(parts[2])};
+    if (change.before.size() != field->width || change.after.size() != field->width ||
+        parts[1].size() != 2 * field->width || parts[2].size() != 2 * field->width) {
+        return std::nullopt;
+    }
+    return change;
+}
+
+} // namespace
+
+QByteArray encodeEntry(const HistoryEntry& entry) {
+    const UndoRecord& save = entry.save;
+    QByteArray line =
+        kTag + ' ' + QByteArray::number(entry.time) + ' ' +
+        QByteArray::number(save.identity.device) + ' ' + QByteArray::number(save.identity.inode) +
+        ' ' + QByteArray::number(save.identity.size) + ' ' + save.path.toUtf8().toPercentEncoding();
+    for (const UndoRecord::Change& change : save.changes) {
+        line += ' ' + QByteArray::number(change.position) + ':' + change.before.toHex() + ':' +
+                change.after.toHex();
+    }
+    return line + ' ' + checksum(line) + '\n';
+}
+
+std::optional<HistoryEntry> decodeEntry(const QByteArray& line) {
+    const qsizetype last = line.lastIndexOf(' ');
+    if (last < 0 || line.mid(last + 1) != checksum(line.left(last))) {
+        return std::nullopt;
+    }
+    const QList<QByteArray> words = line.left(last).split(' ');
+    if (words.size() < 7 || words[0] != kTag) {
+        return std::nullopt; // an entry without a change is never written
+    }
+    HistoryEntry entry;
+    bool ok[4] = {};
+    entry.time = words[1].toLongLong(&ok[0]);
+    entry.save.identity = {words[2].toULongLong(&ok[1]), words[3].toULongLong(&ok[2]),
+                           words[4].toLongLong(&ok[3])};
+    entry.save.path = QString::fromUtf8(QByteArray::fromPercentEncoding(words[5]));
+    if (!(ok[0] && ok[1] && ok[2] && ok[3]) || entry.save.path.isEmpty()) {
+        return std::nullopt;
+    }
+    for (qsizetype i = 6; i < words.size(); ++i) {
+        const auto change = decodeChange(words[i]);
+        if (!change) {
+            return std::nullopt;
+        }
+        entry.save.changes.push_back(*change);
+    }
+    return entry;
+}
+
+History decodeHistory(const QByteArray& bytes) {
+    History history;
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeLast(); // after the last line end: empty, or a line cut short
+    if (!bytes.isEmpty() && !bytes.endsWith('\n')) {
+        ++history.damaged;
+    }
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty()) {
+            continue; // where an append began a new line after a line cut short
+        }
+        if (const auto entry = decodeEntry(line)) {
+            history.entries.push_back(*entry);
+        } else {
+            ++history.damaged;
+        }
+    }
+    return history;
+}
+
+QString SaveHistory::historyNameOf(const QString& fileName) const {
+    const QByteArray digest = QCryptographicHash::hash(
+        QFileInfo(fileName).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1);
+    return folder_ + QLatin1Char('/') + QString::fromLatin1(digest.toHex()) +
+           QStringLiteral(".history");
+}
+
+Result<QByteArray> SaveHistory::readWhole(const OpenFile& file) {
+    const auto length = file.length();
+    if (!length.ok()) {
+        return length.error();
+    }
+    if (length.value() > kLargest) {
+        return makeError(ErrorNumber::BadFileFormat, file.name(),
+                         QStringLiteral("the history is far larger than any this program "
+                                        "writes; remove it to start a new one"));
+    }
+    if (length.value() == 0) {
+        return QByteArray();
+    }
+    return file.read(1, static_cast<int>(length.value()));
+}
+
+Status SaveHistory::makeFolder() {
+    const auto made = files_.makeFolder(folder_);
+    if (!made.ok()) {
+        return made.error();
+    }
+    for (const QString& folder : made.value()) {
+        if (Status flushed = files_.flushFolder(QFileInfo(folder).path())) {
+            return flushed;
+        }
+    }
+    return {};
+}
+
+Status SaveHistory::append(const HistoryEntry& entry) {
+    if (Status made = makeFolder()) {
+        return made;
+    }
+    const QString name = historyNameOf(entry.save.path);
+    const bool exists = files_.identityOf(name).ok();
+    auto opened =
+        exists ? OpenFile::open(files_, name, OpenMode::ReadWrite) : OpenFile::create(files_, name);
+    if (!opened.ok()) {
+        return opened.error();
+    }
+    const OpenFile& file = opened.value();
+    const auto bytes = readWhole(file);
+    if (!bytes.ok()) {
+        return bytes.error();
+    }
+    QByteArray line = encodeEntry(entry);
+    if (!bytes.value().isEmpty() && !bytes.value().endsWith('\n')) {
+        line.prepend('\n'); // the last append was cut short: that line stays apart
+    }
+    const History history = decodeHistory(bytes.value());
+    Status written;
+    if (history.entries.size() + 1 >= std::size_t(2 * kKept)) {
+        // Keep the newest: write them anew from the start, then cut off the rest.
+        QByteArray kept;
+        for (std::size_t i = history.entries.size() + 1 - kKept; i < history.entries.size(); ++i) {
+            kept += encodeEntry(history.entries[i]);
+        }
+        opened.value().close();
+        auto fresh = OpenFile::create(files_, name);
+        if (!fresh.ok()) {
+            return fresh.error();
+        }
+        written = fresh.value().writeBlock(1, kept + encodeEntry(entry));
+        if (!written) {
+            written = fresh.value().flush();
+        }
+        return written;
+    }
+    written = file.writeBlock(bytes.value().size() + 1, line);
+    if (!written) {
+        written = file.flush();
+    }
+    if (!written && !exists) {
+        written = files_.flushFolder(folder_);
+    }
+    return written;
+}
+
+Result<History> SaveHistory::read(const QString& fileName) {
+    const QString name = historyNameOf(fileName);
+    const auto opened = OpenFile::open(files_, name, OpenMode::Read);
+    if (!opened.ok()) {
+        if (opened.error().number == ErrorNumber::FileNotFound) {
+            return History{};
+        }
+        return opened.error();
+    }
+    const auto bytes = readWhole(opened.value());
+    if (!bytes.ok()) {
+        return bytes.error();
+    }
+    History history = decodeHistory(bytes.value());
+    if (history.entries.size() > std::size_t(kKept)) {
+        history.entries.erase(history.entries.begin(), history.entries.end() - kKept);
+    }
+    return history;
+}
+
+} // namespace tavrel
