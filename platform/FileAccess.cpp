@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FileAccess.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 namespace tavrel {
@@ -21,6 +23,19 @@ Result<qint16> FileAccess::getWord(int number, qint64 position) {
     const auto low = static_cast<quint8>(bytes.value().at(0));
     const auto high = static_cast<quint8>(bytes.value().at(1));
     return static_cast<qint16>(static_cast<quint16>(low | (high << 8)));
+}
+
+Status makeDurableFolder(FileAccess& files, const QString& folder) {
+    const auto made = files.makeFolder(folder);
+    if (!made.ok()) {
+        return made.error();
+    }
+    for (const QString& each : made.value()) {
+        if (Status flushed = files.flushFolder(QFileInfo(each).path())) {
+            return flushed;
+        }
+    }
+    return {};
 }
 
 Result<int> OpenFile::freeNumber(FileAccess& files, const QString& fileName) {

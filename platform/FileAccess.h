@@ -76,6 +76,10 @@ public:
     Result<qint16> getWord(int number, qint64 position);
 };
 
+// Makes the folder and its missing parents, each new one's name flushed into the folder
+// holding it, so that a power cut cannot take a folder, and what was put in it, away.
+Status makeDurableFolder(FileAccess& files, const QString& folder);
+
 // A file open under a number of its own, closed when the handle goes, so that no early
 // return leaves it open. Only an open that succeeded gives one.
 class OpenFile {

@@ -123,21 +123,8 @@ Result<QByteArray> SaveHistory::readWhole(const OpenFile& file) {
     return file.read(1, static_cast<int>(length.value()));
 }
 
-Status SaveHistory::makeFolder() {
-    const auto made = files_.makeFolder(folder_);
-    if (!made.ok()) {
-        return made.error();
-    }
-    for (const QString& folder : made.value()) {
-        if (Status flushed = files_.flushFolder(QFileInfo(folder).path())) {
-            return flushed;
-        }
-    }
-    return {};
-}
-
 Status SaveHistory::append(const HistoryEntry& entry) {
-    if (Status made = makeFolder()) {
+    if (Status made = makeDurableFolder(files_, folder_)) {
         return made;
     }
     const QString name = historyNameOf(entry.save.path);

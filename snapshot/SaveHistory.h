@@ -50,7 +50,6 @@ public:
 private:
     QString historyNameOf(const QString& fileName) const;
     Result<QByteArray> readWhole(const OpenFile& file);
-    Status makeFolder();
 
     FileAccess& files_;
     QString folder_;

@@ -43,17 +43,10 @@ bool UndoJournal::hasRecord(const QString& fileName) const {
 }
 
 Status UndoJournal::write(const UndoRecord& record) {
-    const auto made = files_.makeFolder(folder_);
-    if (!made.ok()) {
-        return made.error();
-    }
-    // A new folder is in its parent's list on the disk only once that list is flushed: a
-    // power cut would otherwise take the folder and the record in it away, and leave the
+    // A power cut must not take the folder and the record in it away, leaving the
     // snapshot half-written with nothing to undo it.
-    for (const QString& folder : made.value()) {
-        if (Status flushed = files_.flushFolder(QFileInfo(folder).path())) {
-            return flushed;
-        }
+    if (Status made = makeDurableFolder(files_, folder_)) {
+        return made;
     }
     const QString recordName = recordNameOf(record.path);
     auto file = OpenFile::create(files_, recordName);

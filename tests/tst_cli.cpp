@@ -28,6 +28,8 @@ class TestCli : public QObject {
 private slots:
     void initTestCase();
     void commands_data();
+    void historyAndRevert();
+    void historyThatCannotBeWritten();
     void refusesBadFiles_data();
     void refusesBadFiles();
     void commands();
@@ -428,6 +430,67 @@ void TestCli::killedAtEveryStep() {
             QVERIFY2(shown.err.contains(QStringLiteral("were put back")), qPrintable(shown.err));
         }
     }
+}
+
+// As a player would from a terminal: two saves, the history newest first, as text and
+// JSON, and a revert of the older one that leaves the newer one's field alone.
+void TestCli::historyAndRevert() {
+    const QString path = dir_.filePath(QStringLiteral("history.zst"));
+    QVERIFY(writeFile(path, fixtureSnapshot()));
+    QCOMPARE(
+        run({"history", path}).out,
+        QStringLiteral("No saves of %1 are in the history.\n").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(run({"set", path, "p1LVL=77", "p2CurHP=999"}).status, 0);
+    QCOMPARE(run({"set", path, "p2CurHP=5"}).status, 0);
+    const Run listed = run({"history", path});
+    QCOMPARE(listed.status, 0);
+    const QStringList lines = listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines[0].startsWith(QStringLiteral("1. ")));
+    QCOMPARE(lines[1], QStringLiteral("   Chara in Slot 2: HP current 999 \u2192 5"));
+    QVERIFY(lines[2].startsWith(QStringLiteral("2. ")));
+    QCOMPARE(lines[3], QStringLiteral("   Chara in Slot 1: LVL %1 \u2192 77")
+                           .arg(fixtureValue(fieldAt(1, FieldKey::LVL))));
+
+    const Run json = run({"history", "--json", path});
+    const QJsonObject document = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    const QJsonArray entries = document[QStringLiteral("entries")].toArray();
+    QCOMPARE(entries.size(), 2);
+    const QJsonObject newest = entries[0].toObject();
+    QCOMPARE(newest[QStringLiteral("number")].toInt(), 1);
+    QVERIFY(newest[QStringLiteral("same_file")].toBool());
+    const QJsonObject field = newest[QStringLiteral("fields")].toArray()[0].toObject();
+    QCOMPARE(field[QStringLiteral("name")].toString(), QStringLiteral("p2CurHP"));
+    QCOMPARE(field[QStringLiteral("old")].toInt(), 999);
+    QCOMPARE(field[QStringLiteral("new")].toInt(), 5);
+
+    const Run reverted = run({"revert", path, "2"});
+    QCOMPARE(reverted.status, 0);
+    QVERIFY2(reverted.err.contains(QStringLiteral("left as they are: Chara in Slot 2: HP current")),
+             qPrintable(reverted.err));
+    QByteArray expected = fixtureSnapshot();
+    putField(expected, fieldAt(2, FieldKey::CurHP), 5);
+    QCOMPARE(readFile(path), expected);
+}
+
+// A data folder where the history cannot go: the values are saved all the same, the
+// script hears why the history failed, and the exit status says the save worked.
+void TestCli::historyThatCannotBeWritten() {
+    QTemporaryDir data;
+    QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("tavrel-editor"))));
+    QVERIFY(writeFile(data.filePath(QStringLiteral("tavrel-editor/history")), "not a folder"));
+    const QString path = dir_.filePath(QStringLiteral("nohistory.zst"));
+    QVERIFY(writeFile(path, fixtureSnapshot()));
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const Run set = run({"set", path, "p3LVL=66"});
+    qputenv("XDG_DATA_HOME", before);
+    QCOMPARE(set.status, 0);
+    QVERIFY2(set.err.contains(QStringLiteral("saved, but the history could not be written")),
+             qPrintable(set.err));
+    QByteArray expected = fixtureSnapshot();
+    putField(expected, fieldAt(3, FieldKey::LVL), 66);
+    QCOMPARE(readFile(path), expected);
 }
 
 void TestCli::refusesBadFiles_data() {

@@ -54,6 +54,7 @@ private slots:
     void changesBeforeSave_data();
     void changesBeforeSave();
     void cutOffSaveIsUndoneAtLoad();
+    void historyNotWrittenIsTold();
 
 private:
     QTemporaryDir dir_;
@@ -268,6 +269,32 @@ void TestEditorFaults::cutOffSaveIsUndoneAtLoad() {
     QCOMPARE(readFile(path), fixtureSnapshot());
     QCOMPARE(window.text(QStringLiteral("p2LVL")),
              QString::number(fixtureValue(fieldAt(2, FieldKey::LVL))));
+}
+
+// The values are saved, but the history cannot be written: the player is told so in the
+// place of "Saved!", and the snapshot holds the new value.
+void TestEditorFaults::historyNotWrittenIsTold() {
+    const QString history = QFileInfo(dataFolder(QStringLiteral("undo"))).path() + "/history";
+    QVERIFY(QDir().mkpath(QFileInfo(history).path()));
+    QDir(history).removeRecursively();
+    QVERIFY(writeFile(history, "not a folder"));
+    const QString path = newPath();
+    QVERIFY(writeFile(path, fixtureSnapshot()));
+    DiskFiles disk;
+    frmEditor window(disk);
+    QVERIFY(window.loadFile(path));
+    window.setText(QStringLiteral("p2MaP"), QStringLiteral("12"));
+    Modals modals;
+    modals.ok();
+    window.Save();
+    QVERIFY(modals.done());
+    QFile::remove(history);
+    const QString message = modals.seen.value(0).text;
+    QVERIFY2(message.contains(QStringLiteral("The values were saved, but the history")),
+             qPrintable(message));
+    QByteArray expected = fixtureSnapshot();
+    putField(expected, fieldAt(2, FieldKey::MaP), 12);
+    QCOMPARE(readFile(path), expected);
 }
 
 QTEST_MAIN(TestEditorFaults)

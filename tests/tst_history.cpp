@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: MIT
+// The history of saves and reverting them: its format, what it keeps, and revert's rules.
+#include "cli/Cli.h"
+#include "snapshot/SaveHistory.h"
+#include "snapshot/WordCodec.h"
+#include "tests/Fixtures.h"
+#include "tests/MemoryFiles.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+const QString kName = QStringLiteral("s.zst");
+
+HistoryEntry sampleEntry(qint64 time) {
+    HistoryEntry entry{time, {QStringLiteral("/saves/my party 1.zst"), {7, 4242, 20000}, {}}};
+    const FieldSpec& level = fieldAt(2, FieldKey::LVL);
+    const FieldSpec& hp = fieldAt(3, FieldKey::CurHP);
+    entry.save.changes.push_back({level.position, QByteArray("\x0A"), QByteArray("\x2A")});
+    entry.save.changes.push_back(
+        {hp.position, QByteArray("\x2C\x01", 2), QByteArray("\xFF\x00", 2)});
+    return entry;
+}
+
+bool sameEntry(const HistoryEntry& a, const HistoryEntry& b) {
+    if (a.time != b.time || a.save.path != b.save.path || a.save.identity != b.save.identity ||
+        a.save.changes.size() != b.save.changes.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.save.changes.size(); ++i) {
+        const auto& x = a.save.changes[i];
+        const auto& y = b.save.changes[i];
+        if (x.position != y.position || x.before != y.before || x.after != y.after) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Cli {
+    int status;
+    QString out;
+    QString err;
+};
+
+Cli runCli(FileAccess& files, const QStringList& arguments) {
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const int status = cli::run(arguments, outStream, errStream, files);
+    outStream.flush();
+    errStream.flush();
+    return {status, out, err};
+}
+
+int valueIn(const QByteArray& snapshot, const QString& controlName) {
+    const FieldSpec& field = *findField(controlName);
+    return static_cast<int>(storedValue(snapshot.mid(field.position - 1, field.width)));
+}
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entryRoundTrips();
+    void damagedLinesAreLeftOut_data();
+    void damagedLinesAreLeftOut();
+    void keepsTheNewest();
+    void goesOnAfterALineCutShort();
+    void saveStandsWhenTheHistoryFails();
+    void revert_data();
+    void revert();
+    void revertIsItselfASave();
+};
+
+void TestHistory::entryRoundTrips() {
+    const HistoryEntry entry = sampleEntry(1797115949249);
+    const QByteArray line = encodeEntry(entry);
+    QVERIFY(line.endsWith('\n'));
+    QCOMPARE(line.count('\n'), 1);
+    QVERIFY2(line.size() < 300, "an entry is a few hundred bytes at most");
+    const auto decoded = decodeEntry(line.chopped(1));
+    QVERIFY(decoded);
+    QVERIFY(sameEntry(*decoded, entry));
+}
+
+void TestHistory::damagedLinesAreLeftOut_data() {
+    QTest::addColumn<QByteArray>("bad");
+    const QByteArray good = encodeEntry(sampleEntry(1000)).chopped(1);
+    QTest::newRow("cut short") << good.left(good.size() / 2);
+    QByteArray flipped = good;
+    flipped[20] = flipped[20] == '1' ? '2' : '1';
+    QTest::newRow("a byte changed") << flipped;
+    QTest::newRow("no checksum") << good.left(good.lastIndexOf(' '));
+    QTest::newRow("garbage") << QByteArray("\x00\xFF garbage \x01", 13);
+    // Whole lines with a checksum of their own, but a change no field has.
+    const struct {
+        const char* row;
+        int position;
+        QByteArray before;
+        QByteArray after;
+    } wrong[] = {
+        {"no field there", fieldAt(1, FieldKey::LVL).position + 1, "\x0A", "\x2A"},
+        {"a word's width for a byte", fieldAt(1, FieldKey::LVL).position, "\x0A\x01", "\x2A\x01"},
+        {"a byte's width for a word", fieldAt(1, FieldKey::CurHP).position, "\x0A", "\x2A"},
+        {"before and after of other widths", fieldAt(1, FieldKey::LVL).position, "\x0A", ""},
+    };
+    for (const auto& change : wrong) {
+        HistoryEntry entry = sampleEntry(1000);
+        entry.save.changes.push_back({change.position, change.before, change.after});
+        QTest::newRow(change.row) << encodeEntry(entry).chopped(1);
+    }
+    HistoryEntry empty = sampleEntry(1000);
+    empty.save.changes.clear();
+    QTest::newRow("no change") << encodeEntry(empty).chopped(1);
+}
+
+// A damaged line is counted and left out; the lines around it still count.
+void TestHistory::damagedLinesAreLeftOut() {
+    QFETCH(QByteArray, bad);
+    const QByteArray first = encodeEntry(sampleEntry(1));
+    const QByteArray last = encodeEntry(sampleEntry(3));
+    const History history = decodeHistory(first + bad + '\n' + last);
+    QCOMPARE(history.damaged, 1);
+    QCOMPARE(history.entries.size(), std::size_t(2));
+    QCOMPARE(history.entries[0].time, 1);
+    QCOMPARE(history.entries[1].time, 3);
+    QVERIFY(!decodeEntry(bad));
+}
+
+// Only the newest entries are kept, in order, and the file never grows past twice as many.
+void TestHistory::keepsTheNewest() {
+    MemoryDisk disk;
+    SaveHistory history(disk, QStringLiteral("/data/history"));
+    for (int time = 1; time <= 5 * SaveHistory::kKept / 2; ++time) {
+        HistoryEntry entry = sampleEntry(time);
+        entry.save.path = QStringLiteral("/saves/a.zst");
+        QVERIFY(!history.append(entry));
+        QVERIFY(disk.files.size() == 1);
+        QVERIFY(disk.files.begin()->count('\n') < 2 * SaveHistory::kKept);
+    }
+    const auto read = history.read(QStringLiteral("/saves/a.zst"));
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().entries.size(), std::size_t(SaveHistory::kKept));
+    QCOMPARE(read.value().entries.front().time,
+             5 * SaveHistory::kKept / 2 - SaveHistory::kKept + 1);
+    QCOMPARE(read.value().entries.back().time, 5 * SaveHistory::kKept / 2);
+    QCOMPARE(read.value().damaged, 0);
+    const auto none = history.read(QStringLiteral("/saves/b.zst"));
+    QVERIFY(none.ok() && none.value().entries.empty());
+}
+
+// An append cut short by a crash leaves a line without its end: the next append starts a
+// line of its own, and only the cut one is lost.
+void TestHistory::goesOnAfterALineCutShort() {
+    MemoryDisk disk;
+    SaveHistory history(disk, QStringLiteral("/data/history"));
+    HistoryEntry entry = sampleEntry(1);
+    QVERIFY(!history.append(entry));
+    QByteArray& file = disk.files.begin().value();
+    file += encodeEntry(sampleEntry(2)).left(40);
+    entry.time = 3;
+    QVERIFY(!history.append(entry));
+    const auto read = history.read(entry.save.path);
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().damaged, 1);
+    QCOMPARE(read.value().entries.size(), std::size_t(2));
+    QCOMPARE(read.value().entries.back().time, 3);
+}
+
+// The history is written after the save's commit: when it fails, the values are saved all
+// the same, and the failure is told.
+void TestHistory::saveStandsWhenTheHistoryFails() {
+    MemoryFiles files;
+    files.disk[kName] = fixtureSnapshot();
+    NoScreenPointer pointer;
+    Process process(files, pointer, QStringLiteral("/data/undo"));
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, kName));
+    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
+    files.beforeStep = [&files](int step) {
+        if (files.log.last().startsWith(QLatin1String("mkdir /data/history"))) {
+            files.failAt = step;
+        }
+    };
+    const auto saved = process.SaveSnapshot(fields, kName);
+    QVERIFY(saved.ok());
+    QVERIFY(process.historyError());
+    QCOMPARE(valueIn(files.disk[kName], QStringLiteral("p1LVL")), 42);
+    QVERIFY(files.disk.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
+}
+
+void TestHistory::revert_data() {
+    QTest::addColumn<QList<QStringList>>("saves"); // each one tavrel-cli set
+    QTest::addColumn<QStringList>("since");        // NAME=VALUE the emulator writes after them
+    QTest::addColumn<bool>("replaced");            // the emulator renamed a new file over it
+    QTest::addColumn<QStringList>("arguments");    // after "revert s.zst"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("expected"); // NAME=VALUE afterwards; "fixture" its value
+    QTest::addColumn<QString>("says");         // on standard error
+
+    // Values the fixture does not hold: a save that changes nothing adds no entry.
+    const QList<QStringList> one{{"p1LVL=77", "p2CurHP=999"}};
+    QTest::newRow("the last save") << one << QStringList() << false << QStringList() << 0
+                                   << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "";
+    QTest::newRow("the last save, by number")
+        << one << QStringList() << false << QStringList{"1"} << 0
+        << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "";
+    const QList<QStringList> two{{"p1LVL=77"}, {"p2LVL=88"}};
+    QTest::newRow("an earlier save of another field")
+        << two << QStringList() << false << QStringList{"2"} << 0
+        << QStringList{"p1LVL=fixture", "p2LVL=88"} << "";
+    const QList<QStringList> again{{"p1LVL=77"}, {"p1LVL=88"}};
+    QTest::newRow("an earlier save changed by a later one")
+        << again << QStringList() << false << QStringList{"2"} << 3 << QStringList{"p1LVL=88"}
+        << "left as they are: Chara in Slot 1: LVL";
+    QTest::newRow("the same, forced")
+        << again << QStringList() << false << QStringList{"--force", "2"} << 0
+        << QStringList{"p1LVL=fixture"} << "";
+    QTest::newRow("one field changed since")
+        << one << QStringList{"p1LVL=50"} << false << QStringList() << 0
+        << QStringList{"p1LVL=50", "p2CurHP=fixture"} << "left as they are: Chara in Slot 1: LVL.";
+    QTest::newRow("every field changed since")
+        << one << QStringList{"p1LVL=50", "p2CurHP=5"} << false << QStringList() << 3
+        << QStringList{"p1LVL=50", "p2CurHP=5"} << "Nothing was put back";
+    QTest::newRow("every field changed since, forced")
+        << one << QStringList{"p1LVL=50", "p2CurHP=5"} << false << QStringList{"--force"} << 0
+        << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "";
+    QTest::newRow("replaced, values as saved")
+        << one << QStringList() << true << QStringList() << 0
+        << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "";
+    QTest::newRow("replaced and changed: not even forced")
+        << one << QStringList{"p1LVL=50"} << true << QStringList{"--force"} << 0
+        << QStringList{"p1LVL=50", "p2CurHP=fixture"} << "left as they are: Chara in Slot 1: LVL.";
+    QTest::newRow("past the history") << one << QStringList() << false << QStringList{"2"} << 2
+                                      << QStringList{"p1LVL=77"} << "holds saves 1 to 1";
+    QTest::newRow("no history") << QList<QStringList>() << QStringList() << false << QStringList()
+                                << 2 << QStringList{"p1LVL=fixture"} << "no saves of this snapshot";
+    QTest::newRow("not a number") << one << QStringList() << false << QStringList{"last"} << 2
+                                  << QStringList{"p1LVL=77"} << "not the number of a save";
+}
+
+void TestHistory::revert() {
+    QFETCH(QList<QStringList>, saves);
+    QFETCH(QStringList, since);
+    QFETCH(bool, replaced);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, says);
+    MemoryFiles files;
+    files.memoryDisk().put(kName, fixtureSnapshot());
+    for (const QStringList& save : saves) {
+        const Cli set = runCli(files, QStringList{"set", kName} + save);
+        QVERIFY2(set.status == 0, qPrintable(set.err));
+    }
+    QByteArray now = files.disk[kName];
+    for (const QString& assignment : since) {
+        putField(now, *findField(assignment.section('=', 0, 0)),
+                 assignment.section('=', 1).toInt());
+    }
+    if (replaced) {
+        files.memoryDisk().put(QStringLiteral("new.zst"), now);
+        files.memoryDisk().rename(QStringLiteral("new.zst"), kName);
+    } else {
+        files.disk[kName] = now;
+    }
+    const QByteArray before = files.disk[kName];
+
+    const Cli result = runCli(files, QStringList{"revert", kName} + arguments);
+    QVERIFY2(result.status == status, qPrintable(result.err));
+    QVERIFY2(result.err.contains(says), qPrintable(result.err));
+    const QByteArray after = files.disk[kName];
+    for (const QString& assignment : expected) {
+        const QString name = assignment.section('=', 0, 0);
+        const QString value = assignment.section('=', 1);
+        const int wanted =
+            value == QLatin1String("fixture") ? fixtureValue(*findField(name)) : value.toInt();
+        QCOMPARE(valueIn(after, name), wanted);
+    }
+    if (status != 0) {
+        QCOMPARE(after, before); // nothing written
+    }
+    // Only the fields' bytes ever change.
+    for (const qint64 position : differences(fixtureSnapshot(), after)) {
+        QVERIFY(fieldAtPosition(int(position)) != nullptr ||
+                fieldAtPosition(int(position) - 1) != nullptr);
+    }
+}
+
+// A revert is a save with an entry of its own: reverting it puts the reverted values back.
+void TestHistory::revertIsItselfASave() {
+    MemoryFiles files;
+    files.memoryDisk().put(kName, fixtureSnapshot());
+    QCOMPARE(runCli(files, {"set", kName, "p4BHP=1234", "p4MaP=9"}).status, 0);
+    const QByteArray saved = files.disk[kName];
+    QCOMPARE(runCli(files, {"revert", kName}).status, 0);
+    QCOMPARE(files.disk[kName], fixtureSnapshot());
+    const Cli listed = runCli(files, {"history", kName});
+    QCOMPARE(listed.status, 0);
+    QVERIFY2(listed.out.startsWith(QStringLiteral("1. ")), qPrintable(listed.out));
+    QVERIFY2(listed.out.contains(QStringLiteral("Chara in Slot 4: HP in Battle 1234 \u2192 %1")
+                                     .arg(fixtureValue(fieldAt(4, FieldKey::BHP)))),
+             qPrintable(listed.out));
+    QVERIFY(listed.out.contains(QStringLiteral("\n2. ")));
+    QCOMPARE(runCli(files, {"revert", kName}).status, 0);
+    QCOMPARE(files.disk[kName], saved);
+}
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "tst_history.moc"
