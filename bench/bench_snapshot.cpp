@@ -20,8 +20,8 @@ namespace {
 
 using namespace tavrel;
 
-// Counts the bytes that pass through file access into the snapshot and into anything else
-// (the undo record), passing every call on. With flushing off, nothing waits for the disk,
+// Counts the bytes that pass through file access into the snapshot, the history and anything
+// else (the undo record), passing every call on. With flushing off, nothing waits for the disk,
 // so that the cost of flushing shows as the difference.
 class CountingFiles final : public test::ForwardingFiles {
 public:
@@ -30,25 +30,27 @@ public:
     qint64 readBytes = 0;
     qint64 writtenBytes = 0;
     qint64 recordBytes = 0;
+    qint64 historyReadBytes = 0;
+    qint64 historyWrittenBytes = 0;
 
     Status open(const QString& name, int number, OpenMode mode) override {
-        isSnapshot_[number] = name == snapshot_;
+        kind_[number] = kindOf(name);
         return ForwardingFiles::open(name, number, mode);
     }
     Status create(const QString& name, int number) override {
-        isSnapshot_[number] = false;
+        kind_[number] = kindOf(name);
         return ForwardingFiles::create(name, number);
     }
     Result<QByteArray> read(int number, qint64 position, int count) override {
-        (isSnapshot_[number] ? readBytes : recordBytes) += count;
+        count_(number, readBytes, historyReadBytes) += count;
         return ForwardingFiles::read(number, position, count);
     }
     Status write(int number, qint64 position, quint8 byte) override {
-        ++(isSnapshot_[number] ? writtenBytes : recordBytes);
+        ++count_(number, writtenBytes, historyWrittenBytes);
         return ForwardingFiles::write(number, position, byte);
     }
     Status writeBlock(int number, qint64 position, const QByteArray& bytes) override {
-        (isSnapshot_[number] ? writtenBytes : recordBytes) += bytes.size();
+        count_(number, writtenBytes, historyWrittenBytes) += bytes.size();
         return ForwardingFiles::writeBlock(number, position, bytes);
     }
     Status flush(int number) override {
@@ -59,9 +61,28 @@ public:
     }
 
 private:
+    enum class Kind { Snapshot, History, Record };
+    Kind kindOf(const QString& name) const {
+        if (name == snapshot_) {
+            return Kind::Snapshot;
+        }
+        return name.contains(QStringLiteral("/history/")) ? Kind::History : Kind::Record;
+    }
+    qint64& count_(int number, qint64& snapshot, qint64& history) {
+        switch (kind_[number]) {
+        case Kind::Snapshot:
+            return snapshot;
+        case Kind::History:
+            return history;
+        case Kind::Record:
+            break;
+        }
+        return recordBytes;
+    }
+
     QString snapshot_;
     bool flushing_;
-    std::array<bool, kMaxNumber + 1> isSnapshot_{};
+    std::array<Kind, kMaxNumber + 1> kind_{};
 };
 
 // rchar and wchar of /proc/self/io: bytes this process read and wrote through the kernel.
@@ -109,9 +130,16 @@ void run(benchmark::State& state, bool save) {
     files.readBytes = 0;
     files.writtenBytes = 0;
     files.recordBytes = 0;
+    files.historyReadBytes = 0;
+    files.historyWrittenBytes = 0;
     const auto [kernelRead, kernelWritten] = kernelBytes();
+    bool odd = false;
     for (auto _ : state) {
         if (save) {
+            // A value that changes every time, as a player's save does: each gets an entry.
+            odd = !odd;
+            fields.setText(QStringLiteral("p1LVL"),
+                           odd ? QStringLiteral("11") : QStringLiteral("12"));
             benchmark::DoNotOptimize(process.SaveSnapshot(fields, path).ok());
         } else {
             benchmark::DoNotOptimize(process.LoadSnapshot(fields, path).has_value());
@@ -122,6 +150,10 @@ void run(benchmark::State& state, bool save) {
     state.counters["read_bytes"] = benchmark::Counter(double(files.readBytes), perOperation);
     state.counters["written_bytes"] = benchmark::Counter(double(files.writtenBytes), perOperation);
     state.counters["record_bytes"] = benchmark::Counter(double(files.recordBytes), perOperation);
+    state.counters["history_read_bytes"] =
+        benchmark::Counter(double(files.historyReadBytes), perOperation);
+    state.counters["history_written_bytes"] =
+        benchmark::Counter(double(files.historyWrittenBytes), perOperation);
     state.counters["os_read_bytes"] =
         benchmark::Counter(double(kernelReadAfter - kernelRead), perOperation);
     state.counters["os_written_bytes"] =

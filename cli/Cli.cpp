@@ -31,6 +31,14 @@ const char* const kUsage =
     "      would read it, and lowered or raised into range; a value whose number is only\n"
     "      its beginning (1,000, 12abc) is refused, as the editor's Save refuses it. If\n"
     "      any value cannot be saved, nothing is written. An archive is never written.\n"
+    "  tavrel-cli history [--json] SNAPSHOT\n"
+    "      Lists the saves that changed SNAPSHOT's values, newest first and numbered\n"
+    "      from 1: when, and each field's value before and after. The last 100 are kept.\n"
+    "  tavrel-cli revert [--force] SNAPSHOT [N]\n"
+    "      Puts back the values from before save N of the history (1, the last save, by\n"
+    "      default), as a save of its own. A value changed since that save is left as\n"
+    "      it is and named (exit 3 when nothing is left to put back); --force puts it\n"
+    "      back too, if the file is still the one that save wrote.\n"
     "\n"
     "Options:\n"
     "  -h, --help      show this text\n"
@@ -41,9 +49,10 @@ const char* const kUsage =
     "  tavrel-cli show --json party.zst\n"
     "  tavrel-cli set party.zst p2LVL=42 p3CurHP=300\n"
     "  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst\n"
+    "  tavrel-cli history party.zst && tavrel-cli revert party.zst 2\n"
     "\n"
-    "Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved, 4 a file\n"
-    "error or output that could not be written.\n";
+    "Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved (or, for\n"
+    "revert, nothing to put back), 4 a file error or output that could not be written.\n";
 
 // The fields' distinct maxima, smallest first, as the help names them: "A, B or C".
 QString maximaText() {

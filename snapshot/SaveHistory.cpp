@@ -123,6 +123,31 @@ Result<QByteArray> SaveHistory::readWhole(const OpenFile& file) {
     return file.read(1, static_cast<int>(length.value()));
 }
 
+// Writes the newest entries anew from the start, the new one last.
+Status SaveHistory::trim(OpenFile file, const QByteArray& line) {
+    const auto bytes = readWhole(file);
+    if (!bytes.ok()) {
+        return bytes.error();
+    }
+    const History history = decodeHistory(bytes.value());
+    QByteArray kept;
+    const std::size_t from =
+        history.entries.size() < std::size_t(kKept) ? 0 : history.entries.size() + 1 - kKept;
+    for (std::size_t i = from; i < history.entries.size(); ++i) {
+        kept += encodeEntry(history.entries[i]);
+    }
+    const QString name = file.name();
+    file.close();
+    const auto fresh = OpenFile::create(files_, name);
+    if (!fresh.ok()) {
+        return fresh.error();
+    }
+    if (Status written = fresh.value().writeBlock(1, kept + line)) {
+        return written;
+    }
+    return fresh.value().flush();
+}
+
 Status SaveHistory::append(const HistoryEntry& entry) {
     if (Status made = makeDurableFolder(files_, folder_)) {
         return made;
@@ -135,34 +160,24 @@ Status SaveHistory::append(const HistoryEntry& entry) {
         return opened.error();
     }
     const OpenFile& file = opened.value();
-    const auto bytes = readWhole(file);
-    if (!bytes.ok()) {
-        return bytes.error();
+    const auto length = file.length();
+    if (!length.ok()) {
+        return length.error();
     }
     QByteArray line = encodeEntry(entry);
-    if (!bytes.value().isEmpty() && !bytes.value().endsWith('\n')) {
-        line.prepend('\n'); // the last append was cut short: that line stays apart
+    if (length.value() + line.size() > kTrimAt) {
+        return trim(std::move(opened.value()), line);
     }
-    const History history = decodeHistory(bytes.value());
-    Status written;
-    if (history.entries.size() + 1 >= std::size_t(2 * kKept)) {
-        // Keep the newest: write them anew from the start, then cut off the rest.
-        QByteArray kept;
-        for (std::size_t i = history.entries.size() + 1 - kKept; i < history.entries.size(); ++i) {
-            kept += encodeEntry(history.entries[i]);
+    if (length.value() > 0) {
+        const auto last = file.read(length.value(), 1);
+        if (!last.ok()) {
+            return last.error();
         }
-        opened.value().close();
-        auto fresh = OpenFile::create(files_, name);
-        if (!fresh.ok()) {
-            return fresh.error();
+        if (last.value() != "\n") {
+            line.prepend('\n'); // the last append was cut short: that line stays apart
         }
-        written = fresh.value().writeBlock(1, kept + encodeEntry(entry));
-        if (!written) {
-            written = fresh.value().flush();
-        }
-        return written;
     }
-    written = file.writeBlock(bytes.value().size() + 1, line);
+    Status written = file.writeBlock(length.value() + 1, line);
     if (!written) {
         written = file.flush();
     }

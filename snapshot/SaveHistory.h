@@ -35,11 +35,12 @@ struct History {
 History decodeHistory(const QByteArray& bytes);
 
 // The history of every snapshot saved, a file per snapshot path in the program's data
-// folder. Appending costs one small write and one flush; the oldest entries go once there
-// are twice as many as are kept.
+// folder. Appending costs one small write and one flush, without reading the entries; the
+// oldest entries go once the file has grown past kTrimAt bytes.
 class SaveHistory {
 public:
     static constexpr int kKept = 100;
+    static constexpr qint64 kTrimAt = qint64(64) * 1024;
 
     SaveHistory(FileAccess& files, QString folder) : files_(files), folder_(std::move(folder)) {}
 
@@ -50,6 +51,7 @@ public:
 private:
     QString historyNameOf(const QString& fileName) const;
     Result<QByteArray> readWhole(const OpenFile& file);
+    Status trim(OpenFile file, const QByteArray& line);
 
     FileAccess& files_;
     QString folder_;

@@ -51,4 +51,6 @@ complete_words() {
 [ "$(complete_words tavrel-cli set --a | tr '\n' ' ')" = "--as-typed " ]
 [ "$(complete_words tavrel-cli set party.zst p2L | tr '\n' ' ')" = "p2LVL= " ]
 [ "$(complete_words tavrel-cli set party.zst p4 | wc -l)" = 10 ]
+[ "$(complete_words tavrel-cli h | tr '\n' ' ')" = "history " ]
+[ "$(complete_words tavrel-cli revert --f | tr '\n' ' ')" = "--force " ]
 echo "desktop files, file type, manual pages and completion are right"

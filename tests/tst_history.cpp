@@ -135,23 +135,28 @@ void TestHistory::damagedLinesAreLeftOut() {
     QVERIFY(!decodeEntry(bad));
 }
 
-// Only the newest entries are kept, in order, and the file never grows past twice as many.
+// Only the newest entries are kept, in order, and the file never grows past its limit.
 void TestHistory::keepsTheNewest() {
     MemoryDisk disk;
     SaveHistory history(disk, QStringLiteral("/data/history"));
-    for (int time = 1; time <= 5 * SaveHistory::kKept / 2; ++time) {
+    const QByteArray line = encodeEntry(sampleEntry(1000));
+    const int count = int(3 * SaveHistory::kTrimAt / line.size());
+    for (int time = 1; time <= count; ++time) {
         HistoryEntry entry = sampleEntry(time);
         entry.save.path = QStringLiteral("/saves/a.zst");
         QVERIFY(!history.append(entry));
         QVERIFY(disk.files.size() == 1);
-        QVERIFY(disk.files.begin()->count('\n') < 2 * SaveHistory::kKept);
+        QVERIFY(disk.files.begin()->size() <= SaveHistory::kTrimAt);
+        if (time == SaveHistory::kKept + 1) {
+            const auto read = history.read(entry.save.path);
+            QVERIFY(read.ok() && read.value().entries.front().time == 2);
+        }
     }
     const auto read = history.read(QStringLiteral("/saves/a.zst"));
     QVERIFY(read.ok());
     QCOMPARE(read.value().entries.size(), std::size_t(SaveHistory::kKept));
-    QCOMPARE(read.value().entries.front().time,
-             5 * SaveHistory::kKept / 2 - SaveHistory::kKept + 1);
-    QCOMPARE(read.value().entries.back().time, 5 * SaveHistory::kKept / 2);
+    QCOMPARE(read.value().entries.front().time, count - SaveHistory::kKept + 1);
+    QCOMPARE(read.value().entries.back().time, count);
     QCOMPARE(read.value().damaged, 0);
     const auto none = history.read(QStringLiteral("/saves/b.zst"));
     QVERIFY(none.ok() && none.value().entries.empty());

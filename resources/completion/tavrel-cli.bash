@@ -15,13 +15,15 @@ _tavrel_cli() {
     done
 
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W 'show set --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'show set history revert --help --version' -- "$cur"))
         return
     fi
     if [[ $cur == -* ]]; then
         case $command in
             show) COMPREPLY=($(compgen -W '--json --' -- "$cur")) ;;
             set) COMPREPLY=($(compgen -W '--as-typed --json --' -- "$cur")) ;;
+            history) COMPREPLY=($(compgen -W '--json --' -- "$cur")) ;;
+            revert) COMPREPLY=($(compgen -W '--force --' -- "$cur")) ;;
         esac
         return
     fi
