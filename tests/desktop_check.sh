@@ -16,17 +16,26 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 appstreamcli validate-tree --no-net "$prefix"
 desktop-file-validate "$prefix/share/applications/org.tavrel.Editor.desktop"
 
-update-mime-database "$prefix/share/mime" >/dev/null 2>&1
-head -c 20000 /dev/urandom >"$work/party.zst"
+# The file type as an installed system sees it: the system's packages and ours in one merged
+# database, nothing else on the search path.
+merged=$work/merged
+mkdir -p "$merged/mime/packages"
+cp /usr/share/mime/packages/*.xml "$prefix"/share/mime/packages/*.xml "$merged/mime/packages/"
+update-mime-database "$merged/mime" >/dev/null 2>&1
+head -c 12288 /dev/urandom >"$work/party.zst"
+head -c 12288 /dev/zero >"$work/zero.zst"
 head -c 20000 /dev/urandom >"$work/party.zs3"
 echo "an archive" >"$work/archive"
 zstd -q -f "$work/archive" -o "$work/archive.zst"
+tar -C "$work" -cf "$work/a.tar" archive
+zstd -q -f "$work/a.tar" -o "$work/a.tar.zst"
 type_of() {
-    XDG_DATA_DIRS="$prefix/share:/usr/share" XDG_DATA_HOME="$work/nohome" \
+    XDG_DATA_DIRS="$merged" XDG_DATA_HOME="$work/nohome" \
         gio info -a standard::content-type "$1" | sed -n 's/.*content-type: //p'
 }
-for pair in party.zst:application/x-tavrel-snapshot party.zs3:application/x-tavrel-snapshot \
-    archive.zst:application/zstd; do
+for pair in party.zst:application/x-tavrel-snapshot zero.zst:application/x-tavrel-snapshot \
+    party.zs3:application/x-tavrel-snapshot archive.zst:application/zstd \
+    a.tar.zst:application/x-zstd-compressed-tar; do
     file=${pair%%:*}
     expected=${pair#*:}
     actual=$(type_of "$work/$file")
