@@ -17,6 +17,7 @@ set(expected
     share/man/man1/tavrel-editor.1.gz
     share/man/man1/tavrel-cli.1.gz
     share/doc/tavrel-editor/copyright
+    share/doc/tavrel-editor/NEWS.gz
     share/icons/hicolor/scalable/apps/tavrel-editor.svg)
 foreach(size 16 24 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/tavrel-editor.png)
