@@ -19,9 +19,7 @@ int main(int argc, char* argv[]) {
     QTextStream err(stderr);
     const tavrel::Arguments arguments = tavrel::argumentsOf(argc, argv);
     if (!arguments.unrepresentable.isEmpty()) {
-        err << "tavrel-cli: the file name \"" << tavrel::escaped(arguments.unrepresentable)
-            << "\" cannot be represented exactly here, so it was not opened. Rename the file "
-               "with letters this system's encoding knows.\n";
+        tavrel::tellUnrepresentable("tavrel-cli", arguments.unrepresentable);
         return tavrel::cli::FileError;
     }
     QFile in;

@@ -14,11 +14,7 @@ int main(int argc, char* argv[]) {
     // without a display.
     const tavrel::Arguments arguments = tavrel::argumentsOf(argc, argv);
     if (!arguments.unrepresentable.isEmpty()) {
-        std::fprintf(stderr,
-                     "tavrel-editor: the file name \"%s\" cannot be represented exactly here, "
-                     "so it was not opened. Rename the file with letters this system's "
-                     "encoding knows.\n",
-                     qPrintable(tavrel::escaped(arguments.unrepresentable)));
+        tavrel::tellUnrepresentable("tavrel-editor", arguments.unrepresentable);
         return 4;
     }
     const tavrel::StartUp start = tavrel::parseArguments(arguments.texts);

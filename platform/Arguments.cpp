@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <cstdio>
+
 namespace tavrel {
 
 Arguments argumentsOf(int argc, const char* const* argv) {
@@ -28,6 +30,13 @@ QString escaped(const QByteArray& bytes) {
                                                   QLatin1Char('0'));
     }
     return text;
+}
+
+void tellUnrepresentable(const char* program, const QByteArray& name) {
+    std::fprintf(stderr,
+                 "%s: the file name \"%s\" cannot be represented exactly here, so it was not "
+                 "opened. Rename the file with letters this system's encoding knows.\n",
+                 program, escaped(name).toLocal8Bit().constData());
 }
 
 } // namespace tavrel

@@ -17,6 +17,10 @@ struct Arguments {
 
 Arguments argumentsOf(int argc, const char* const* argv);
 
+// Tells on standard error, before any window or stream exists, that the program did not
+// open the file whose name cannot be represented exactly.
+void tellUnrepresentable(const char* program, const QByteArray& name);
+
 // Bytes as readable text: printable ASCII as it is, any other byte as \xNN.
 QString escaped(const QByteArray& bytes);
 

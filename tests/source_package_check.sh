@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the Debian source and binary packages as a distribution would (dpkg-buildpackage),
+# twice, from two copies of the source in different folders with nothing set by hand, and
+# checks: lintian finds no error or warning on the source or the binaries, hardening-check
+# passes on both programs, both builds give byte-identical packages, tavrel-cli needs no
+# graphical library, and the package's own smoke tests (debian/tests) pass against the
+# unpacked programs.
+# Usage: source_package_check.sh SOURCE_DIR WORK_DIR
+set -euo pipefail
+source=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+
+copy_source() { # into $1, without build folders
+    mkdir -p "$1"
+    if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+        git -C "$source" ls-files -z --cached --others --exclude-standard |
+            (cd "$source" && xargs -0 cp --parents -t "$1")
+    else
+        (cd "$source" && tar --exclude='./build*' -cf - .) | tar -C "$1" -xf -
+    fi
+}
+
+for copy in first/tavrel-editor second/elsewhere/tavrel-editor-again; do
+    copy_source "$work/$copy"
+    (cd "$work/$copy" && dpkg-buildpackage -us -uc >"$work/$(dirname "$copy" | tr / -).log" 2>&1) ||
+        { tail -30 "$work/$(dirname "$copy" | tr / -).log" >&2; exit 1; }
+done
+first=$work/first
+second=$work/second/elsewhere
+
+status=0
+report=$(lintian --fail-on error,warning "$first"/tavrel-editor_*.changes 2>&1) || status=$?
+report=$(printf '%s\n' "$report" | grep -v 'running with root privileges' || true)
+[ "$status" -eq 0 ] || { echo "lintian: $report" >&2; exit 1; }
+echo "lintian: no error or warning on the source and the binary packages"
+
+unpacked=$work/unpacked
+for package in "$first"/*.deb; do
+    dpkg-deb --extract "$package" "$unpacked"
+done
+hardening-check "$unpacked/usr/bin/tavrel-editor" "$unpacked/usr/bin/tavrel-cli"
+
+for package in "$first"/*.deb; do
+    name=$(basename "$package")
+    a=$(sha256sum <"$package" | cut -d' ' -f1)
+    b=$(sha256sum <"$second/$name" | cut -d' ' -f1)
+    echo "$name: $a $b"
+    [ "$a" = "$b" ] || { echo "the two builds of $name differ" >&2; exit 1; }
+done
+
+if dpkg-deb --field "$first"/tavrel-cli_*.deb Depends | grep -E -q 'libqt6(gui|widgets)'; then
+    echo "tavrel-cli depends on graphical libraries" >&2
+    exit 1
+fi
+
+export PATH="$unpacked/usr/bin:$PATH"
+for test in "$source"/debian/tests/*-*; do
+    AUTOPKGTEST_TMP=$(mktemp -d -p "$work") "$test"
+done
+echo "the source package builds reproducibly, lintian- and hardening-clean"
