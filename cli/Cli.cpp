@@ -126,17 +126,8 @@ Result<QByteArray> readWhole(FileAccess& files, const QString& name) {
     if (!file.ok()) {
         return file.error();
     }
-    const auto length = file.value().length();
-    if (!length.ok()) {
-        return length.error();
-    }
     // A document of forty values is small; anything near this size is not one.
-    constexpr qint64 kLargest = qint64(16) * 1024 * 1024;
-    if (length.value() > kLargest) {
-        return makeError(ErrorNumber::Overflow, name, QStringLiteral("the file is too large"));
-    }
-    return length.value() == 0 ? QByteArray()
-                               : file.value().read(1, static_cast<int>(length.value()));
+    return file.value().readAll(qint64(16) * 1024 * 1024, QStringLiteral("the file is too large"));
 }
 
 std::variant<Assignments, Refusal> readAssignments(const Request& request, FileAccess& files,

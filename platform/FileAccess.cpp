@@ -79,6 +79,17 @@ OpenFile::~OpenFile() {
     }
 }
 
+Result<QByteArray> OpenFile::readAll(qint64 largest, const QString& tooLarge) const {
+    const auto size = length();
+    if (!size.ok()) {
+        return size.error();
+    }
+    if (size.value() > largest) {
+        return makeError(ErrorNumber::BadFileFormat, name_, tooLarge);
+    }
+    return size.value() == 0 ? QByteArray() : read(1, static_cast<int>(size.value()));
+}
+
 Status OpenFile::close() {
     if (number_ == 0) {
         return {};

@@ -113,6 +113,9 @@ public:
     Status lock(std::chrono::milliseconds wait) const { return files_->lock(number_, wait); }
     Result<quint8> getByte(qint64 position) const { return files_->getByte(number_, position); }
     Result<qint16> getWord(qint64 position) const { return files_->getWord(number_, position); }
+    // The whole file; a file of more than largest bytes is refused with tooLarge as the
+    // error's detail, as no file this program reads whole is anywhere near that size.
+    Result<QByteArray> readAll(qint64 largest, const QString& tooLarge) const;
 
     // Closes now and reports what closing said; the handle then does nothing more.
     Status close();

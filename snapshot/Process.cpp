@@ -164,15 +164,16 @@ std::vector<Conflict> Process::sortOut(std::vector<PlannedWrite>& writes, const 
 
 // A field whose value in the file is no longer the one asked for is left alone: a revert
 // must not undo what the emulator or another save wrote since.
-void Process::keepOnlyIfStill(std::vector<PlannedWrite>& writes, const StoredValues& now) {
+void Process::keepOnlyIfStill(std::vector<PlannedWrite>& writes, const StoredValues& now,
+                              const std::optional<StoredValues>& onlyIfStill) {
     leftAlone_.clear();
-    if (!onlyIfStill_) {
+    if (!onlyIfStill) {
         return;
     }
     std::vector<PlannedWrite> kept;
     for (const PlannedWrite& write : writes) {
         const std::size_t row = rowOf(write.field);
-        if (now[row] == (*onlyIfStill_)[row]) {
+        if (now[row] == (*onlyIfStill)[row]) {
             kept.push_back(write);
         } else {
             leftAlone_.push_back(write.field);
@@ -198,7 +199,8 @@ void Process::addToHistory(const UndoRecord& record) {
 }
 
 Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<PlannedWrite> writes,
-                                          const std::optional<Decision>& decision, bool mayAsk) {
+                                          const std::optional<Decision>& decision, bool mayAsk,
+                                          const std::optional<StoredValues>& onlyIfStill) {
     const BusyPointer busy(pointer_);
     auto snapshot = openSnapshot(files_, fileName, OpenMode::ReadWrite);
     if (!snapshot.ok()) {
@@ -218,7 +220,7 @@ Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<P
     if (!old.ok()) {
         return old.error();
     }
-    keepOnlyIfStill(writes, old.value());
+    keepOnlyIfStill(writes, old.value(), onlyIfStill);
     Attempt attempt{sortOut(writes, old.value(), decision, mayAsk), old.value()};
     if (!attempt.conflicts.empty()) {
         return attempt; // the lock goes while the user thinks it over
@@ -249,7 +251,6 @@ Result<SaveOutcome> Process::SaveSnapshot(FieldTexts& fields, const QString& fil
     historyError_.reset();
     refused_.clear();
     leftAlone_.clear();
-    onlyIfStill_ = onlyIfStill;
     if (fileName.isEmpty()) {
         return SaveOutcome::Saved;
     }
@@ -264,7 +265,7 @@ Result<SaveOutcome> Process::SaveSnapshot(FieldTexts& fields, const QString& fil
     }
     std::optional<Decision> decision;
     for (;;) {
-        const auto attempt = trySave(fileName, plan.writes, decision, bool(resolve));
+        const auto attempt = trySave(fileName, plan.writes, decision, bool(resolve), onlyIfStill);
         if (!attempt.ok()) {
             return attempt.error();
         }

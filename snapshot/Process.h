@@ -140,10 +140,12 @@ private:
     bool isEdited(const FieldTexts& fields, const FieldSpec& field) const;
     void remember(const QString& fileName, const StoredValues& values, const FieldTexts& fields);
     Result<Attempt> trySave(const QString& fileName, std::vector<PlannedWrite> writes,
-                            const std::optional<Decision>& decision, bool mayAsk);
+                            const std::optional<Decision>& decision, bool mayAsk,
+                            const std::optional<StoredValues>& onlyIfStill);
     std::vector<Conflict> sortOut(std::vector<PlannedWrite>& writes, const StoredValues& now,
                                   const std::optional<Decision>& decision, bool mayAsk) const;
-    void keepOnlyIfStill(std::vector<PlannedWrite>& writes, const StoredValues& now);
+    void keepOnlyIfStill(std::vector<PlannedWrite>& writes, const StoredValues& now,
+                         const std::optional<StoredValues>& onlyIfStill);
     void addToHistory(const UndoRecord& record);
     void passOnNotices();
 
@@ -155,7 +157,6 @@ private:
     std::optional<LastRead> lastRead_;
     Status readBack_;
     Status historyError_;
-    std::optional<StoredValues> onlyIfStill_;
     std::vector<FieldSpec> leftAlone_;
     std::vector<FieldSpec> refused_;
     QStringList notices_; // what recovery mended, told once the pointer is normal again

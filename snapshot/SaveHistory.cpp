@@ -108,19 +108,8 @@ QString SaveHistory::historyNameOf(const QString& fileName) const {
 }
 
 Result<QByteArray> SaveHistory::readWhole(const OpenFile& file) {
-    const auto length = file.length();
-    if (!length.ok()) {
-        return length.error();
-    }
-    if (length.value() > kLargest) {
-        return makeError(ErrorNumber::BadFileFormat, file.name(),
-                         QStringLiteral("the history is far larger than any this program "
-                                        "writes; remove it to start a new one"));
-    }
-    if (length.value() == 0) {
-        return QByteArray();
-    }
-    return file.read(1, static_cast<int>(length.value()));
+    return file.readAll(kLargest, QStringLiteral("the history is far larger than any this "
+                                                 "program writes; remove it to start a new one"));
 }
 
 // Writes the newest entries anew from the start, the new one last.
