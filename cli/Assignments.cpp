@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Assignments.h"
 
+#include "platform/Translations.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,8 +35,8 @@ std::optional<Refusal> readSlot(const QJsonValue& entry, Assignments& assignment
     const QJsonObject object = entry.toObject();
     const int slot = object.value(QStringLiteral("slot")).toInt(0);
     if (!entry.isObject() || slot < 1 || slot > kSlotCount) {
-        return badUsage(QStringLiteral("each entry of \"slots\" needs a \"slot\" from 1 to %1")
-                            .arg(kSlotCount));
+        return badUsage(
+            CliText::tr("each entry of \"slots\" needs a \"slot\" from 1 to %1").arg(kSlotCount));
     }
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         if (it.key() == QLatin1String("slot")) {
@@ -43,9 +45,9 @@ std::optional<Refusal> readSlot(const QJsonValue& entry, Assignments& assignment
         const FieldSpec* field = findField(QStringLiteral("p%1%2").arg(slot).arg(it.key()));
         const auto text = textOf(it.value());
         if (field == nullptr || !text) {
-            return badUsage(QStringLiteral("slot %1: \"%2\" is not a field key with a number "
-                                           "(LVL, CurHP, MaxHP, CurMP, MaxMP, BHP, ATK, AGI, "
-                                           "DEF, MaP)")
+            return badUsage(CliText::tr("slot %1: \"%2\" is not a field key with a number "
+                                        "(LVL, CurHP, MaxHP, CurMP, MaxMP, BHP, ATK, AGI, "
+                                        "DEF, MaP)")
                                 .arg(slot)
                                 .arg(it.key()));
         }
@@ -62,8 +64,8 @@ std::variant<Assignments, Refusal> fromArguments(const QStringList& arguments) {
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
         const FieldSpec* field = equals < 0 ? nullptr : findField(argument.left(equals));
         if (field == nullptr) {
-            return badUsage(QStringLiteral("\"%1\" is not NAME=VALUE with a field name such as "
-                                           "p1LVL or p4BHP")
+            return badUsage(CliText::tr("\"%1\" is not NAME=VALUE with a field name such as "
+                                        "p1LVL or p4BHP")
                                 .arg(argument));
         }
         assignments.append({field, argument.mid(equals + 1)});
@@ -75,7 +77,7 @@ std::variant<Assignments, Refusal> fromJson(const QByteArray& document) {
     QJsonParseError error{};
     const QJsonDocument parsed = QJsonDocument::fromJson(document, &error);
     if (error.error != QJsonParseError::NoError) {
-        return badUsage(QStringLiteral("the JSON is not valid at character %1: %2")
+        return badUsage(CliText::tr("the JSON is not valid at character %1: %2")
                             .arg(error.offset)
                             .arg(error.errorString()));
     }
@@ -84,14 +86,14 @@ std::variant<Assignments, Refusal> fromJson(const QByteArray& document) {
         const bool known = (it.key() == QLatin1String("slots") && it.value().isArray()) ||
                            (it.key() == QLatin1String("over_maximum") && it.value().isArray());
         if (!known) {
-            return badUsage(QStringLiteral("the JSON has \"%1\"; it takes only \"slots\" (and "
-                                           "\"over_maximum\", which it ignores)")
+            return badUsage(CliText::tr("the JSON has \"%1\"; it takes only \"slots\" (and "
+                                        "\"over_maximum\", which it ignores)")
                                 .arg(it.key()));
         }
     }
     if (!parsed.isObject() || !top.contains(QStringLiteral("slots"))) {
-        return badUsage(QStringLiteral("the JSON needs an object with \"slots\", as show "
-                                       "--json prints it"));
+        return badUsage(CliText::tr("the JSON needs an object with \"slots\", as show "
+                                    "--json prints it"));
     }
     Assignments assignments;
     const QJsonArray party = top.value(QStringLiteral("slots")).toArray();
@@ -120,9 +122,9 @@ std::optional<int> strictValue(const QString& text, int maximum) {
 std::optional<Refusal> checkStrict(const Assignments& assignments) {
     for (const Assignment& assignment : assignments) {
         if (!strictValue(assignment.text, assignment.field->maximum)) {
-            return Refusal{true, QStringLiteral("%1 (%2): \"%3\" is not a whole number from 0 "
-                                                "to %4. Nothing was written; --as-typed reads "
-                                                "values as the editor's window does.")
+            return Refusal{true, CliText::tr("%1 (%2): \"%3\" is not a whole number from 0 "
+                                             "to %4. Nothing was written; --as-typed reads "
+                                             "values as the editor's window does.")
                                      .arg(assignment.field->title(),
                                           assignment.field->controlName(), assignment.text)
                                      .arg(assignment.field->maximum)};

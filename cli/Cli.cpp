@@ -5,6 +5,7 @@
 #include "cli/HistoryCommands.h"
 #include "cli/Report.h"
 #include "cli/Show.h"
+#include "platform/Translations.h"
 #include "snapshot/Process.h"
 
 #include <QCommandLineParser>
@@ -15,7 +16,8 @@ namespace tavrel::cli {
 
 namespace {
 
-const char* const kUsage =
+const char* const kUsage = QT_TRANSLATE_NOOP(
+    "Cli",
     "Usage:\n"
     "  tavrel-cli show [--json] SNAPSHOT\n"
     "      Prints the party's forty values as SNAPSHOT stores them, a slot a line, or as\n"
@@ -52,7 +54,7 @@ const char* const kUsage =
     "  tavrel-cli history party.zst && tavrel-cli revert party.zst 2\n"
     "\n"
     "Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved (or, for\n"
-    "revert, nothing to put back), 4 a file error or output that could not be written.\n";
+    "revert, nothing to put back), 4 a file error or output that could not be written.\n");
 
 // The fields' distinct maxima, smallest first, as the help names them: "A, B or C".
 QString maximaText() {
@@ -69,7 +71,7 @@ QString maximaText() {
     }
     const QString last = texts.takeLast();
     return texts.isEmpty() ? last
-                           : texts.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+                           : CliText::tr("%1 or %2").arg(texts.join(QStringLiteral(", ")), last);
 }
 
 // What the program was asked: its options and its words after them.
@@ -92,7 +94,7 @@ std::variant<Request, QString> parse(const QStringList& arguments, QTextStream& 
         return parser.errorText();
     }
     if (parser.isSet(help)) {
-        out << QString::fromLatin1(kUsage).arg(maximaText());
+        out << CliText::tr(kUsage).arg(maximaText());
         return QString();
     }
     if (parser.isSet(version)) {
@@ -105,16 +107,16 @@ std::variant<Request, QString> parse(const QStringList& arguments, QTextStream& 
 
 int show(const Request& request, QTextStream& out, QTextStream& err, FileAccess& files) {
     if (request.words.size() != 2 || request.asTyped || request.force) {
-        return usage(err, QStringLiteral("show takes one snapshot, and --json at most"));
+        return usage(err, CliText::tr("show takes one snapshot, and --json at most"));
     }
     const QString& fileName = request.words[1];
     if (fileName.isEmpty()) {
-        return usage(err, QStringLiteral("the snapshot's name is empty"));
+        return usage(err, CliText::tr("the snapshot's name is empty"));
     }
     NoScreenPointer pointer;
     StoredTexts stored;
     if (Status failed = makeProcess(files, pointer, err).LoadSnapshot(stored, fileName)) {
-        return failure(err, QStringLiteral("The snapshot could not be loaded."), *failed);
+        return failure(err, CliText::tr("The snapshot could not be loaded."), *failed);
     }
     request.json ? printJson(stored, out) : printTable(stored, out);
     return finish(out, err);
@@ -127,7 +129,7 @@ Result<QByteArray> readWhole(FileAccess& files, const QString& name) {
         return file.error();
     }
     // A document of forty values is small; anything near this size is not one.
-    return file.value().readAll(qint64(16) * 1024 * 1024, QStringLiteral("the file is too large"));
+    return file.value().readAll(qint64(16) * 1024 * 1024, CliText::tr("the file is too large"));
 }
 
 std::variant<Assignments, Refusal> readAssignments(const Request& request, FileAccess& files,
@@ -138,13 +140,13 @@ std::variant<Assignments, Refusal> readAssignments(const Request& request, FileA
     const QString& source = request.words[1];
     if (source == QLatin1String("-")) {
         if (in == nullptr) {
-            return Refusal{false, QStringLiteral("cannot read the JSON from standard input")};
+            return Refusal{false, CliText::tr("cannot read the JSON from standard input")};
         }
         return fromJson(in->readAll());
     }
     const auto document = readWhole(files, source);
     if (!document.ok()) {
-        return Refusal{false, QStringLiteral("cannot read the JSON from \"%1\": %2")
+        return Refusal{false, CliText::tr("cannot read the JSON from \"%1\": %2")
                                   .arg(source, document.error().text())};
     }
     return fromJson(document.value());
@@ -154,14 +156,14 @@ int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* 
     const bool shape =
         (request.json ? request.words.size() == 3 : request.words.size() >= 3) && !request.force;
     if (!shape) {
-        return usage(err, request.json ? QStringLiteral("set --json takes a JSON file (or -) and a "
-                                                        "snapshot")
-                                       : QStringLiteral("set takes a snapshot and at least one "
-                                                        "NAME=VALUE"));
+        return usage(err, request.json ? CliText::tr("set --json takes a JSON file (or -) and a "
+                                                     "snapshot")
+                                       : CliText::tr("set takes a snapshot and at least one "
+                                                     "NAME=VALUE"));
     }
     const QString& fileName = request.words[request.json ? 2 : 1];
     if (fileName.isEmpty()) {
-        return usage(err, QStringLiteral("the snapshot's name is empty"));
+        return usage(err, CliText::tr("the snapshot's name is empty"));
     }
     const auto read = readAssignments(request, files, in);
     if (const auto* refusal = std::get_if<Refusal>(&read)) {
@@ -177,7 +179,7 @@ int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* 
     Process process = makeProcess(files, pointer, err);
     MemoryFields fields;
     if (Status failed = process.LoadSnapshot(fields, fileName)) {
-        return failure(err, QStringLiteral("The snapshot could not be loaded."), *failed);
+        return failure(err, CliText::tr("The snapshot could not be loaded."), *failed);
     }
     FieldRows named;
     for (const Assignment& assignment : assignments) {
@@ -189,7 +191,7 @@ int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* 
     // save of other fields in the meantime is not undone.
     const auto saved = process.SaveSnapshot(fields, fileName, {}, named);
     if (!saved.ok()) {
-        return failure(err, QStringLiteral("The snapshot was not saved."), saved.error());
+        return failure(err, CliText::tr("The snapshot was not saved."), saved.error());
     }
     tellAfterSave(err, process, saved.value());
     return Ok;
@@ -198,14 +200,15 @@ int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* 
 int revert(const Request& request, QTextStream& err, FileAccess& files) {
     const qsizetype count = request.words.size();
     if (count < 2 || count > 3 || request.asTyped || request.json) {
-        return usage(err, QStringLiteral("revert takes a snapshot and a save's number at most, "
-                                         "and --force"));
+        return usage(err, CliText::tr("revert takes a snapshot and a save's number at most, "
+                                      "and --force"));
     }
     bool ok = true;
     const int number = count == 3 ? request.words[2].toInt(&ok) : 1;
     if (!ok || number < 1) {
-        return usage(err, QStringLiteral("\"%1\" is not the number of a save in the history")
-                              .arg(request.words[2]));
+        return usage(
+            err,
+            CliText::tr("\"%1\" is not the number of a save in the history").arg(request.words[2]));
     }
     return cli::revert(request.words[1], number, request.force, err, files);
 }
@@ -228,15 +231,15 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err, FileAc
     }
     if (command == QLatin1String("history")) {
         if (request.words.size() != 2 || request.asTyped || request.force) {
-            return usage(err, QStringLiteral("history takes one snapshot, and --json at most"));
+            return usage(err, CliText::tr("history takes one snapshot, and --json at most"));
         }
         return history(request.words[1], request.json, out, err, files);
     }
     if (command == QLatin1String("revert")) {
         return revert(request, err, files);
     }
-    return usage(err, command.isEmpty() ? QStringLiteral("no command given")
-                                        : QStringLiteral("unknown command \"%1\"").arg(command));
+    return usage(err, command.isEmpty() ? CliText::tr("no command given")
+                                        : CliText::tr("unknown command \"%1\"").arg(command));
 }
 
 } // namespace tavrel::cli

@@ -3,6 +3,7 @@
 
 #include "cli/Report.h"
 #include "cli/Show.h"
+#include "platform/Translations.h"
 #include "snapshot/WordCodec.h"
 
 #include <QDateTime>
@@ -46,7 +47,7 @@ void printText(const History& history, const Result<FileIdentity>& now, QTextStr
         const HistoryEntry& entry = history.entries[i];
         out << history.entries.size() - i << ". " << timeText(entry.time);
         if (!sameFile(entry, now)) {
-            out << " (into an earlier file at this path)";
+            out << CliText::tr(" (into an earlier file at this path)");
         }
         out << '\n';
         for (const FieldChange& change : changesOf(entry)) {
@@ -63,7 +64,7 @@ void printJson(const History& history, const Result<FileIdentity>& now, QTextStr
         QJsonArray fields;
         for (const FieldChange& change : changesOf(entry)) {
             fields.append(QJsonObject{{"name", change.field->controlName()},
-                                      {"caption", change.field->title()},
+                                      {"caption", change.field->englishTitle()},
                                       {"old", change.before},
                                       {"new", change.after}});
         }
@@ -80,8 +81,9 @@ void printJson(const History& history, const Result<FileIdentity>& now, QTextStr
 
 void tellDamaged(const History& history, QTextStream& err) {
     if (history.damaged > 0) {
-        err << "tavrel-cli: " << history.damaged
-            << " damaged line(s) of the history were left out.\n";
+        err << "tavrel-cli: "
+            << CliText::tr("%n damaged line(s) of the history were left out.\n", nullptr,
+                           history.damaged);
     }
 }
 
@@ -92,7 +94,7 @@ int history(const QString& fileName, bool json, QTextStream& out, QTextStream& e
     NoScreenPointer pointer;
     const auto read = makeProcess(files, pointer, err).history(fileName);
     if (!read.ok()) {
-        return failure(err, QStringLiteral("The history could not be read."), read.error());
+        return failure(err, CliText::tr("The history could not be read."), read.error());
     }
     const History& history = read.value();
     tellDamaged(history, err);
@@ -100,7 +102,8 @@ int history(const QString& fileName, bool json, QTextStream& out, QTextStream& e
     if (json) {
         printJson(history, now, out);
     } else if (history.entries.empty()) {
-        out << "No saves of " << QDir::toNativeSeparators(fileName) << " are in the history.\n";
+        out << CliText::tr("No saves of %1 are in the history.\n")
+                   .arg(QDir::toNativeSeparators(fileName));
     } else {
         printText(history, now, out);
     }
@@ -112,21 +115,20 @@ int revert(const QString& fileName, int number, bool force, QTextStream& err, Fi
     Process process = makeProcess(files, pointer, err);
     const auto read = process.history(fileName);
     if (!read.ok()) {
-        return failure(err, QStringLiteral("The history could not be read."), read.error());
+        return failure(err, CliText::tr("The history could not be read."), read.error());
     }
     const std::vector<HistoryEntry>& entries = read.value().entries;
     tellDamaged(read.value(), err);
     if (number < 1 || std::size_t(number) > entries.size()) {
-        return usage(err,
-                     entries.empty()
-                         ? QStringLiteral("no saves of this snapshot are in the history")
-                         : QStringLiteral("the history holds saves 1 to %1").arg(entries.size()));
+        return usage(err, entries.empty()
+                              ? CliText::tr("no saves of this snapshot are in the history")
+                              : CliText::tr("the history holds saves 1 to %1").arg(entries.size()));
     }
     const HistoryEntry& entry = entries[entries.size() - number];
     // As stored, unclamped: a value above its maximum goes back exactly as it was.
     StoredTexts fields;
     if (Status failed = process.LoadSnapshot(fields, fileName)) {
-        return failure(err, QStringLiteral("The snapshot could not be loaded."), *failed);
+        return failure(err, CliText::tr("The snapshot could not be loaded."), *failed);
     }
     StoredValues expected = *process.storedValues();
     FieldRows rows;
@@ -141,7 +143,7 @@ int revert(const QString& fileName, int number, bool force, QTextStream& err, Fi
     const auto saved = process.SaveSnapshot(fields, fileName, {}, rows,
                                             checked ? std::optional(expected) : std::nullopt);
     if (!saved.ok()) {
-        return failure(err, QStringLiteral("The snapshot was not reverted."), saved.error());
+        return failure(err, CliText::tr("The snapshot was not reverted."), saved.error());
     }
     const std::vector<FieldSpec>& leftAlone = process.leftAlone();
     if (!leftAlone.empty()) {
@@ -149,10 +151,12 @@ int revert(const QString& fileName, int number, bool force, QTextStream& err, Fi
         for (const FieldSpec& field : leftAlone) {
             names << field.title();
         }
-        err << "tavrel-cli: changed since that save, so left as they are: "
-            << names.join(QStringLiteral(", ")) << ".\n";
+        err << "tavrel-cli: "
+            << CliText::tr("changed since that save, so left as they are: %1.\n")
+                   .arg(names.join(QStringLiteral(", ")));
         if (leftAlone.size() == rows.count()) {
-            err << "Nothing was put back. --force puts the values back all the same.\n";
+            err << CliText::tr(
+                "Nothing was put back. --force puts the values back all the same.\n");
             return BadValue;
         }
     }

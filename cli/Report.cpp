@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Report.h"
 
+#include "platform/Translations.h"
+
 namespace tavrel::cli {
 
 int usage(QTextStream& err, const QString& problem) {
-    err << "tavrel-cli: " << problem << "\nSee tavrel-cli --help for how to use it.\n";
+    err << "tavrel-cli: " << problem << '\n'
+        << CliText::tr("See tavrel-cli --help for how to use it.\n");
     return BadUsage;
 }
 
@@ -28,7 +31,8 @@ int refused(QTextStream& err, const Refusal& refusal) {
 int finish(QTextStream& out, QTextStream& err) {
     out.flush();
     if (out.status() != QTextStream::Ok) {
-        err << "tavrel-cli: the output could not be written (a full disk or a closed pipe?)\n";
+        err << "tavrel-cli: "
+            << CliText::tr("the output could not be written (a full disk or a closed pipe?)\n");
         return FileError;
     }
     return Ok;
@@ -42,12 +46,12 @@ Process makeProcess(FileAccess& files, NoScreenPointer& pointer, QTextStream& er
 
 void tellAfterSave(QTextStream& err, const Process& process, SaveOutcome outcome) {
     if (outcome == SaveOutcome::SavedNotShown) {
-        err << "The values were saved, but reading them back failed.\n"
+        err << CliText::tr("The values were saved, but reading them back failed.\n")
             << process.readBackError()->text() << '\n';
     }
     if (const Status& history = process.historyError()) {
-        err << "The values were saved, but the history could not be written, so this save "
-               "cannot be reverted from it.\n"
+        err << CliText::tr("The values were saved, but the history could not be written, so "
+                           "this save cannot be reverted from it.\n")
             << history->text() << '\n';
     }
 }

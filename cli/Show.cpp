@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Show.h"
 
+#include "platform/Translations.h"
 #include "snapshot/FieldTable.h"
 
 #include <QJsonArray>
@@ -33,7 +34,8 @@ void printTable(const FieldTexts& stored, QTextStream& out) {
     const auto columns = inSlotOrder(std::array{
         FieldKey::LVL, FieldKey::CurHP, FieldKey::MaxHP, FieldKey::CurMP, FieldKey::MaxMP,
         FieldKey::BHP, FieldKey::ATK, FieldKey::AGI, FieldKey::DEF, FieldKey::MaP});
-    QString line = QStringLiteral("Slot");
+    const QString slotHead = CliText::tr("Slot");
+    QString line = slotHead;
     for (int i = 0; i < kKeyCount; ++i) {
         line += QStringLiteral(" %1 ").arg(columns[static_cast<std::size_t>(i)].keyName(), 5);
     }
@@ -42,7 +44,7 @@ void printTable(const FieldTexts& stored, QTextStream& out) {
     for (std::size_t row = 0; row < columns.size(); ++row) {
         const FieldSpec& field = columns[row];
         if (row % kKeyCount == 0) {
-            line = QString::number(field.slot).leftJustified(4);
+            line = QString::number(field.slot).leftJustified(slotHead.size());
         }
         const bool over = overMaximum(stored, field);
         marked = marked || over;
@@ -53,8 +55,8 @@ void printTable(const FieldTexts& stored, QTextStream& out) {
         }
     }
     if (marked) {
-        out << "* stored above the field's maximum; the editor shows and saves it lowered to "
-               "the maximum.\n";
+        out << CliText::tr("* stored above the field's maximum; the editor shows and saves it "
+                           "lowered to the maximum.\n");
     }
 }
 

@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 #include "platform/Arguments.h"
 #include "platform/DiskFiles.h"
+#include "platform/Translations.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     QCoreApplication app(argc, argv);
+    const auto translations = tavrel::installTranslations(QLocale());
     QTextStream out(stdout);
     QTextStream err(stderr);
     const tavrel::Arguments arguments = tavrel::argumentsOf(argc, argv);

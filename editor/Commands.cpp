@@ -28,7 +28,7 @@ void frmEditor::Load() {
 
 bool frmEditor::loadable(const QString& fileName) {
     if (Status refused = process_.checkSnapshot(fileName)) {
-        showError(this, QStringLiteral("The snapshot could not be loaded."), *refused);
+        showError(this, tr("The snapshot could not be loaded."), *refused);
         return false;
     }
     return true;
@@ -43,9 +43,9 @@ bool frmEditor::setEditsAside() {
         return true;
     }
     const QString name = QFileInfo(dialog_->FileName()).fileName();
-    switch (askSaveDiscardCancel(this, QStringLiteral("You changed values that are not saved "
-                                                      "in %1.\n\nSave them to the snapshot "
-                                                      "first?")
+    switch (askSaveDiscardCancel(this, tr("You changed values that are not saved "
+                                          "in %1.\n\nSave them to the snapshot "
+                                          "first?")
                                            .arg(name))) {
     case QMessageBox::Save:
         return saveSnapshot();
@@ -70,7 +70,7 @@ bool frmEditor::loadFile(const QString& fileName) {
     }
     if (Status failed = process_.LoadSnapshot(*this, fileName)) {
         // The window goes on editing the snapshot it showed before.
-        showError(this, QStringLiteral("The snapshot could not be loaded."), *failed);
+        showError(this, tr("The snapshot could not be loaded."), *failed);
         return false;
     }
     dialog_->setFileName(fileName);
@@ -87,15 +87,15 @@ void frmEditor::tellLoweredValues() {
     for (const FieldSpec& field : partyFields()) {
         const int value = stored ? (*stored)[rowOf(field)] : 0;
         if (value > field.maximum) {
-            lowered << QStringLiteral("%1: stored %2, shown %3")
+            lowered << tr("%1: stored %2, shown %3")
                            .arg(field.title())
                            .arg(value)
                            .arg(text(field.controlName()));
         }
     }
     if (!lowered.isEmpty()) {
-        msgBox(this, QStringLiteral("These values are stored above their field's maximum and are "
-                                    "shown lowered to it:\n\n%1\n\nSave writes the values shown.")
+        msgBox(this, tr("These values are stored above their field's maximum and are "
+                        "shown lowered to it:\n\n%1\n\nSave writes the values shown.")
                          .arg(lowered.join(QLatin1Char('\n'))));
     }
 }
@@ -125,7 +125,7 @@ void frmEditor::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() != 1 || !urls.constFirst().isLocalFile()) {
         QTimer::singleShot(0, this, [this] {
-            msgBox(this, QStringLiteral("Drop one snapshot file from this computer to load it."));
+            msgBox(this, tr("Drop one snapshot file from this computer to load it."));
         });
         return;
     }
@@ -145,8 +145,8 @@ void frmEditor::Save() {
 bool frmEditor::saveSnapshot() {
     const QString fileName = dialog_->FileName();
     if (fileName.isEmpty()) {
-        msgBox(this, QStringLiteral("No snapshot is loaded, so nothing was saved.\n"
-                                    "Choose File, Load first."));
+        msgBox(this, tr("No snapshot is loaded, so nothing was saved.\n"
+                        "Choose File, Load first."));
         return false;
     }
     saving_ = true;
@@ -156,7 +156,7 @@ bool frmEditor::saveSnapshot() {
         });
     saving_ = false;
     if (!saved.ok()) {
-        showError(this, QStringLiteral("The snapshot was not saved."), saved.error());
+        showError(this, tr("The snapshot was not saved."), saved.error());
         leadToRefusedField();
         return false;
     }
@@ -165,16 +165,16 @@ bool frmEditor::saveSnapshot() {
     }
     if (saved.value() == SaveOutcome::SavedNotShown) {
         showError(this,
-                  QStringLiteral("The values were saved, but they could not be read back to "
-                                 "be shown again. Load the snapshot again to see them."),
+                  tr("The values were saved, but they could not be read back to "
+                     "be shown again. Load the snapshot again to see them."),
                   *process_.readBackError());
     } else if (const Status& history = process_.historyError()) {
         showError(this,
-                  QStringLiteral("The values were saved, but the history of this snapshot could "
-                                 "not be written, so this save cannot be reverted from it."),
+                  tr("The values were saved, but the history of this snapshot could "
+                     "not be written, so this save cannot be reverted from it."),
                   *history);
     } else {
-        msgBox(this, QStringLiteral("Saved!"));
+        msgBox(this, tr("Saved!"));
     }
     return true;
 }
@@ -200,19 +200,19 @@ void frmEditor::leadToRefusedField() {
 Resolution frmEditor::resolveConflicts(const std::vector<Conflict>& conflicts) {
     QStringList lines;
     for (const Conflict& conflict : conflicts) {
-        lines << QStringLiteral("%1: %2 on disk, %3 typed here")
+        lines << tr("%1: %2 on disk, %3 typed here")
                      .arg(conflict.field.title())
                      .arg(conflict.onDisk)
                      .arg(conflict.typed);
     }
-    const auto answer = askYesNoCancel(
-        this, QStringLiteral("The snapshot was changed on disk after it was loaded (perhaps by "
-                             "the emulator), also in values you changed here:\n\n%1\n\n"
-                             "Yes: save the values typed here over those on disk.\n"
-                             "No: keep the values on disk for these, and save your other "
-                             "changes.\n"
-                             "Cancel: save nothing.")
-                  .arg(lines.join(QLatin1Char('\n'))));
+    const auto answer =
+        askYesNoCancel(this, tr("The snapshot was changed on disk after it was loaded (perhaps by "
+                                "the emulator), also in values you changed here:\n\n%1\n\n"
+                                "Yes: save the values typed here over those on disk.\n"
+                                "No: keep the values on disk for these, and save your other "
+                                "changes.\n"
+                                "Cancel: save nothing.")
+                                 .arg(lines.join(QLatin1Char('\n'))));
     switch (answer) {
     case QMessageBox::Yes:
         return Resolution::Yes;
@@ -227,19 +227,19 @@ void frmEditor::Exit() {
     if (!setEditsAside()) {
         return;
     }
-    msgBox(this, QStringLiteral("Good bye and thank you for using 'Tavrel Chara Editor'"));
+    msgBox(this, tr("Good bye and thank you for using 'Tavrel Chara Editor'"));
     editsSetAside_ = true;
     close();
 }
 
 void frmEditor::About() {
     msgBox(this,
-           QStringLiteral("Made By the Tavrel Editor team\n"
-                          "\n"
-                          "\n"
-                          "E-mail: team@tavrel-editor.example\n"
-                          "Web: https://tavrel-editor.example"),
-           QStringLiteral("About Tavrel Chara Editor..."), QMessageBox::Information);
+           tr("Made By the Tavrel Editor team\n"
+              "\n"
+              "\n"
+              "E-mail: team@tavrel-editor.example\n"
+              "Web: https://tavrel-editor.example"),
+           tr("About Tavrel Chara Editor..."), QMessageBox::Information);
 }
 
 } // namespace tavrel

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/Layout.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace tavrel::layout {
@@ -44,14 +46,46 @@ struct LabelRow {
 };
 constexpr std::array<LabelRow, 9> kLabelRows{{
     {nullptr, 120, {960, 840, 960, 840}, {1095, 1215, 1215, 1215}, {1, 10, 19, 28}},
-    {"Strength:", 720, {120, 120, 120, 120}, {735, 735, 735, 735}, {2, 11, 20, 29}},
-    {"Agility:", 1080, {120, 120, 120, 120}, {495, 495, 495, 615}, {3, 12, 21, 30}},
-    {"Vitality:", 1440, {120, 120, 120, 120}, {495, 495, 495, 615}, {4, 13, 22, 31}},
-    {"Magic P.:", 1800, {120, 120, 120, 120}, {735, 735, 735, 855}, {5, 14, 23, 32}},
-    {"HP:", 2280, {120, 120, 120, 120}, {375, 375, 375, 375}, {6, 15, 24, 33}},
-    {"MP:", 2640, {120, 120, 120, 120}, {375, 375, 375, 375}, {7, 16, 25, 34}},
-    {"HP in Battle:", 3000, {120, 120, 120, 120}, {975, 975, 975, 975}, {9, 17, 26, 35}},
-    {"LVL:", 3360, {120, 120, 120, 120}, {495, 495, 375, 495}, {8, 18, 27, 36}},
+    {QT_TRANSLATE_NOOP("tavrel::frmEditor", "Strength:"),
+     720,
+     {120, 120, 120, 120},
+     {735, 735, 735, 735},
+     {2, 11, 20, 29}},
+    {QT_TRANSLATE_NOOP("tavrel::frmEditor", "Agility:"),
+     1080,
+     {120, 120, 120, 120},
+     {495, 495, 495, 615},
+     {3, 12, 21, 30}},
+    {QT_TRANSLATE_NOOP("tavrel::frmEditor", "Vitality:"),
+     1440,
+     {120, 120, 120, 120},
+     {495, 495, 495, 615},
+     {4, 13, 22, 31}},
+    {QT_TRANSLATE_NOOP("tavrel::frmEditor", "Magic P.:"),
+     1800,
+     {120, 120, 120, 120},
+     {735, 735, 735, 855},
+     {5, 14, 23, 32}},
+    {QT_TRANSLATE_NOOP("tavrel::frmEditor", "HP:"),
+     2280,
+     {120, 120, 120, 120},
+     {375, 375, 375, 375},
+     {6, 15, 24, 33}},
+    {QT_TRANSLATE_NOOP("tavrel::frmEditor", "MP:"),
+     2640,
+     {120, 120, 120, 120},
+     {375, 375, 375, 375},
+     {7, 16, 25, 34}},
+    {QT_TRANSLATE_NOOP("tavrel::frmEditor", "HP in Battle:"),
+     3000,
+     {120, 120, 120, 120},
+     {975, 975, 975, 975},
+     {9, 17, 26, 35}},
+    {QT_TRANSLATE_NOOP("tavrel::frmEditor", "LVL:"),
+     3360,
+     {120, 120, 120, 120},
+     {495, 495, 375, 495},
+     {8, 18, 27, 36}},
 }};
 
 // The frame, the dividers between the panels, the rules inside them and the slashes between
@@ -128,7 +162,9 @@ std::vector<LabelSpec> labels() {
         const int i = slot - 1;
         for (const LabelRow& row : kLabelRows) {
             const QString caption =
-                row.caption == nullptr ? slotTitle(slot) : QString::fromLatin1(row.caption);
+                row.caption == nullptr
+                    ? slotTitle(slot)
+                    : QCoreApplication::translate("tavrel::frmEditor", row.caption);
             result.push_back({QStringLiteral("Label%1").arg(row.number[i]), caption,
                               toPixels(panelLeft(slot) + row.left[i], panelTop(slot) + row.top,
                                        row.width[i], kLabelHeight)});

@@ -2,29 +2,27 @@
 #include "editor/StartUp.h"
 
 #include "editor/frmEditor.h"
+#include "platform/Translations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 namespace tavrel {
 
 namespace {
 
-const char* const kUsage =
-    "Usage: tavrel-editor [OPTION]... [--] [SNAPSHOT]\n"
-    "Edits the party statistics in an emulator save state (ZST file).\n"
-    "SNAPSHOT, if given, is loaded at start as File, Load would load it.\n"
-    "\n"
-    "  -h, --help     show this text\n"
-    "  -v, --version  show the version\n"
-    "  --             ends the options: a SNAPSHOT named -x.zst comes after it\n"
-    "\n"
-    "Qt's standard options work too, among them -style NAME, -platform NAME, -reverse,\n"
-    "-stylesheet FILE and -qwindowgeometry GEOMETRY.\n";
+const char* const kUsage = QT_TRANSLATE_NOOP(
+    "StartUp", "Usage: tavrel-editor [OPTION]... [--] [SNAPSHOT]\n"
+               "Edits the party statistics in an emulator save state (ZST file).\n"
+               "SNAPSHOT, if given, is loaded at start as File, Load would load it.\n"
+               "\n"
+               "  -h, --help     show this text\n"
+               "  -v, --version  show the version\n"
+               "  --             ends the options: a SNAPSHOT named -x.zst comes after it\n"
+               "\n"
+               "Qt's standard options work too, among them -style NAME, -platform NAME, -reverse,\n"
+               "-stylesheet FILE and -qwindowgeometry GEOMETRY.\n");
 
 // The options every Qt program takes; QApplication acts on them, so they are only passed
 // over here. Those with a value take the next argument (or "=value").
@@ -52,7 +50,7 @@ constexpr QtOption kQtOptions[] = {
 StartUp stop(const QString& problem) {
     return {false,
             {},
-            QStringLiteral("tavrel-editor: %1\nSee tavrel-editor --help for how to use it.\n")
+            StartUpText::tr("tavrel-editor: %1\nSee tavrel-editor --help for how to use it.\n")
                 .arg(problem),
             2};
 }
@@ -73,7 +71,7 @@ StartUp parseArguments(const QStringList& arguments) {
     }
     const bool parsed = parser.parse(QStringList{QStringLiteral("tavrel-editor")} + arguments);
     if (parser.isSet(help)) {
-        return {false, {}, QString::fromLatin1(kUsage), 0};
+        return {false, {}, StartUpText::tr(kUsage), 0};
     }
     if (parser.isSet(version)) {
         return {false, {}, QStringLiteral("Tavrel Editor " TAVREL_VERSION "\n"), 0};
@@ -83,19 +81,9 @@ StartUp parseArguments(const QStringList& arguments) {
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        return stop(QStringLiteral("give at most one snapshot"));
+        return stop(StartUpText::tr("give at most one snapshot"));
     }
     return {true, files.value(0), {}, 0};
-}
-
-std::unique_ptr<QTranslator> loadQtTranslations(const QLocale& locale) {
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        return nullptr;
-    }
-    QCoreApplication::installTranslator(translator.get());
-    return translator;
 }
 
 std::unique_ptr<frmEditor> startEditor(const StartUp& start, FileAccess& files) {

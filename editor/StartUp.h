@@ -3,10 +3,8 @@
 
 #include "platform/FileAccess.h"
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
-#include <QTranslator>
 
 #include <memory>
 
@@ -25,10 +23,6 @@ struct StartUp {
 
 // Reads the arguments after the program's name: none, one snapshot, --help or --version.
 StartUp parseArguments(const QStringList& arguments);
-
-// Qt's own translations for locale, so that its dialogs and buttons speak the user's
-// language; nullptr where there are none. Installed while the result lives.
-std::unique_ptr<QTranslator> loadQtTranslations(const QLocale& locale);
 
 // The window as the program starts it: shown, with the snapshot loaded as File, Load would
 // load it (a failure is reported in a box and leaves the window empty).

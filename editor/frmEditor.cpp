@@ -30,7 +30,7 @@ frmEditor::frmEditor(FileAccess& files, QWidget* parent)
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       files_(files) {
     setObjectName(QStringLiteral("frmEditor"));
-    setWindowTitle(QStringLiteral("Tavrel Character Editor"));
+    setWindowTitle(tr("Tavrel Character Editor"));
 
     auto* surface = new LineSurface(this);
     surface->setFixedSize(layout::clientSize());
@@ -40,7 +40,7 @@ frmEditor::frmEditor(FileAccess& files, QWidget* parent)
     createLabels(*surface);
     createMenus();
     announceMenuItemsWithoutPadding();
-    dialog_ = new OpenFileDialog(this, QStringLiteral("Load ZST file..."));
+    dialog_ = new OpenFileDialog(this, tr("Load ZST file..."));
     dialog_->setObjectName(QStringLiteral("OSdlg"));
 
     // The window cannot be resized: it is as large as its menu and its fixed client area.
@@ -180,17 +180,16 @@ QAction* frmEditor::addCommand(QWidget& menu, const QString& name, const QString
 }
 
 void frmEditor::createMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("File"));
-    addCommand(*file, QStringLiteral("Load"), QStringLiteral("&Load     "),
-               QKeySequence(Qt::CTRL | Qt::Key_L), &frmEditor::Load);
-    addCommand(*file, QStringLiteral("Save"), QStringLiteral("&Save"),
-               QKeySequence(Qt::CTRL | Qt::Key_S), &frmEditor::Save);
+    addCommand(*file, QStringLiteral("Load"), tr("&Load     "), QKeySequence(Qt::CTRL | Qt::Key_L),
+               &frmEditor::Load);
+    addCommand(*file, QStringLiteral("Save"), tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+               &frmEditor::Save);
     file->addSeparator()->setObjectName(QStringLiteral("Menuseperator"));
-    addCommand(*file, QStringLiteral("Exit"), QStringLiteral("&Exit"),
-               QKeySequence(Qt::CTRL | Qt::Key_E), &frmEditor::Exit);
-    addCommand(*menuBar(), QStringLiteral("About"), QStringLiteral("&About"), {},
-               &frmEditor::About);
+    addCommand(*file, QStringLiteral("Exit"), tr("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_E),
+               &frmEditor::Exit);
+    addCommand(*menuBar(), QStringLiteral("About"), tr("&About"), {}, &frmEditor::About);
 }
 
 // A focused field would keep some Ctrl+letter keys for its own editing (Ctrl+E moves to the

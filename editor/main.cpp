@@ -3,31 +3,42 @@
 #include "editor/frmEditor.h"
 #include "platform/Arguments.h"
 #include "platform/DiskFiles.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QIcon>
 
 #include <cstdio>
 
-int main(int argc, char* argv[]) {
-    // Read before the application exists, so that --help, --version and a mistake are told
-    // without a display.
-    const tavrel::Arguments arguments = tavrel::argumentsOf(argc, argv);
+namespace {
+
+// --help, --version, a mistake: told in the user's language, without a display.
+int tellWithoutWindow(int argc, char* argv[], const tavrel::Arguments& arguments) {
+    const QCoreApplication app(argc, argv);
+    const auto translations = tavrel::installTranslations(QLocale());
     if (!arguments.unrepresentable.isEmpty()) {
         tavrel::tellUnrepresentable("tavrel-editor", arguments.unrepresentable);
         return 4;
     }
     const tavrel::StartUp start = tavrel::parseArguments(arguments.texts);
-    if (!start.openWindow) {
-        std::fputs(start.message.toLocal8Bit().constData(),
-                   start.exitStatus == 0 ? stdout : stderr);
-        return start.exitStatus;
+    std::fputs(start.message.toLocal8Bit().constData(), start.exitStatus == 0 ? stdout : stderr);
+    return start.exitStatus;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Read before the application exists: what only prints needs no display.
+    const tavrel::Arguments arguments = tavrel::argumentsOf(argc, argv);
+    const tavrel::StartUp start = tavrel::parseArguments(arguments.texts);
+    if (!arguments.unrepresentable.isEmpty() || !start.openWindow) {
+        return tellWithoutWindow(argc, argv, arguments);
     }
 
     QApplication app(argc, argv); // takes Qt's own options (-style, -platform, ...) out
     QApplication::setApplicationName(QStringLiteral("Tavrel Editor"));
     QApplication::setDesktopFileName(QStringLiteral("org.tavrel.Editor"));
-    const auto translations = tavrel::loadQtTranslations(QLocale());
+    const auto translations = tavrel::installTranslations(QLocale());
     QIcon icon;
     // Small sizes only: every size is sent to the window system when the window opens; the
     // desktop takes larger icons from the installed hicolor theme.

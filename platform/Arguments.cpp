@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Arguments.h"
 
+#include "platform/Translations.h"
+
 #include <QFile>
 
 #include <cstdio>
@@ -33,10 +35,11 @@ QString escaped(const QByteArray& bytes) {
 }
 
 void tellUnrepresentable(const char* program, const QByteArray& name) {
-    std::fprintf(stderr,
-                 "%s: the file name \"%s\" cannot be represented exactly here, so it was not "
-                 "opened. Rename the file with letters this system's encoding knows.\n",
-                 program, escaped(name).toLocal8Bit().constData());
+    const QString text =
+        PlatformText::tr("%1: the file name \"%2\" cannot be represented exactly here, so it was "
+                         "not opened. Rename the file with letters this system's encoding knows.")
+            .arg(QString::fromLocal8Bit(program), escaped(name));
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
 } // namespace tavrel

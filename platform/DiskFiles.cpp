@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/RegularFile.h"
+#include "platform/Translations.h"
 
 namespace tavrel {
 
@@ -25,8 +26,8 @@ int DiskFiles::freeFile() {
 
 Result<const DiskFiles::OpenFile*> DiskFiles::file(int number) const {
     if (number < 1 || number > kMaxNumber || !files_[number].file) {
-        return makeError(ErrorNumber::BadFileName, QStringLiteral("File number %1").arg(number),
-                         QStringLiteral("no file is open under this number"));
+        return makeError(ErrorNumber::BadFileName, PlatformText::tr("File number %1").arg(number),
+                         PlatformText::tr("no file is open under this number"));
     }
     return &files_[number];
 }
@@ -35,7 +36,7 @@ Result<const DiskFiles::OpenFile*> DiskFiles::fileAt(int number, qint64 position
     auto open = file(number);
     if (open.ok() && position < 1) {
         return makeError(ErrorNumber::BadFileName, open.value()->name,
-                         QStringLiteral("there is no byte %1").arg(position));
+                         PlatformText::tr("there is no byte %1").arg(position));
     }
     return open;
 }
@@ -43,7 +44,7 @@ Result<const DiskFiles::OpenFile*> DiskFiles::fileAt(int number, qint64 position
 Status DiskFiles::notFree(int number, const QString& fileName) const {
     if (number < 1 || number > kMaxNumber || files_[number].file) {
         return makeError(ErrorNumber::BadFileName, fileName,
-                         QStringLiteral("file number %1 is not free").arg(number));
+                         PlatformText::tr("file number %1 is not free").arg(number));
     }
     return {};
 }
@@ -113,7 +114,7 @@ Status DiskFiles::close(int number) {
     closing.file->close();
     if (closing.file->error() != QFileDevice::NoError) {
         return makeError(ErrorNumber::DeviceIO, closing.name,
-                         QStringLiteral("cannot close it: ") + closing.file->errorString());
+                         PlatformText::tr("cannot close it: %1").arg(closing.file->errorString()));
     }
     return {};
 }

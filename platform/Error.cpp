@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Error.h"
 
+#include "platform/Translations.h"
+
 #include <array>
 
 namespace tavrel {
@@ -13,17 +15,18 @@ struct Description {
 };
 
 constexpr std::array kDescriptions{
-    Description{ErrorNumber::Overflow, "Overflow"},
-    Description{ErrorNumber::TypeMismatch, "Type mismatch"},
-    Description{ErrorNumber::BadFileName, "Bad file name or number"},
-    Description{ErrorNumber::FileNotFound, "File not found"},
-    Description{ErrorNumber::DeviceIO, "Device I/O error"},
-    Description{ErrorNumber::DiskFull, "Disk full"},
-    Description{ErrorNumber::InputPastEnd, "Input past end of file"},
-    Description{ErrorNumber::PermissionDenied, "Permission denied"},
-    Description{ErrorNumber::PathFileAccess, "Path/File access error"},
-    Description{ErrorNumber::PathNotFound, "Path not found"},
-    Description{ErrorNumber::BadFileFormat, "Invalid file format"},
+    Description{ErrorNumber::Overflow, QT_TRANSLATE_NOOP("Platform", "Overflow")},
+    Description{ErrorNumber::TypeMismatch, QT_TRANSLATE_NOOP("Platform", "Type mismatch")},
+    Description{ErrorNumber::BadFileName, QT_TRANSLATE_NOOP("Platform", "Bad file name or number")},
+    Description{ErrorNumber::FileNotFound, QT_TRANSLATE_NOOP("Platform", "File not found")},
+    Description{ErrorNumber::DeviceIO, QT_TRANSLATE_NOOP("Platform", "Device I/O error")},
+    Description{ErrorNumber::DiskFull, QT_TRANSLATE_NOOP("Platform", "Disk full")},
+    Description{ErrorNumber::InputPastEnd, QT_TRANSLATE_NOOP("Platform", "Input past end of file")},
+    Description{ErrorNumber::PermissionDenied, QT_TRANSLATE_NOOP("Platform", "Permission denied")},
+    Description{ErrorNumber::PathFileAccess,
+                QT_TRANSLATE_NOOP("Platform", "Path/File access error")},
+    Description{ErrorNumber::PathNotFound, QT_TRANSLATE_NOOP("Platform", "Path not found")},
+    Description{ErrorNumber::BadFileFormat, QT_TRANSLATE_NOOP("Platform", "Invalid file format")},
 };
 
 } // namespace
@@ -31,14 +34,14 @@ constexpr std::array kDescriptions{
 QString Error::description() const {
     for (const auto& entry : kDescriptions) {
         if (entry.number == number) {
-            return QString::fromLatin1(entry.text);
+            return PlatformText::tr(entry.text);
         }
     }
-    return QStringLiteral("Unknown error");
+    return PlatformText::tr("Unknown error");
 }
 
 QString Error::text() const {
-    QString result = QStringLiteral("Error %1: %2.").arg(code()).arg(description());
+    QString result = PlatformText::tr("Error %1: %2.").arg(code()).arg(description());
     if (!subject.isEmpty() && !detail.isEmpty()) {
         result += QStringLiteral("\n%1: %2").arg(subject, detail);
     } else if (!subject.isEmpty() || !detail.isEmpty()) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FileAccess.h"
 
+#include "platform/Translations.h"
+
 #include <QFileInfo>
 
 #include <utility>
@@ -42,7 +44,7 @@ Result<int> OpenFile::freeNumber(FileAccess& files, const QString& fileName) {
     const int number = files.freeFile();
     if (number == 0) {
         return makeError(ErrorNumber::BadFileName, fileName,
-                         QStringLiteral("too many files are open; close one and try again"));
+                         PlatformText::tr("too many files are open; close one and try again"));
     }
     return number;
 }

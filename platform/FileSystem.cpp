@@ -2,6 +2,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/RegularFile.h"
+#include "platform/Translations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,13 +24,18 @@ namespace tavrel::fs {
 
 namespace {
 
-QString atByte(qint64 offset) {
-    return QStringLiteral("byte %1").arg(offset + 1);
+// Positions are told 1-based, as players count a file's bytes.
+QString readingByte(qint64 offset) {
+    return PlatformText::tr("cannot read byte %1").arg(offset + 1);
+}
+
+QString writingByte(qint64 offset) {
+    return PlatformText::tr("cannot write byte %1").arg(offset + 1);
 }
 
 Error tookNothing(NamedFile open, const QString& doing) {
     return makeError(ErrorNumber::DeviceIO, open.name,
-                     doing + QStringLiteral(": the disk took no bytes"));
+                     PlatformText::tr("%1: the disk took no bytes").arg(doing));
 }
 
 } // namespace
@@ -47,12 +53,11 @@ Result<QByteArray> readAt(NamedFile open, qint64 offset, int count) {
             continue;
         }
         if (got < 0) {
-            return systemError(open.name, errno,
-                               QStringLiteral("cannot read ") + atByte(offset + done));
+            return systemError(open.name, errno, readingByte(offset + done));
         }
         if (got == 0) {
             return makeError(ErrorNumber::InputPastEnd, open.name,
-                             QStringLiteral("the file ends before byte %1").arg(offset + count));
+                             PlatformText::tr("the file ends before byte %1").arg(offset + count));
         }
         done += got;
     }
@@ -63,7 +68,7 @@ Status writeAt(NamedFile open, qint64 offset, const QByteArray& bytes) {
     QFile& file = open.file;
     qint64 done = 0;
     while (done < bytes.size()) {
-        const QString doing = QStringLiteral("cannot write ") + atByte(offset + done);
+        const QString doing = writingByte(offset + done);
         const ssize_t put = ::pwrite(file.handle(), bytes.constData() + done,
                                      static_cast<size_t>(bytes.size() - done), offset + done);
         if (put < 0 && errno == EINTR) {
@@ -83,7 +88,7 @@ Status writeAt(NamedFile open, qint64 offset, const QByteArray& bytes) {
 Status flush(NamedFile open) {
     QFile& file = open.file;
     if (::fsync(file.handle()) != 0) {
-        return systemError(open.name, errno, QStringLiteral("cannot put it on the disk"));
+        return systemError(open.name, errno, PlatformText::tr("cannot put it on the disk"));
     }
     return {};
 }
@@ -120,12 +125,12 @@ Status lock(NamedFile open, std::chrono::milliseconds wait) {
     while (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0) {
         const int code = errno;
         if (code != EWOULDBLOCK && code != EINTR) {
-            return systemError(open.name, code, QStringLiteral("cannot lock it"));
+            return systemError(open.name, code, PlatformText::tr("cannot lock it"));
         }
         if (std::chrono::steady_clock::now() >= until) {
             return makeError(ErrorNumber::PermissionDenied, open.name,
-                             QStringLiteral("another copy of the editor is saving it; try "
-                                            "again when it has finished"));
+                             PlatformText::tr("another copy of the editor is saving it; try "
+                                              "again when it has finished"));
         }
         QThread::msleep(20);
     }
@@ -134,7 +139,7 @@ Status lock(NamedFile open, std::chrono::milliseconds wait) {
 
 Status remove(const QString& fileName) {
     if (::unlink(QFile::encodeName(fileName).constData()) != 0) {
-        return systemError(fileName, errno, QStringLiteral("cannot remove it"));
+        return systemError(fileName, errno, PlatformText::tr("cannot remove it"));
     }
     return {};
 }
@@ -150,7 +155,7 @@ Status flushFolder(const QString& folder) {
     ::close(fd);
     if (result != 0) {
         return systemError(folder, code,
-                           QStringLiteral("cannot put its list of files on the disk"));
+                           PlatformText::tr("cannot put its list of files on the disk"));
     }
     return {};
 }
@@ -160,9 +165,9 @@ Status flushFolder(const QString& folder) {
 Result<QByteArray> readAt(NamedFile open, qint64 offset, int count) {
     QFile& file = open.file;
     if (!file.seek(offset)) {
-        return makeError(ErrorNumber::DeviceIO, open.name,
-                         QStringLiteral("cannot go to ") + atByte(offset) + QStringLiteral(": ") +
-                             file.errorString());
+        return makeError(
+            ErrorNumber::DeviceIO, open.name,
+            PlatformText::tr("cannot go to byte %1: %2").arg(offset + 1).arg(file.errorString()));
     }
     QByteArray bytes = file.read(count);
     if (bytes.size() == count) {
@@ -172,12 +177,12 @@ Result<QByteArray> readAt(NamedFile open, qint64 offset, int count) {
         return makeError(ErrorNumber::DeviceIO, open.name, file.errorString());
     }
     return makeError(ErrorNumber::InputPastEnd, open.name,
-                     QStringLiteral("the file ends before byte %1").arg(offset + count));
+                     PlatformText::tr("the file ends before byte %1").arg(offset + count));
 }
 
 Status writeAt(NamedFile open, qint64 offset, const QByteArray& bytes) {
     QFile& file = open.file;
-    const QString doing = QStringLiteral("cannot write ") + atByte(offset);
+    const QString doing = writingByte(offset);
     if (!file.seek(offset)) {
         return makeError(ErrorNumber::DeviceIO, open.name,
                          doing + QStringLiteral(": ") + file.errorString());
@@ -197,7 +202,7 @@ Status flush(NamedFile open) {
     QFile& file = open.file;
 #ifdef Q_OS_WIN
     if (_commit(file.handle()) != 0) {
-        return systemError(open.name, errno, QStringLiteral("cannot put it on the disk"));
+        return systemError(open.name, errno, PlatformText::tr("cannot put it on the disk"));
     }
 #else
     Q_UNUSED(file);
@@ -228,8 +233,8 @@ Status lock(NamedFile open, std::chrono::milliseconds wait) {
                        MAXDWORD, &whole)) {
         if (std::chrono::steady_clock::now() >= until) {
             return makeError(ErrorNumber::PermissionDenied, open.name,
-                             QStringLiteral("another copy of the editor is saving it; try "
-                                            "again when it has finished"));
+                             PlatformText::tr("another copy of the editor is saving it; try "
+                                              "again when it has finished"));
         }
         QThread::msleep(20);
     }
@@ -244,7 +249,7 @@ Status remove(const QString& fileName) {
     QFile file(fileName);
     if (!file.remove()) {
         return makeError(ErrorNumber::PathFileAccess, fileName,
-                         QStringLiteral("cannot remove it: ") + file.errorString());
+                         PlatformText::tr("cannot remove it: %1").arg(file.errorString()));
     }
     return {};
 }
@@ -268,7 +273,7 @@ Result<QStringList> makeFolder(const QString& folder) {
     }
     if (!QDir().mkpath(folder)) {
         return makeError(ErrorNumber::PathNotFound, folder,
-                         QStringLiteral("cannot create this folder"));
+                         PlatformText::tr("cannot create this folder"));
     }
     return missing;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/RegularFile.h"
 
+#include "platform/Translations.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
@@ -42,7 +44,7 @@ ErrorNumber numberForErrno(int code) {
 
 Error notRegular(const QString& fileName, const QString& kind) {
     return makeError(ErrorNumber::PathFileAccess, fileName,
-                     QStringLiteral("this is %1, not a regular file").arg(kind));
+                     PlatformText::tr("this is %1, not a regular file").arg(kind));
 }
 
 QIODevice::OpenMode qtMode(OpenMode mode) {
@@ -76,7 +78,7 @@ Result<std::unique_ptr<QFile>> adopt(const QString& fileName, int fd, OpenMode m
 
 Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode mode) {
     if (fileName.isEmpty()) {
-        return makeError(ErrorNumber::BadFileName, QStringLiteral("(no file name)"));
+        return makeError(ErrorNumber::BadFileName, PlatformText::tr("(no file name)"));
     }
     // O_NONBLOCK keeps a pipe without writer from hanging the open; fstat then refuses it.
     const int flags =
@@ -85,7 +87,7 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
     if (fd < 0) {
         const int code = errno;
         if (code == EISDIR) {
-            return notRegular(fileName, QStringLiteral("a folder"));
+            return notRegular(fileName, PlatformText::tr("a folder"));
         }
         return systemError(fileName, code);
     }
@@ -93,8 +95,8 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const bool isFolder = S_ISDIR(status.st_mode);
         ::close(fd);
-        return notRegular(fileName, isFolder ? QStringLiteral("a folder")
-                                             : QStringLiteral("a pipe, socket or device"));
+        return notRegular(fileName, isFolder ? PlatformText::tr("a folder")
+                                             : PlatformText::tr("a pipe, socket or device"));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return adopt(fileName, fd, mode);
@@ -104,7 +106,7 @@ Result<std::unique_ptr<QFile>> createFile(const QString& fileName) {
     const int fd = ::open(QFile::encodeName(fileName).constData(),
                           O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        return systemError(fileName, errno, QStringLiteral("cannot create it"));
+        return systemError(fileName, errno, PlatformText::tr("cannot create it"));
     }
     return adopt(fileName, fd, OpenMode::ReadWrite);
 }
@@ -114,16 +116,16 @@ Result<std::unique_ptr<QFile>> createFile(const QString& fileName) {
 namespace {
 QString kindName(const QFileInfo& info) {
     if (info.isDir()) {
-        return QStringLiteral("a folder");
+        return PlatformText::tr("a folder");
     }
-    return QStringLiteral("a pipe, socket or device");
+    return PlatformText::tr("a pipe, socket or device");
 }
 
 } // namespace
 
 Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode mode) {
     if (fileName.isEmpty()) {
-        return makeError(ErrorNumber::BadFileName, QStringLiteral("(no file name)"));
+        return makeError(ErrorNumber::BadFileName, PlatformText::tr("(no file name)"));
     }
     const QFileInfo info(fileName);
     if (!info.exists()) {
@@ -146,7 +148,7 @@ Result<std::unique_ptr<QFile>> createFile(const QString& fileName) {
     auto file = std::make_unique<QFile>(fileName);
     if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered)) {
         return makeError(ErrorNumber::PathFileAccess, fileName,
-                         QStringLiteral("cannot create it: ") + file->errorString());
+                         PlatformText::tr("cannot create it: %1").arg(file->errorString()));
     }
     return file;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/ArchiveSignature.h"
 
+#include "platform/Translations.h"
+
 #include <array>
 
 namespace tavrel {
@@ -15,16 +17,19 @@ struct Signature {
 
 const std::array<Signature, 9>& signatures() {
     static const std::array<Signature, 9> table{{
-        {"a Zstandard archive", QByteArray("\x28\xB5\x2F\xFD", 4)},
+        {QT_TRANSLATE_NOOP("Snapshot", "a Zstandard archive"), QByteArray("\x28\xB5\x2F\xFD", 4)},
         // Skippable frames: 0x184D2A50 to 0x184D2A5F, low byte first.
-        {"a Zstandard archive", QByteArray("\x50\x2A\x4D\x18", 4), 1},
-        {"a gzip archive", QByteArray("\x1F\x8B", 2)},
-        {"an xz archive", QByteArray("\xFD\x37\x7A\x58\x5A\x00", 6)},
-        {"a bzip2 archive", QByteArray("BZh")},
-        {"a zip archive", QByteArray("PK\x03\x04", 4)},
-        {"a zip archive", QByteArray("PK\x05\x06", 4)}, // an empty one
-        {"a zip archive", QByteArray("PK\x07\x08", 4)}, // one spanning several files
-        {"a 7-Zip archive", QByteArray("7z\xBC\xAF\x27\x1C", 6)},
+        {QT_TRANSLATE_NOOP("Snapshot", "a Zstandard archive"), QByteArray("\x50\x2A\x4D\x18", 4),
+         1},
+        {QT_TRANSLATE_NOOP("Snapshot", "a gzip archive"), QByteArray("\x1F\x8B", 2)},
+        {QT_TRANSLATE_NOOP("Snapshot", "an xz archive"), QByteArray("\xFD\x37\x7A\x58\x5A\x00", 6)},
+        {QT_TRANSLATE_NOOP("Snapshot", "a bzip2 archive"), QByteArray("BZh")},
+        {QT_TRANSLATE_NOOP("Snapshot", "a zip archive"), QByteArray("PK\x03\x04", 4)},
+        {QT_TRANSLATE_NOOP("Snapshot", "a zip archive"),
+         QByteArray("PK\x05\x06", 4)}, // an empty one
+        {QT_TRANSLATE_NOOP("Snapshot", "a zip archive"),
+         QByteArray("PK\x07\x08", 4)}, // one spanning several files
+        {QT_TRANSLATE_NOOP("Snapshot", "a 7-Zip archive"), QByteArray("7z\xBC\xAF\x27\x1C", 6)},
     }};
     return table;
 }
@@ -47,7 +52,7 @@ bool matches(const Signature& signature, const QByteArray& head) {
 QString archiveKind(const QByteArray& head) {
     for (const Signature& signature : signatures()) {
         if (matches(signature, head)) {
-            return QString::fromLatin1(signature.kind);
+            return SnapshotText::tr(signature.kind);
         }
     }
     return {};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/FieldTable.h"
 
+#include "platform/Translations.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -28,17 +30,23 @@ struct KeySpec {
 
 // In FieldKey order.
 constexpr std::array<KeySpec, kKeyCount> kKeys{{
-    {FieldKey::LVL, "LVL", 1, Base::Record, 0, 99, "LVL"},
-    {FieldKey::CurHP, "CurHP", 2, Base::Record, 4, 9999, "HP current"},
-    {FieldKey::MaxHP, "MaxHP", 2, Base::Record, 6, 9999, "HP maximum"},
-    {FieldKey::CurMP, "CurMP", 2, Base::Record, 8, 999, "MP current"},
-    {FieldKey::MaxMP, "MaxMP", 2, Base::Record, 10, 999, "MP maximum"},
-    {FieldKey::ATK, "ATK", 1, Base::Record, 34, 99, "Strength"},
-    {FieldKey::AGI, "AGI", 1, Base::Record, 35, 99, "Agility"},
-    {FieldKey::DEF, "DEF", 1, Base::Record, 36, 99, "Vitality"},
-    {FieldKey::MaP, "MaP", 1, Base::Record, 37, 99, "Magic power"},
-    {FieldKey::BHP, "BHP", 2, Base::Battle, 0, 9999, "HP in Battle"},
+    {FieldKey::LVL, "LVL", 1, Base::Record, 0, 99, QT_TRANSLATE_NOOP("Snapshot", "LVL")},
+    {FieldKey::CurHP, "CurHP", 2, Base::Record, 4, 9999,
+     QT_TRANSLATE_NOOP("Snapshot", "HP current")},
+    {FieldKey::MaxHP, "MaxHP", 2, Base::Record, 6, 9999,
+     QT_TRANSLATE_NOOP("Snapshot", "HP maximum")},
+    {FieldKey::CurMP, "CurMP", 2, Base::Record, 8, 999,
+     QT_TRANSLATE_NOOP("Snapshot", "MP current")},
+    {FieldKey::MaxMP, "MaxMP", 2, Base::Record, 10, 999,
+     QT_TRANSLATE_NOOP("Snapshot", "MP maximum")},
+    {FieldKey::ATK, "ATK", 1, Base::Record, 34, 99, QT_TRANSLATE_NOOP("Snapshot", "Strength")},
+    {FieldKey::AGI, "AGI", 1, Base::Record, 35, 99, QT_TRANSLATE_NOOP("Snapshot", "Agility")},
+    {FieldKey::DEF, "DEF", 1, Base::Record, 36, 99, QT_TRANSLATE_NOOP("Snapshot", "Vitality")},
+    {FieldKey::MaP, "MaP", 1, Base::Record, 37, 99, QT_TRANSLATE_NOOP("Snapshot", "Magic power")},
+    {FieldKey::BHP, "BHP", 2, Base::Battle, 0, 9999, QT_TRANSLATE_NOOP("Snapshot", "HP in Battle")},
 }};
+
+constexpr const char* kSlotTitle = QT_TRANSLATE_NOOP("Snapshot", "Chara in Slot %1:");
 
 constexpr const KeySpec& keySpec(FieldKey key) {
     return kKeys[static_cast<std::size_t>(key)];
@@ -82,15 +90,20 @@ QString FieldSpec::controlName() const {
 }
 
 QString FieldSpec::words() const {
-    return QString::fromLatin1(keySpec(key).words);
+    return SnapshotText::tr(keySpec(key).words);
 }
 
 QString FieldSpec::title() const {
     return slotTitle(slot) + QLatin1Char(' ') + words();
 }
 
+QString FieldSpec::englishTitle() const {
+    return QString::fromLatin1(kSlotTitle).arg(slot) + QLatin1Char(' ') +
+           QString::fromLatin1(keySpec(key).words);
+}
+
 QString slotTitle(int slot) {
-    return QStringLiteral("Chara in Slot %1:").arg(slot);
+    return SnapshotText::tr(kSlotTitle).arg(slot);
 }
 
 const std::array<FieldSpec, kFieldCount>& partyFields() {

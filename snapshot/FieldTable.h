@@ -27,10 +27,11 @@ struct FieldSpec {
     int position; // of the field's first byte
     int maximum;  // the largest value the field keeps; the smallest is 0
 
-    QString keyName() const;     // "LVL", "CurHP", ...
-    QString controlName() const; // "p" + slot + key: "p2LVL"
-    QString words() const;       // what it holds: "HP current"
-    QString title() const;       // slot panel and words: "Chara in Slot 2: LVL"
+    QString keyName() const;      // "LVL", "CurHP", ...
+    QString controlName() const;  // "p" + slot + key: "p2LVL"
+    QString words() const;        // what it holds: "HP current"
+    QString title() const;        // slot panel and words: "Chara in Slot 2: LVL"
+    QString englishTitle() const; // the title untranslated, for output that scripts read
 };
 
 // "Chara in Slot 2:", the caption over a slot's panel.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/SaveCommit.h"
 
+#include "platform/Translations.h"
 #include "snapshot/SnapshotFile.h"
 #include "snapshot/WordCodec.h"
 
@@ -48,16 +49,17 @@ Error undo(const OpenFile& snapshot, UndoJournal& journal, const UndoRecord& rec
     }
     if (notRestored.isEmpty()) {
         if (Status flushed = snapshot.flush()) {
-            notRestored << QStringLiteral("(all of them: %1)").arg(flushed->detail);
+            notRestored << SnapshotText::tr("(all of them: %1)").arg(flushed->detail);
         }
     }
     if (notRestored.isEmpty()) {
         journal.remove(record.path); // if this fails, the next load finds all old
-        failed.detail += QStringLiteral("\nThe snapshot was left as it was.");
+        failed.detail += QLatin1Char('\n') + SnapshotText::tr("The snapshot was left as it was.");
     } else {
-        failed.detail += QStringLiteral("\nThese values could not be put back: %1. The editor "
-                                        "puts them back the next time it loads the snapshot; "
-                                        "if that fails too, restore the snapshot from a copy.")
+        failed.detail += QLatin1Char('\n') +
+                         SnapshotText::tr("These values could not be put back: %1. The editor "
+                                          "puts them back the next time it loads the snapshot; "
+                                          "if that fails too, restore the snapshot from a copy.")
                              .arg(notRestored.join(QStringLiteral(", ")));
     }
     return failed;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/SaveHistory.h"
 
+#include "platform/Translations.h"
 #include "snapshot/FieldTable.h"
 
 #include <QCryptographicHash>
@@ -108,8 +109,8 @@ QString SaveHistory::historyNameOf(const QString& fileName) const {
 }
 
 Result<QByteArray> SaveHistory::readWhole(const OpenFile& file) {
-    return file.readAll(kLargest, QStringLiteral("the history is far larger than any this "
-                                                 "program writes; remove it to start a new one"));
+    return file.readAll(kLargest, SnapshotText::tr("the history is far larger than any this "
+                                                   "program writes; remove it to start a new one"));
 }
 
 // Writes the newest entries anew from the start, the new one last.

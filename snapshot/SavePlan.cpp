@@ -2,6 +2,7 @@
 #include "snapshot/SavePlan.h"
 
 #include "platform/Conversions.h"
+#include "platform/Translations.h"
 #include "snapshot/WordCodec.h"
 
 #include <algorithm>
@@ -18,8 +19,8 @@ struct Refused {
 
 QString refusalText(const Refused& refused) {
     return refused.number == ErrorNumber::TypeMismatch
-               ? QStringLiteral("\"%1\" is not a number.").arg(refused.text)
-               : QStringLiteral("\"%1\" is too large or below zero.").arg(refused.text);
+               ? SnapshotText::tr("\"%1\" is not a number.").arg(refused.text)
+               : SnapshotText::tr("\"%1\" is too large or below zero.").arg(refused.text);
 }
 
 // One field: its name and what to type. Several: all of them, so that one round of Save
@@ -28,20 +29,21 @@ Error refusalError(const std::vector<Refused>& refused) {
     const Refused& first = refused.front();
     if (refused.size() == 1) {
         return makeError(first.number, first.field.title(),
-                         refusalText(first) +
-                             QStringLiteral(" Enter a whole number from 0 to %1 and save again.")
-                                 .arg(first.field.maximum));
+                         SnapshotText::tr("%1 Enter a whole number from 0 to %2 and save again.")
+                             .arg(refusalText(first))
+                             .arg(first.field.maximum));
     }
     QStringList lines;
     for (const Refused& each : refused) {
-        lines << QStringLiteral("%1: %2 (0 to %3)")
+        lines << SnapshotText::tr("%1: %2 (0 to %3)")
                      .arg(each.field.title(), refusalText(each))
                      .arg(each.field.maximum);
     }
-    return makeError(first.number, QStringLiteral("%1 fields").arg(refused.size()),
-                     QStringLiteral("these texts cannot be saved:\n") +
-                         lines.join(QLatin1Char('\n')) +
-                         QStringLiteral("\nEnter whole numbers in these fields and save again."));
+    return makeError(first.number,
+                     SnapshotText::tr("%n fields", nullptr, static_cast<int>(refused.size())),
+                     SnapshotText::tr("these texts cannot be saved:\n%1\nEnter whole numbers in "
+                                      "these fields and save again.")
+                         .arg(lines.join(QLatin1Char('\n'))));
 }
 
 // The field's text as the value its bytes get: a byte through the text-to-byte conversion,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/SnapshotFile.h"
 
+#include "platform/Translations.h"
 #include "snapshot/ArchiveSignature.h"
 #include "snapshot/WordCodec.h"
 
@@ -19,8 +20,8 @@ Status checkLength(const OpenFile& file) {
         return {};
     }
     return makeError(ErrorNumber::InputPastEnd, file.name(),
-                     QStringLiteral("the file has %1 bytes, but a snapshot has at least %2. "
-                                    "Choose a snapshot file.")
+                     SnapshotText::tr("the file has %1 bytes, but a snapshot has at least %2. "
+                                      "Choose a snapshot file.")
                          .arg(length.value())
                          .arg(snapshotMinimumLength()));
 }
@@ -36,8 +37,8 @@ Status checkNotArchive(const OpenFile& file) {
         return {};
     }
     return makeError(ErrorNumber::BadFileFormat, file.name(),
-                     QStringLiteral("the file is %1, not a snapshot. Choose a snapshot file "
-                                    "(unpack the archive first if it holds one).")
+                     SnapshotText::tr("the file is %1, not a snapshot. Choose a snapshot file "
+                                      "(unpack the archive first if it holds one).")
                          .arg(kind));
 }
 
@@ -86,9 +87,9 @@ Status checkSameFile(FileAccess& files, const QString& fileName, const FileIdent
         return now.error();
     }
     return makeError(ErrorNumber::PathFileAccess, fileName,
-                     QStringLiteral("the snapshot was replaced during the save (perhaps by the "
-                                    "emulator), so the values were not saved into it. Load it "
-                                    "again to see what it holds now."));
+                     SnapshotText::tr("the snapshot was replaced during the save (perhaps by the "
+                                      "emulator), so the values were not saved into it. Load it "
+                                      "again to see what it holds now."));
 }
 
 } // namespace tavrel

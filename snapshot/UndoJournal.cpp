@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/UndoJournal.h"
 
+#include "platform/Translations.h"
 #include "snapshot/FieldTable.h"
 #include "snapshot/SnapshotFile.h"
 
@@ -109,9 +110,9 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const UndoRecord& record,
     }
     if (!written.empty()) {
         remove(record.path);
-        notices << QStringLiteral("A save of %1 was cut off, and the file was written again "
-                                  "since, so it was left as it is. These values are neither "
-                                  "those from before that save nor the saved ones: %2.")
+        notices << SnapshotText::tr("A save of %1 was cut off, and the file was written again "
+                                    "since, so it was left as it is. These values are neither "
+                                    "those from before that save nor the saved ones: %2.")
                        .arg(path, titlesOf(written).join(QStringLiteral(", ")));
         return {};
     }
@@ -131,16 +132,16 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const UndoRecord& record,
     }
     if (!unchanged.isEmpty()) {
         return makeError(ErrorNumber::DeviceIO, record.path,
-                         QStringLiteral("the last save of this snapshot was cut off, and these "
-                                        "values could not be put back: %1. Nothing was loaded; "
-                                        "load it again to try once more.")
+                         SnapshotText::tr("the last save of this snapshot was cut off, and these "
+                                          "values could not be put back: %1. Nothing was loaded; "
+                                          "load it again to try once more.")
                              .arg(unchanged.join(QStringLiteral(", "))));
     }
     if (Status removed = remove(record.path)) {
         return removed;
     }
-    notices << QStringLiteral("The last save of %1 was interrupted, and the values from before "
-                              "it were put back.")
+    notices << SnapshotText::tr("The last save of %1 was interrupted, and the values from before "
+                                "it were put back.")
                    .arg(path);
     return {};
 }
@@ -182,8 +183,8 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
     }
     if (identity.value() != record->identity) {
         remove(fileName);
-        notices << QStringLiteral("A save of %1 was cut off, but the file was replaced since, "
-                                  "so it was left as it is.")
+        notices << SnapshotText::tr("A save of %1 was cut off, but the file was replaced since, "
+                                    "so it was left as it is.")
                        .arg(QDir::toNativeSeparators(path));
         return {};
     }

@@ -2,6 +2,7 @@
 #include "snapshot/WordCodec.h"
 
 #include "platform/Conversions.h"
+#include "platform/Translations.h"
 
 namespace tavrel {
 
@@ -59,8 +60,8 @@ qint64 storedValue(const QByteArray& bytes) {
 
 Status PutWord(FileAccess& files, int number, qint64 position, double value) {
     if (!fitsWord(value)) {
-        return makeError(ErrorNumber::Overflow, QStringLiteral("Byte %1").arg(position),
-                         QStringLiteral("%1 does not fit in a word (0 to 65535)").arg(value));
+        return makeError(ErrorNumber::Overflow, SnapshotText::tr("Byte %1").arg(position),
+                         SnapshotText::tr("%1 does not fit in a word (0 to 65535)").arg(value));
     }
     // The word's value by way of its four hexadecimal digits, as the codec reads words.
     const qint64 word = HexToUnsigned(fourDigits(hexText(roundHalfEven(value)).value()));

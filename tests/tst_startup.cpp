@@ -2,6 +2,7 @@
 #include "editor/StartUp.h"
 #include "editor/frmEditor.h"
 #include "platform/DiskFiles.h"
+#include "platform/Translations.h"
 #include "platform/widgets/OpenFileDialog.h"
 #include "tests/Fixtures.h"
 #include "tests/Modals.h"
@@ -134,8 +135,8 @@ void TestStartUp::qtOptionsReachQt() {
 }
 
 void TestStartUp::qtSpeaksTheUsersLanguage() {
-    const auto german = loadQtTranslations(QLocale(QLocale::German, QLocale::Germany));
-    QVERIFY2(german != nullptr, "Qt's German translations are installed");
+    const auto german = installTranslations(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY2(!german.empty(), "Qt's German translations are installed");
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
 }

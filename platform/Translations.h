@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+#include <vector>
+
+namespace tavrel {
+
+// Each layer's texts outside its classes are translated in a context of the layer's own, so
+// that a translator sees which part of the program says them.
+struct PlatformText {
+    Q_DECLARE_TR_FUNCTIONS(Platform)
+};
+struct SnapshotText {
+    Q_DECLARE_TR_FUNCTIONS(Snapshot)
+};
+struct CliText {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+struct StartUpText {
+    Q_DECLARE_TR_FUNCTIONS(StartUp)
+};
+
+// The program's own texts and Qt's (its buttons, dialogs and command line parser) in the
+// first of the locale's languages that has a translation; none is loaded for English or C,
+// whose texts are the source texts. Installed in the application while the result lives.
+std::vector<std::unique_ptr<QTranslator>> installTranslations(const QLocale& locale);
+
+} // namespace tavrel

@@ -1,0 +1,766 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Cli</name>
+    <message>
+        <source>each entry of &quot;slots&quot; needs a &quot;slot&quot; from 1 to %1</source>
+        <translation>jeder Eintrag von &quot;slots&quot; braucht einen &quot;slot&quot; von 1 bis %1</translation>
+    </message>
+    <message>
+        <source>slot %1: &quot;%2&quot; is not a field key with a number (LVL, CurHP, MaxHP, CurMP, MaxMP, BHP, ATK, AGI, DEF, MaP)</source>
+        <translation>Platz %1: &quot;%2&quot; ist kein Feldschlüssel mit einer Zahl (LVL, CurHP, MaxHP, CurMP, MaxMP, BHP, ATK, AGI, DEF, MaP)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not NAME=VALUE with a field name such as p1LVL or p4BHP</source>
+        <translation>&quot;%1&quot; ist nicht NAME=WERT mit einem Feldnamen wie p1LVL oder p4BHP</translation>
+    </message>
+    <message>
+        <source>the JSON is not valid at character %1: %2</source>
+        <translation>das JSON ist bei Zeichen %1 ungültig: %2</translation>
+    </message>
+    <message>
+        <source>the JSON has &quot;%1&quot;; it takes only &quot;slots&quot; (and &quot;over_maximum&quot;, which it ignores)</source>
+        <translation>das JSON enthält &quot;%1&quot;; erlaubt ist nur &quot;slots&quot; (und &quot;over_maximum&quot;, das übergangen wird)</translation>
+    </message>
+    <message>
+        <source>the JSON needs an object with &quot;slots&quot;, as show --json prints it</source>
+        <translation>das JSON braucht ein Objekt mit &quot;slots&quot;, wie show --json es ausgibt</translation>
+    </message>
+    <message>
+        <source>%1 (%2): &quot;%3&quot; is not a whole number from 0 to %4. Nothing was written; --as-typed reads values as the editor&apos;s window does.</source>
+        <translation>%1 (%2): &quot;%3&quot; ist keine ganze Zahl von 0 bis %4. Nichts wurde geschrieben; --as-typed liest Werte so, wie das Fenster des Editors sie liest.</translation>
+    </message>
+    <message>
+        <source>Usage:
+  tavrel-cli show [--json] SNAPSHOT
+      Prints the party&apos;s forty values as SNAPSHOT stores them, a slot a line, or as
+      JSON. A value above its field&apos;s maximum is marked (&quot;*&quot; in the table, in
+      &quot;over_maximum&quot; in JSON): the editor shows and saves it lowered to the maximum.
+  tavrel-cli set [--as-typed] SNAPSHOT NAME=VALUE...
+  tavrel-cli set [--as-typed] --json FILE|- SNAPSHOT
+      Sets the named fields (p1LVL ... p4BHP), or those in a JSON document of the
+      shape show --json prints (- reads it from standard input), and saves them into
+      SNAPSHOT in place. Only those fields&apos; bytes are written.
+      Each VALUE must be a whole number from 0 to the field&apos;s maximum (%1).
+      With --as-typed, a value is read as typing it into the editor&apos;s field
+      would read it, and lowered or raised into range; a value whose number is only
+      its beginning (1,000, 12abc) is refused, as the editor&apos;s Save refuses it. If
+      any value cannot be saved, nothing is written. An archive is never written.
+  tavrel-cli history [--json] SNAPSHOT
+      Lists the saves that changed SNAPSHOT&apos;s values, newest first and numbered
+      from 1: when, and each field&apos;s value before and after. The last 100 are kept.
+  tavrel-cli revert [--force] SNAPSHOT [N]
+      Puts back the values from before save N of the history (1, the last save, by
+      default), as a save of its own. A value changed since that save is left as
+      it is and named (exit 3 when nothing is left to put back); --force puts it
+      back too, if the file is still the one that save wrote.
+
+Options:
+  -h, --help      show this text
+  -v, --version   show the version
+  --              ends the options: a SNAPSHOT named -x.zst comes after it
+
+Examples:
+  tavrel-cli show --json party.zst
+  tavrel-cli set party.zst p2LVL=42 p3CurHP=300
+  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst
+  tavrel-cli history party.zst &amp;&amp; tavrel-cli revert party.zst 2
+
+Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved (or, for
+revert, nothing to put back), 4 a file error or output that could not be written.
+</source>
+        <translation>Aufruf:
+  tavrel-cli show [--json] SNAPSHOT
+      Gibt die vierzig Werte der Gruppe so aus, wie SNAPSHOT sie speichert, ein Platz
+      je Zeile, oder als JSON. Ein Wert über dem Höchstwert seines Feldes wird
+      markiert (&quot;*&quot; in der Tabelle, in &quot;over_maximum&quot; im JSON): der Editor zeigt und
+      speichert ihn auf den Höchstwert gesenkt.
+  tavrel-cli set [--as-typed] SNAPSHOT NAME=WERT...
+  tavrel-cli set [--as-typed] --json DATEI|- SNAPSHOT
+      Setzt die genannten Felder (p1LVL ... p4BHP) oder die eines JSON-Dokuments in
+      der Form, die show --json ausgibt (- liest es von der Standardeingabe), und
+      speichert sie an Ort und Stelle in SNAPSHOT. Nur die Bytes dieser Felder werden
+      geschrieben. Jeder WERT muss eine ganze Zahl von 0 bis zum Höchstwert des
+      Feldes sein (%1).
+      Mit --as-typed wird ein Wert so gelesen, wie das Feld des Editors ihn beim
+      Tippen läse, und in den erlaubten Bereich gesenkt oder angehoben; ein Wert,
+      dessen Zahl nur sein Anfang ist (1,000, 12abc), wird abgelehnt, wie Speichern
+      im Editor ihn ablehnt. Kann ein Wert nicht gespeichert werden, wird nichts
+      geschrieben. Ein Archiv wird nie beschrieben.
+  tavrel-cli history [--json] SNAPSHOT
+      Listet die Speichervorgänge, die Werte von SNAPSHOT geändert haben, den neuesten
+      zuerst und ab 1 nummeriert: wann, und den Wert jedes Feldes davor und danach.
+      Die letzten 100 werden aufbewahrt.
+  tavrel-cli revert [--force] SNAPSHOT [N]
+      Stellt die Werte von vor Speichervorgang N des Verlaufs wieder her (1, der
+      letzte, wenn nichts angegeben ist), als eigenen Speichervorgang. Ein Wert, der
+      sich seitdem geändert hat, bleibt, wie er ist, und wird genannt (Status 3, wenn
+      nichts wiederherzustellen bleibt); --force stellt auch ihn wieder her, wenn die
+      Datei noch die ist, die jener Speichervorgang geschrieben hat.
+
+Optionen:
+  -h, --help      diesen Text zeigen
+  -v, --version   die Version zeigen
+  --              beendet die Optionen: ein SNAPSHOT namens -x.zst folgt danach
+
+Beispiele:
+  tavrel-cli show --json party.zst
+  tavrel-cli set party.zst p2LVL=42 p3CurHP=300
+  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst
+  tavrel-cli history party.zst &amp;&amp; tavrel-cli revert party.zst 2
+
+Rückgabestatus: 0 erledigt, 2 falscher Aufruf oder falsches JSON, 3 ein Wert, der
+nicht gespeichert werden kann (bei revert: nichts wiederherzustellen), 4 ein
+Dateifehler oder eine Ausgabe, die nicht geschrieben werden konnte.
+</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
+    </message>
+    <message>
+        <source>show takes one snapshot, and --json at most</source>
+        <translation>show nimmt einen Snapshot und höchstens --json</translation>
+    </message>
+    <message>
+        <source>the snapshot&apos;s name is empty</source>
+        <translation>der Name des Snapshots ist leer</translation>
+    </message>
+    <message>
+        <source>The snapshot could not be loaded.</source>
+        <translation>Der Snapshot konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>the file is too large</source>
+        <translation>die Datei ist zu groß</translation>
+    </message>
+    <message>
+        <source>cannot read the JSON from standard input</source>
+        <translation>das JSON kann nicht von der Standardeingabe gelesen werden</translation>
+    </message>
+    <message>
+        <source>cannot read the JSON from &quot;%1&quot;: %2</source>
+        <translation>das JSON kann nicht aus &quot;%1&quot; gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>set --json takes a JSON file (or -) and a snapshot</source>
+        <translation>set --json nimmt eine JSON-Datei (oder -) und einen Snapshot</translation>
+    </message>
+    <message>
+        <source>set takes a snapshot and at least one NAME=VALUE</source>
+        <translation>set nimmt einen Snapshot und mindestens ein NAME=WERT</translation>
+    </message>
+    <message>
+        <source>The snapshot was not saved.</source>
+        <translation>Der Snapshot wurde nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>revert takes a snapshot and a save&apos;s number at most, and --force</source>
+        <translation>revert nimmt einen Snapshot und höchstens die Nummer eines Speichervorgangs, und --force</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not the number of a save in the history</source>
+        <translation>&quot;%1&quot; ist nicht die Nummer eines Speichervorgangs im Verlauf</translation>
+    </message>
+    <message>
+        <source>history takes one snapshot, and --json at most</source>
+        <translation>history nimmt einen Snapshot und höchstens --json</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>kein Befehl angegeben</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;</source>
+        <translation>unbekannter Befehl &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source> (into an earlier file at this path)</source>
+        <translation> (in eine frühere Datei unter diesem Pfad)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n damaged line(s) of the history were left out.
+</source>
+        <translation>
+            <numerusform>%n beschädigte Zeile des Verlaufs wurde ausgelassen.
+</numerusform>
+            <numerusform>%n beschädigte Zeilen des Verlaufs wurden ausgelassen.
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The history could not be read.</source>
+        <translation>Der Verlauf konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>No saves of %1 are in the history.
+</source>
+        <translation>Im Verlauf sind keine Speichervorgänge von %1.
+</translation>
+    </message>
+    <message>
+        <source>no saves of this snapshot are in the history</source>
+        <translation>im Verlauf sind keine Speichervorgänge dieses Snapshots</translation>
+    </message>
+    <message>
+        <source>the history holds saves 1 to %1</source>
+        <translation>der Verlauf enthält die Speichervorgänge 1 bis %1</translation>
+    </message>
+    <message>
+        <source>The snapshot was not reverted.</source>
+        <translation>Der Snapshot wurde nicht zurückgesetzt.</translation>
+    </message>
+    <message>
+        <source>changed since that save, so left as they are: %1.
+</source>
+        <translation>seit jenem Speichervorgang geändert und daher belassen, wie sie sind: %1.
+</translation>
+    </message>
+    <message>
+        <source>Nothing was put back. --force puts the values back all the same.
+</source>
+        <translation>Nichts wurde wiederhergestellt. --force stellt die Werte trotzdem wieder her.
+</translation>
+    </message>
+    <message>
+        <source>See tavrel-cli --help for how to use it.
+</source>
+        <translation>Wie es aufgerufen wird, zeigt tavrel-cli --help.
+</translation>
+    </message>
+    <message>
+        <source>the output could not be written (a full disk or a closed pipe?)
+</source>
+        <translation>die Ausgabe konnte nicht geschrieben werden (volle Festplatte oder geschlossene Pipe?)
+</translation>
+    </message>
+    <message>
+        <source>The values were saved, but reading them back failed.
+</source>
+        <translation>Die Werte wurden gespeichert, aber sie konnten nicht wieder gelesen werden.
+</translation>
+    </message>
+    <message>
+        <source>The values were saved, but the history could not be written, so this save cannot be reverted from it.
+</source>
+        <translation>Die Werte wurden gespeichert, aber der Verlauf konnte nicht geschrieben werden; dieser Speichervorgang lässt sich daher nicht über ihn zurücksetzen.
+</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Platz</translation>
+    </message>
+    <message>
+        <source>* stored above the field&apos;s maximum; the editor shows and saves it lowered to the maximum.
+</source>
+        <translation>* über dem Höchstwert des Feldes gespeichert; der Editor zeigt und speichert den Wert auf den Höchstwert gesenkt.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Platform</name>
+    <message>
+        <source>%1: the file name &quot;%2&quot; cannot be represented exactly here, so it was not opened. Rename the file with letters this system&apos;s encoding knows.</source>
+        <translation>%1: der Dateiname &quot;%2&quot; lässt sich hier nicht genau darstellen, daher wurde die Datei nicht geöffnet. Benennen Sie die Datei mit Zeichen um, die die Kodierung dieses Systems kennt.</translation>
+    </message>
+    <message>
+        <source>File number %1</source>
+        <translation>Dateinummer %1</translation>
+    </message>
+    <message>
+        <source>no file is open under this number</source>
+        <translation>unter dieser Nummer ist keine Datei geöffnet</translation>
+    </message>
+    <message>
+        <source>there is no byte %1</source>
+        <translation>es gibt kein Byte %1</translation>
+    </message>
+    <message>
+        <source>file number %1 is not free</source>
+        <translation>Dateinummer %1 ist nicht frei</translation>
+    </message>
+    <message>
+        <source>cannot close it: %1</source>
+        <translation>kann nicht geschlossen werden: %1</translation>
+    </message>
+    <message>
+        <source>Overflow</source>
+        <translation>Überlauf</translation>
+    </message>
+    <message>
+        <source>Type mismatch</source>
+        <translation>Typen unverträglich</translation>
+    </message>
+    <message>
+        <source>Bad file name or number</source>
+        <translation>Dateiname oder -nummer falsch</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Device I/O error</source>
+        <translation>Ein-/Ausgabefehler des Geräts</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>Input past end of file</source>
+        <translation>Eingabe hinter Dateiende</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>Path/File access error</source>
+        <translation>Fehler beim Zugriff auf Pfad/Datei</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>Pfad nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Invalid file format</source>
+        <translation>Ungültiges Dateiformat</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Error %1: %2.</source>
+        <translation>Fehler %1: %2.</translation>
+    </message>
+    <message>
+        <source>too many files are open; close one and try again</source>
+        <translation>zu viele Dateien sind geöffnet; schließen Sie eine und versuchen Sie es erneut</translation>
+    </message>
+    <message>
+        <source>cannot read byte %1</source>
+        <translation>Byte %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>cannot write byte %1</source>
+        <translation>Byte %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1: the disk took no bytes</source>
+        <translation>%1: der Datenträger hat keine Bytes angenommen</translation>
+    </message>
+    <message>
+        <source>the file ends before byte %1</source>
+        <translation>die Datei endet vor Byte %1</translation>
+    </message>
+    <message>
+        <source>cannot put it on the disk</source>
+        <translation>kann nicht auf den Datenträger gebracht werden</translation>
+    </message>
+    <message>
+        <source>cannot lock it</source>
+        <translation>kann nicht gesperrt werden</translation>
+    </message>
+    <message>
+        <source>another copy of the editor is saving it; try again when it has finished</source>
+        <translation>ein anderes Fenster des Editors speichert sie gerade; versuchen Sie es erneut, wenn es fertig ist</translation>
+    </message>
+    <message>
+        <source>cannot remove it</source>
+        <translation>kann nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>cannot put its list of files on the disk</source>
+        <translation>die Liste seiner Dateien kann nicht auf den Datenträger gebracht werden</translation>
+    </message>
+    <message>
+        <source>cannot go to byte %1: %2</source>
+        <translation>Byte %1 kann nicht angesteuert werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot remove it: %1</source>
+        <translation>kann nicht entfernt werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot create this folder</source>
+        <translation>dieser Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>this is %1, not a regular file</source>
+        <translation>dies ist %1, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>(no file name)</source>
+        <translation>(kein Dateiname)</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a pipe, socket or device</source>
+        <translation>eine Pipe, ein Socket oder ein Gerät</translation>
+    </message>
+    <message>
+        <source>cannot create it</source>
+        <translation>kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>cannot create it: %1</source>
+        <translation>kann nicht angelegt werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Snapshot</name>
+    <message>
+        <source>a Zstandard archive</source>
+        <translation>ein Zstandard-Archiv</translation>
+    </message>
+    <message>
+        <source>a gzip archive</source>
+        <translation>ein gzip-Archiv</translation>
+    </message>
+    <message>
+        <source>an xz archive</source>
+        <translation>ein xz-Archiv</translation>
+    </message>
+    <message>
+        <source>a bzip2 archive</source>
+        <translation>ein bzip2-Archiv</translation>
+    </message>
+    <message>
+        <source>a zip archive</source>
+        <translation>ein zip-Archiv</translation>
+    </message>
+    <message>
+        <source>a 7-Zip archive</source>
+        <translation>ein 7-Zip-Archiv</translation>
+    </message>
+    <message>
+        <source>LVL</source>
+        <translation>LVL</translation>
+    </message>
+    <message>
+        <source>HP current</source>
+        <translation>HP aktuell</translation>
+    </message>
+    <message>
+        <source>HP maximum</source>
+        <translation>HP maximal</translation>
+    </message>
+    <message>
+        <source>MP current</source>
+        <translation>MP aktuell</translation>
+    </message>
+    <message>
+        <source>MP maximum</source>
+        <translation>MP maximal</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Agility</source>
+        <translation>Geschick</translation>
+    </message>
+    <message>
+        <source>Vitality</source>
+        <translation>Vitalität</translation>
+    </message>
+    <message>
+        <source>Magic power</source>
+        <translation>Magiekraft</translation>
+    </message>
+    <message>
+        <source>HP in Battle</source>
+        <translation>HP im Kampf</translation>
+    </message>
+    <message>
+        <source>Chara in Slot %1:</source>
+        <translation>Figur in Platz %1:</translation>
+    </message>
+    <message>
+        <source>(all of them: %1)</source>
+        <translation>(alle: %1)</translation>
+    </message>
+    <message>
+        <source>The snapshot was left as it was.</source>
+        <translation>Der Snapshot blieb, wie er war.</translation>
+    </message>
+    <message>
+        <source>These values could not be put back: %1. The editor puts them back the next time it loads the snapshot; if that fails too, restore the snapshot from a copy.</source>
+        <translation>Diese Werte konnten nicht wiederhergestellt werden: %1. Der Editor stellt sie wieder her, wenn er den Snapshot das nächste Mal lädt; misslingt auch das, stellen Sie den Snapshot aus einer Kopie wieder her.</translation>
+    </message>
+    <message>
+        <source>the history is far larger than any this program writes; remove it to start a new one</source>
+        <translation>der Verlauf ist weit größer als jeder, den dieses Programm schreibt; entfernen Sie ihn, um einen neuen zu beginnen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number.</source>
+        <translation>&quot;%1&quot; ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is too large or below zero.</source>
+        <translation>&quot;%1&quot; ist zu groß oder kleiner als null.</translation>
+    </message>
+    <message>
+        <source>%1 Enter a whole number from 0 to %2 and save again.</source>
+        <translation>%1 Geben Sie eine ganze Zahl von 0 bis %2 ein und speichern Sie erneut.</translation>
+    </message>
+    <message>
+        <source>%1: %2 (0 to %3)</source>
+        <translation>%1: %2 (0 bis %3)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fields</source>
+        <translation>
+            <numerusform>%n Feld</numerusform>
+            <numerusform>%n Felder</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>these texts cannot be saved:
+%1
+Enter whole numbers in these fields and save again.</source>
+        <translation>diese Texte können nicht gespeichert werden:
+%1
+Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translation>
+    </message>
+    <message>
+        <source>the file has %1 bytes, but a snapshot has at least %2. Choose a snapshot file.</source>
+        <translation>die Datei hat %1 Bytes, ein Snapshot aber mindestens %2. Wählen Sie eine Snapshot-Datei.</translation>
+    </message>
+    <message>
+        <source>the file is %1, not a snapshot. Choose a snapshot file (unpack the archive first if it holds one).</source>
+        <translation>die Datei ist %1, kein Snapshot. Wählen Sie eine Snapshot-Datei (entpacken Sie zuerst das Archiv, falls es eine enthält).</translation>
+    </message>
+    <message>
+        <source>the snapshot was replaced during the save (perhaps by the emulator), so the values were not saved into it. Load it again to see what it holds now.</source>
+        <translation>der Snapshot wurde während des Speicherns ersetzt (vielleicht vom Emulator), daher wurden die Werte nicht in ihn gespeichert. Laden Sie ihn erneut, um zu sehen, was er jetzt enthält.</translation>
+    </message>
+    <message>
+        <source>A save of %1 was cut off, and the file was written again since, so it was left as it is. These values are neither those from before that save nor the saved ones: %2.</source>
+        <translation>Ein Speichervorgang von %1 wurde abgebrochen, und die Datei wurde seitdem erneut geschrieben, daher blieb sie, wie sie ist. Diese Werte sind weder die von vor jenem Speichervorgang noch die gespeicherten: %2.</translation>
+    </message>
+    <message>
+        <source>the last save of this snapshot was cut off, and these values could not be put back: %1. Nothing was loaded; load it again to try once more.</source>
+        <translation>der letzte Speichervorgang dieses Snapshots wurde abgebrochen, und diese Werte konnten nicht wiederhergestellt werden: %1. Nichts wurde geladen; laden Sie ihn erneut, um es noch einmal zu versuchen.</translation>
+    </message>
+    <message>
+        <source>The last save of %1 was interrupted, and the values from before it were put back.</source>
+        <translation>Der letzte Speichervorgang von %1 wurde unterbrochen, und die Werte von davor wurden wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>A save of %1 was cut off, but the file was replaced since, so it was left as it is.</source>
+        <translation>Ein Speichervorgang von %1 wurde abgebrochen, aber die Datei wurde seitdem ersetzt, daher blieb sie, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Byte %1</source>
+        <translation>Byte %1</translation>
+    </message>
+    <message>
+        <source>%1 does not fit in a word (0 to 65535)</source>
+        <translation>%1 passt nicht in ein Wort (0 bis 65535)</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>Usage: tavrel-editor [OPTION]... [--] [SNAPSHOT]
+Edits the party statistics in an emulator save state (ZST file).
+SNAPSHOT, if given, is loaded at start as File, Load would load it.
+
+  -h, --help     show this text
+  -v, --version  show the version
+  --             ends the options: a SNAPSHOT named -x.zst comes after it
+
+Qt&apos;s standard options work too, among them -style NAME, -platform NAME, -reverse,
+-stylesheet FILE and -qwindowgeometry GEOMETRY.
+</source>
+        <translation>Aufruf: tavrel-editor [OPTION]... [--] [SNAPSHOT]
+Bearbeitet die Werte der Gruppe in einem Emulator-Spielstand (ZST-Datei).
+SNAPSHOT wird, wenn angegeben, beim Start geladen, wie Datei, Laden ihn laden würde.
+
+  -h, --help     diesen Text zeigen
+  -v, --version  die Version zeigen
+  --             beendet die Optionen: ein SNAPSHOT namens -x.zst folgt danach
+
+Die Standardoptionen von Qt gelten auch, darunter -style NAME, -platform NAME,
+-reverse, -stylesheet DATEI und -qwindowgeometry GEOMETRIE.
+</translation>
+    </message>
+    <message>
+        <source>tavrel-editor: %1
+See tavrel-editor --help for how to use it.
+</source>
+        <translation>tavrel-editor: %1
+Wie es aufgerufen wird, zeigt tavrel-editor --help.
+</translation>
+    </message>
+    <message>
+        <source>give at most one snapshot</source>
+        <translation>geben Sie höchstens einen Snapshot an</translation>
+    </message>
+</context>
+<context>
+    <name>tavrel::frmEditor</name>
+    <message>
+        <source>The snapshot could not be loaded.</source>
+        <translation>Der Snapshot konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>You changed values that are not saved in %1.
+
+Save them to the snapshot first?</source>
+        <translation>Sie haben Werte geändert, die in %1 nicht gespeichert sind.
+
+Zuerst in den Snapshot speichern?</translation>
+    </message>
+    <message>
+        <source>%1: stored %2, shown %3</source>
+        <translation>%1: gespeichert %2, angezeigt %3</translation>
+    </message>
+    <message>
+        <source>These values are stored above their field&apos;s maximum and are shown lowered to it:
+
+%1
+
+Save writes the values shown.</source>
+        <translation>Diese Werte sind über dem Höchstwert ihres Feldes gespeichert und werden auf ihn gesenkt angezeigt:
+
+%1
+
+Speichern schreibt die angezeigten Werte.</translation>
+    </message>
+    <message>
+        <source>Drop one snapshot file from this computer to load it.</source>
+        <translation>Legen Sie eine Snapshot-Datei von diesem Computer ab, um sie zu laden.</translation>
+    </message>
+    <message>
+        <source>No snapshot is loaded, so nothing was saved.
+Choose File, Load first.</source>
+        <translation>Es ist kein Snapshot geladen, daher wurde nichts gespeichert.
+Wählen Sie zuerst Datei, Laden.</translation>
+    </message>
+    <message>
+        <source>The snapshot was not saved.</source>
+        <translation>Der Snapshot wurde nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The values were saved, but they could not be read back to be shown again. Load the snapshot again to see them.</source>
+        <translation>Die Werte wurden gespeichert, konnten aber nicht wieder gelesen werden, um sie anzuzeigen. Laden Sie den Snapshot erneut, um sie zu sehen.</translation>
+    </message>
+    <message>
+        <source>The values were saved, but the history of this snapshot could not be written, so this save cannot be reverted from it.</source>
+        <translation>Die Werte wurden gespeichert, aber der Verlauf dieses Snapshots konnte nicht geschrieben werden; dieser Speichervorgang lässt sich daher nicht über ihn zurücksetzen.</translation>
+    </message>
+    <message>
+        <source>Saved!</source>
+        <translation>Gespeichert!</translation>
+    </message>
+    <message>
+        <source>%1: %2 on disk, %3 typed here</source>
+        <translation>%1: %2 auf dem Datenträger, %3 hier eingegeben</translation>
+    </message>
+    <message>
+        <source>The snapshot was changed on disk after it was loaded (perhaps by the emulator), also in values you changed here:
+
+%1
+
+Yes: save the values typed here over those on disk.
+No: keep the values on disk for these, and save your other changes.
+Cancel: save nothing.</source>
+        <translation>Der Snapshot wurde nach dem Laden auf dem Datenträger geändert (vielleicht vom Emulator), auch bei Werten, die Sie hier geändert haben:
+
+%1
+
+Ja: die hier eingegebenen Werte über die auf dem Datenträger speichern.
+Nein: für diese die Werte auf dem Datenträger behalten und Ihre anderen Änderungen speichern.
+Abbrechen: nichts speichern.</translation>
+    </message>
+    <message>
+        <source>Good bye and thank you for using &apos;Tavrel Chara Editor&apos;</source>
+        <translation>Auf Wiedersehen und danke, dass Sie &apos;Tavrel Chara Editor&apos; benutzt haben</translation>
+    </message>
+    <message>
+        <source>Made By the Tavrel Editor team
+
+
+E-mail: team@tavrel-editor.example
+Web: https://tavrel-editor.example</source>
+        <translation>Gemacht vom Team des Tavrel Editor
+
+
+E-Mail: team@tavrel-editor.example
+Web: https://tavrel-editor.example</translation>
+    </message>
+    <message>
+        <source>About Tavrel Chara Editor...</source>
+        <translation>Über Tavrel Chara Editor...</translation>
+    </message>
+    <message>
+        <source>Tavrel Character Editor</source>
+        <translation>Tavrel Charakter-Editor</translation>
+    </message>
+    <message>
+        <source>Load ZST file...</source>
+        <translation>ZST-Datei laden...</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Load     </source>
+        <translation>&amp;Laden     </translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>Strength:</source>
+        <translation>Stärke:</translation>
+    </message>
+    <message>
+        <source>Agility:</source>
+        <translation>Geschick:</translation>
+    </message>
+    <message>
+        <source>Vitality:</source>
+        <translation>Vitalität:</translation>
+    </message>
+    <message>
+        <source>Magic P.:</source>
+        <translation>Magiekr.:</translation>
+    </message>
+    <message>
+        <source>HP:</source>
+        <translation>HP:</translation>
+    </message>
+    <message>
+        <source>MP:</source>
+        <translation>MP:</translation>
+    </message>
+    <message>
+        <source>HP in Battle:</source>
+        <translation>HP im Kampf:</translation>
+    </message>
+    <message>
+        <source>LVL:</source>
+        <translation>LVL:</translation>
+    </message>
+</context>
+</TS>
