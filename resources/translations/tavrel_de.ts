@@ -72,7 +72,7 @@ revert, nothing to put back), 4 a file error or output that could not be written
 </source>
         <translation>Aufruf:
   tavrel-cli show [--json] SNAPSHOT
-      Gibt die vierzig Werte der Gruppe so aus, wie SNAPSHOT sie speichert, ein Platz
+      Gibt die vierzig Werte der Party so aus, wie SNAPSHOT sie speichert, ein Platz
       je Zeile, oder als JSON. Ein Wert über dem Höchstwert seines Feldes wird
       markiert (&quot;*&quot; in der Tabelle, in &quot;over_maximum&quot; im JSON): der Editor zeigt und
       speichert ihn auf den Höchstwert gesenkt.
@@ -582,7 +582,7 @@ Qt&apos;s standard options work too, among them -style NAME, -platform NAME, -re
 -stylesheet FILE and -qwindowgeometry GEOMETRY.
 </source>
         <translation>Aufruf: tavrel-editor [OPTION]... [--] [SNAPSHOT]
-Bearbeitet die Werte der Gruppe in einem Emulator-Spielstand (ZST-Datei).
+Bearbeitet die Werte der Party in einem Emulator-Spielstand (ZST-Datei).
 SNAPSHOT wird, wenn angegeben, beim Start geladen, wie Datei, Laden ihn laden würde.
 
   -h, --help     diesen Text zeigen
