@@ -100,6 +100,36 @@ QString shapeOf(const QString& text) {
              QString::number(trail)); // in one pass: the placeholders found hold "%1"
 }
 
+// What a program printed, and its exit status.
+struct Printed {
+    int status = -1;
+    QString out;
+    QString err;
+    QString all() const { return out + err; }
+};
+
+// Runs a program in the language lang, as a user's shell would set it; dataHome, when
+// given, holds its undo records and history.
+Printed run(const QString& program, const QString& lang, const QStringList& arguments,
+            const QString& dataHome = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    environment.insert(QStringLiteral("LANG"), lang);
+    if (!dataHome.isEmpty()) {
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        return {};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
 // The texts of the window a player sees first, in each language the tests know.
 struct WindowTexts {
     QString title;
@@ -142,6 +172,7 @@ private slots:
     void windowSpeaksTheUsersLanguage();
     void programsSpeakTheUsersLanguage_data();
     void programsSpeakTheUsersLanguage();
+    void scriptOutputIsTheSameInEveryLanguage();
 };
 
 // The sources as they are now, read by lupdate into a copy of each translation: a text of
@@ -281,18 +312,30 @@ void TestTranslations::programsSpeakTheUsersLanguage() {
     QFETCH(QString, lang);
     QFETCH(QStringList, arguments);
     QFETCH(QString, told);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(QString::fromLatin1(name));
+    const Printed printed = run(program, lang, arguments);
+    QVERIFY2(printed.all().startsWith(told), qPrintable(printed.all()));
+}
+
+// What scripts read does not change with the language: show's and history's JSON, with the
+// fields' captions in English.
+void TestTranslations::scriptOutputIsTheSameInEveryLanguage() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("party.zst"));
+    TAVREL_CHECK_WRITE(path, fixtureSnapshot());
+    const QString cli = QStringLiteral(TAVREL_CLI);
+    QCOMPARE(run(cli, QStringLiteral("de_DE.UTF-8"), {"set", path, "p2LVL=42"}, dir.path()).status,
+             0);
+    for (const QString& command : {QStringLiteral("show"), QStringLiteral("history")}) {
+        const QStringList arguments{command, QStringLiteral("--json"), path};
+        const Printed english = run(cli, QStringLiteral("C"), arguments, dir.path());
+        const Printed german = run(cli, QStringLiteral("de_DE.UTF-8"), arguments, dir.path());
+        QCOMPARE(english.status, 0);
+        QCOMPARE(german.out, english.out);
     }
-    environment.insert(QStringLiteral("LANG"), lang);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    QVERIFY(process.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(process.readAllStandardOutput()) +
-                            QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(printed.startsWith(told), qPrintable(printed));
+    const Printed history =
+        run(cli, QStringLiteral("de_DE.UTF-8"), {"history", "--json", path}, dir.path());
+    QVERIFY2(history.out.contains(QStringLiteral("\"Chara in Slot 2: LVL\"")),
+             qPrintable(history.out));
 }
 
 QTEST_MAIN(TestTranslations)
