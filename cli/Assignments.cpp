@@ -122,12 +122,12 @@ std::optional<int> strictValue(const QString& text, int maximum) {
 std::optional<Refusal> checkStrict(const Assignments& assignments) {
     for (const Assignment& assignment : assignments) {
         if (!strictValue(assignment.text, assignment.field->maximum)) {
-            return Refusal{true, CliText::tr("%1 (%2): \"%3\" is not a whole number from 0 "
-                                             "to %4. Nothing was written; --as-typed reads "
-                                             "values as the editor's window does.")
-                                     .arg(assignment.field->title(),
-                                          assignment.field->controlName(), assignment.text)
-                                     .arg(assignment.field->maximum)};
+            return Refusal{true,
+                           CliText::tr("%1 (%2): \"%3\" is not a whole number from 0 "
+                                       "to %4. Nothing was written; --as-typed reads "
+                                       "values as the editor's window does.")
+                               .arg(assignment.field->title(), assignment.field->controlName(),
+                                    assignment.text, QString::number(assignment.field->maximum))};
         }
     }
     return std::nullopt;

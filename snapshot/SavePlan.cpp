@@ -24,20 +24,20 @@ QString refusalText(const Refused& refused) {
 }
 
 // One field: its name and what to type. Several: all of them, so that one round of Save
-// shows every text that needs mending.
+// shows every text that needs mending. The player's text goes in with the other values in
+// one pass: a "%2" typed into a field must show as typed, not be filled in by a later one.
 Error refusalError(const std::vector<Refused>& refused) {
     const Refused& first = refused.front();
     if (refused.size() == 1) {
         return makeError(first.number, first.field.title(),
                          SnapshotText::tr("%1 Enter a whole number from 0 to %2 and save again.")
-                             .arg(refusalText(first))
-                             .arg(first.field.maximum));
+                             .arg(refusalText(first), QString::number(first.field.maximum)));
     }
     QStringList lines;
     for (const Refused& each : refused) {
         lines << SnapshotText::tr("%1: %2 (0 to %3)")
-                     .arg(each.field.title(), refusalText(each))
-                     .arg(each.field.maximum);
+                     .arg(each.field.title(), refusalText(each),
+                          QString::number(each.field.maximum));
     }
     return makeError(first.number,
                      SnapshotText::tr("%n fields", nullptr, static_cast<int>(refused.size())),

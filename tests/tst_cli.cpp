@@ -168,9 +168,24 @@ void TestCli::commands_data() {
         << QStringList{"set", "FILE", "p4BHP=9999"} << QByteArray() << Bytes{} << 0 << ""
         << "" << bytesOf("p4BHP", 9999);
     // Anything but a whole number in range is refused, with nothing written.
-    const QStringList refused{
-        "3OO", "inf", "abc", "nan", "0x10", "&H10", QString::fromUtf8("４２"), "", "1,000", "10000",
-        "-1",  " 42", "42 ", "4 2", "1e3",  "99.0", "99999999999999999999"};
+    const QStringList refused{"3OO",
+                              "inf",
+                              "abc",
+                              "nan",
+                              "0x10",
+                              "&H10",
+                              QString::fromUtf8("４２"),
+                              "",
+                              "1,000",
+                              "10000",
+                              "-1",
+                              " 42",
+                              "42 ",
+                              "4 2",
+                              "1e3",
+                              "99.0",
+                              "99999999999999999999",
+                              "%4"};
     for (const QString& value : refused) {
         QTest::addRow("set refuses \"%s\"", qPrintable(value))
             << QStringList{"set", "FILE", "p2LVL=5", "p1CurHP=" + value} << QByteArray() << Bytes{}
@@ -193,6 +208,14 @@ void TestCli::commands_data() {
         << "2 fields: these texts cannot be saved:\n"
            "Chara in Slot 1: HP current: \"3OO\" is not a number. (0 to 9999)\n"
            "Chara in Slot 2: MP current: \"1.000\" is not a number. (0 to 999)"
+        << Bytes{};
+    // A placeholder typed is told as typed, not filled in with the field's maximum.
+    QTest::newRow("set --as-typed refuses a typed placeholder")
+        << QStringList{"set", "FILE", "p1CurHP=%3", "p2CurMP=%1", "--as-typed"} << QByteArray()
+        << Bytes{} << 3 << ""
+        << "2 fields: these texts cannot be saved:\n"
+           "Chara in Slot 1: HP current: \"%3\" is not a number. (0 to 9999)\n"
+           "Chara in Slot 2: MP current: \"%1\" is not a number. (0 to 999)"
         << Bytes{};
     QTest::newRow("set --as-typed, text that is no byte")
         << QStringList{"set", "--as-typed", "FILE", "p2LVL=5", "p2ATK=abc"} << QByteArray()

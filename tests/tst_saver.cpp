@@ -215,6 +215,8 @@ void TestSaver::refusesTexts_data() {
                                            << "24 and 57" << 13 << "\"24 and 57\"";
     QTest::newRow("byte grouped by a period") << "p1LVL"
                                               << "1.000" << 13 << "Chara in Slot 1: LVL";
+    QTest::newRow("a placeholder typed") << "p2LVL"
+                                         << "%2" << 13 << "\"%2\" is not a number. Enter";
 }
 
 // Texts the window's clamping would never keep still reach the saver from other callers:
