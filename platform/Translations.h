@@ -26,8 +26,8 @@ struct StartUpText {
 };
 
 // The program's own texts and Qt's (its buttons, dialogs and command line parser) in the
-// first of the locale's languages that has a translation; none is loaded for English or C,
-// whose texts are the source texts. Installed in the application while the result lives.
+// first of the locale's languages that has a translation. The program has none for English
+// or C: its source texts are those. Installed in the application while the result lives.
 std::vector<std::unique_ptr<QTranslator>> installTranslations(const QLocale& locale);
 
 } // namespace tavrel

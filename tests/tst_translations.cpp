@@ -233,7 +233,7 @@ void TestTranslations::translationsKeepTheShape() {
 }
 
 // The window as the program starts it for the locale this test runs under (LANG): German
-// under de_DE, and exactly the fixed English texts under C.
+// under de_DE, and exactly the fixed English texts under C and English.
 void TestTranslations::windowSpeaksTheUsersLanguage() {
     const auto translations = installTranslations(QLocale());
     const WindowTexts expected = expectedWindowTexts(QLocale().language());
@@ -284,6 +284,8 @@ void TestTranslations::programsSpeakTheUsersLanguage_data() {
                                       << "Aufruf:\n  tavrel-cli show [--json] SNAPSHOT\n";
     QTest::newRow("cli help, C") << cli << c << QStringList{"--help"}
                                  << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
+    QTest::newRow("cli help, English") << cli << "en_GB.UTF-8" << QStringList{"--help"}
+                                       << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
     QTest::newRow("cli usage error, German")
         << cli << german << QStringList{"bogus"}
         << "tavrel-cli: unbekannter Befehl \"bogus\"\nWie es aufgerufen wird, zeigt "
