@@ -9,6 +9,7 @@
 #include "tests/FaultyFiles.h"
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +72,17 @@ void fillFields(FieldTexts& fields, const QString& text);
     QTest::qVerify(::tavrel::test::writeFile(path, bytes), "writeFile(" #path ", " #bytes ")", "", \
                    __FILE__, __LINE__)
 QByteArray readFile(const QString& path);
+
+// What a real program printed and how it ended; status -1 when it did not end in time.
+struct ProgramRun {
+    int status = -1;
+    QString out;
+    QString err;
+    bool killed = false;
+};
+// Runs program to its end (a minute at most) in environment.
+ProgramRun runProgram(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment);
 
 // Remembers every change of the screen pointer: "busy" and "normal".
 class RecordingPointer final : public ScreenPointer {

@@ -41,12 +41,7 @@ private slots:
     void twoSetsAtOnce();
 
 private:
-    struct Run {
-        int status;
-        QString out;
-        QString err;
-        bool killed = false;
-    };
+    using Run = ProgramRun;
     // In this process, as a script's call would run, with in as standard input.
     static Run runHere(const QStringList& arguments, const QByteArray& in = {});
     // The real program.
@@ -72,23 +67,15 @@ TestCli::Run TestCli::runHere(const QStringList& arguments, const QByteArray& in
     const int status = cli::run(arguments, outStream, errStream, files, &input);
     outStream.flush();
     errStream.flush();
-    return {status, out, err};
+    return {status, out, err, false};
 }
 
 TestCli::Run TestCli::run(const QStringList& arguments, const QString& program, int killAt) {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (killAt > 0) {
         environment.insert(QStringLiteral("TAVREL_KILL_AT"), QString::number(killAt));
     }
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000)) {
-        return {-1, {}, QStringLiteral("did not finish")};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()),
-            process.exitStatus() == QProcess::CrashExit};
+    return runProgram(program, arguments, environment);
 }
 
 namespace {

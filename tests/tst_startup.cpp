@@ -160,20 +160,17 @@ void TestStartUp::printsWithoutAWindow() {
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TAVREL_EDITOR), arguments);
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), status);
-    const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.startsWith(out), qPrintable(printed));
-    QVERIFY2(err.isEmpty() ? errors.isEmpty() : errors.contains(err), qPrintable(errors));
+    const ProgramRun program = runProgram(QStringLiteral(TAVREL_EDITOR), arguments, environment);
+    QVERIFY(!program.killed);
+    QCOMPARE(program.status, status);
+    QVERIFY2(out.isEmpty() ? program.out.isEmpty() : program.out.startsWith(out),
+             qPrintable(program.out));
+    QVERIFY2(err.isEmpty() ? program.err.isEmpty() : program.err.contains(err),
+             qPrintable(program.err));
 }
 
 QTEST_MAIN(TestStartUp)

@@ -100,18 +100,10 @@ QString shapeOf(const QString& text) {
              QString::number(trail)); // in one pass: the placeholders found hold "%1"
 }
 
-// What a program printed, and its exit status.
-struct Printed {
-    int status = -1;
-    QString out;
-    QString err;
-    QString all() const { return out + err; }
-};
-
 // Runs a program in the language lang, as a user's shell would set it; dataHome, when
 // given, holds its undo records and history.
-Printed run(const QString& program, const QString& lang, const QStringList& arguments,
-            const QString& dataHome = {}) {
+ProgramRun run(const QString& program, const QString& lang, const QStringList& arguments,
+               const QString& dataHome = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
@@ -120,14 +112,7 @@ Printed run(const QString& program, const QString& lang, const QStringList& argu
     if (!dataHome.isEmpty()) {
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     }
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(program, arguments, environment);
 }
 
 // The texts of the window a player sees first, in each language the tests know.
@@ -182,13 +167,8 @@ void TestTranslations::everyTextIsTranslated() {
     QVERIFY(dir.isValid());
     const QString copy = dir.filePath(QStringLiteral("tavrel_de.ts"));
     QVERIFY(QFile::copy(tsFile(QStringLiteral("de")), copy));
-    QStringList arguments{
-        QStringLiteral("-silent"),    QStringLiteral("-I"),   QStringLiteral(TAVREL_SOURCE_DIR),
-        QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-no-obsolete")};
-    for (const QString& folder :
-         QStringLiteral(TAVREL_TRANSLATED_FOLDERS).split(QLatin1Char(','))) {
-        arguments << QStringLiteral(TAVREL_SOURCE_DIR "/") + folder;
-    }
+    // As the build's update_translations target runs it.
+    QStringList arguments = QStringLiteral(TAVREL_LUPDATE_ARGUMENTS).split(QLatin1Char(','));
     arguments << QStringLiteral("-ts") << copy;
     QProcess lupdate;
     lupdate.start(QStringLiteral(TAVREL_LUPDATE), arguments);
@@ -314,8 +294,8 @@ void TestTranslations::programsSpeakTheUsersLanguage() {
     QFETCH(QString, lang);
     QFETCH(QStringList, arguments);
     QFETCH(QString, told);
-    const Printed printed = run(program, lang, arguments);
-    QVERIFY2(printed.all().startsWith(told), qPrintable(printed.all()));
+    const ProgramRun printed = run(program, lang, arguments);
+    QVERIFY2((printed.out + printed.err).startsWith(told), qPrintable(printed.out + printed.err));
 }
 
 // What scripts read does not change with the language: show's and history's JSON, with the
@@ -329,12 +309,12 @@ void TestTranslations::scriptOutputIsTheSameInEveryLanguage() {
              0);
     for (const QString& command : {QStringLiteral("show"), QStringLiteral("history")}) {
         const QStringList arguments{command, QStringLiteral("--json"), path};
-        const Printed english = run(cli, QStringLiteral("C"), arguments, dir.path());
-        const Printed german = run(cli, QStringLiteral("de_DE.UTF-8"), arguments, dir.path());
+        const ProgramRun english = run(cli, QStringLiteral("C"), arguments, dir.path());
+        const ProgramRun german = run(cli, QStringLiteral("de_DE.UTF-8"), arguments, dir.path());
         QCOMPARE(english.status, 0);
         QCOMPARE(german.out, english.out);
     }
-    const Printed history =
+    const ProgramRun history =
         run(cli, QStringLiteral("de_DE.UTF-8"), {"history", "--json", path}, dir.path());
     QVERIFY2(history.out.contains(QStringLiteral("\"Chara in Slot 2: LVL\"")),
              qPrintable(history.out));
