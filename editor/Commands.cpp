@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrel {
 
@@ -102,7 +103,8 @@ void frmEditor::tellLoweredValues() {
 
 void frmEditor::refreshFromDisk() {
     if (saving_) {
-        return; // the save shows what the file holds once it is done
+        refreshPutOff_ = true; // a save shows what the file holds once it is done; one
+        return;                // cancelled shows nothing, so this refresh comes after it
     }
     const auto refreshed = process_.refreshSnapshot(*this, dialog_->FileName());
     // A file that vanished or cannot be read now leaves the window as it is; Save says why.
@@ -155,6 +157,9 @@ bool frmEditor::saveSnapshot() {
             return resolveConflicts(conflicts);
         });
     saving_ = false;
+    if (std::exchange(refreshPutOff_, false)) {
+        refreshFromDisk();
+    }
     if (!saved.ok()) {
         showError(this, tr("The snapshot was not saved."), saved.error());
         leadToRefusedField();

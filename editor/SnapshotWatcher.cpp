@@ -7,13 +7,16 @@ namespace tavrel {
 
 SnapshotWatcher::SnapshotWatcher(QObject* parent) : QObject(parent) {
     quiet_.setSingleShot(true);
+    longest_.setSingleShot(true);
     connect(&quiet_, &QTimer::timeout, this, &SnapshotWatcher::settled);
+    connect(&longest_, &QTimer::timeout, this, &SnapshotWatcher::settled);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &SnapshotWatcher::stirred);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &SnapshotWatcher::stirred);
 }
 
 void SnapshotWatcher::watch(const QString& fileName) {
     quiet_.stop();
+    longest_.stop();
     const QStringList watched = watcher_.files() + watcher_.directories();
     if (!watched.isEmpty()) {
         watcher_.removePaths(watched);
@@ -31,9 +34,14 @@ void SnapshotWatcher::askAgainLater() {
 
 void SnapshotWatcher::stirred() {
     quiet_.start(quietTime);
+    if (!longest_.isActive()) {
+        longest_.start(longestWait);
+    }
 }
 
 void SnapshotWatcher::settled() {
+    quiet_.stop();
+    longest_.stop();
     if (fileName_.isEmpty()) {
         return;
     }

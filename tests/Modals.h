@@ -35,14 +35,18 @@ public:
     void ok() { click(QMessageBox::Ok); }
     // Clicks this button of the next message box.
     void click(QMessageBox::StandardButton button) {
-        answers_.emplace_back([button](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            if (box != nullptr && box->button(button) != nullptr) {
-                box->button(button)->click();
-            } else {
-                modal->close();
-            }
-        });
+        answers_.emplace_back([button](QWidget* modal) { click(modal, button); });
+    }
+    // Answers the next modal window as this does, which may do more while it is open.
+    void answer(std::function<void(QWidget*)> how) { answers_.push_back(std::move(how)); }
+    // Clicks a button of a message box; closes any other window.
+    static void click(QWidget* modal, QMessageBox::StandardButton button) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box != nullptr && box->button(button) != nullptr) {
+            box->button(button)->click();
+        } else {
+            modal->close();
+        }
     }
     // Chooses a file in the next open-file dialog; the empty path cancels it.
     void choose(const QString& path) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "editor/SnapshotWatcher.h"
 #include "editor/frmEditor.h"
 #include "platform/DiskFiles.h"
 #include "platform/widgets/OpenFileDialog.h"
@@ -322,48 +323,108 @@ void TestEditorCommands::failedSaveKeepsTextsAndFile() {
 
 void TestEditorCommands::changedOnDiskAsksFirst_data() {
     QTest::addColumn<int>("answer");
-    QTest::addColumn<int>("hpSaved"); // p1CurHP afterwards; 0: the file is left as it is
-    QTest::newRow("yes writes the typed value") << int(QMessageBox::Yes) << 500;
-    QTest::newRow("no keeps the disk's, saves the rest") << int(QMessageBox::No) << 1111;
-    QTest::newRow("cancel saves nothing") << int(QMessageBox::Cancel) << 0;
+    QTest::addColumn<QString>("update"); // when the window follows the emulator's saves
+    const std::pair<QMessageBox::StandardButton, const char*> answers[] = {
+        {QMessageBox::Yes, "yes writes the typed value"},
+        {QMessageBox::No, "no keeps the disk's, saves the rest"},
+        {QMessageBox::Cancel, "cancel saves nothing"}};
+    for (const auto& [answer, name] : answers) {
+        for (const char* update : {"no live update", "live update before Save",
+                                   "two live updates before Save", "saved again while asked"}) {
+            QTest::addRow("%s, %s", name, update) << int(answer) << QString::fromLatin1(update);
+        }
+    }
 }
 
 // The emulator saved again after the load, also a value the player changed: Save asks about
-// that one with both values; the emulator's other change is kept whatever the answer.
+// that one with both values; the emulator's other change is kept whatever the answer. The
+// window may have shown the emulator's saves before Save, or they come while it asks: what
+// Save decides is the same.
 void TestEditorCommands::changedOnDiskAsksFirst() {
     QFETCH(int, answer);
-    QFETCH(int, hpSaved);
+    QFETCH(QString, update);
     const QString path = snapshot();
     Modals modals;
     load(path, modals);
     window_->setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
     window_->setText(QStringLiteral("p1CurHP"), QStringLiteral("500"));
     QByteArray onDisk = fixtureSnapshot();
-    putField(onDisk, fieldAt(1, FieldKey::CurHP), 1111);
-    putField(onDisk, fieldAt(3, FieldKey::BHP), 2222);
-    onDisk[100] = 'x'; // the emulator rewrites its whole state
-    QVERIFY(writeFile(path, onDisk));
+    int hpOnDisk = 0;
+    int bhpOnDisk = 0;
+    // The emulator rewrites its whole state: HP, which the player changed too, and HP in
+    // battle, which the player did not.
+    const auto emulatorSaves = [&](int hp, int bhp) {
+        hpOnDisk = hp;
+        bhpOnDisk = bhp;
+        putField(onDisk, fieldAt(1, FieldKey::CurHP), hp);
+        putField(onDisk, fieldAt(3, FieldKey::BHP), bhp);
+        onDisk[100] = char(hp);
+        return writeFile(path, onDisk);
+    };
+    const auto shown = [this](int bhp) {
+        // The window shows the emulator's value where the player typed nothing ...
+        if (!QTest::qWaitFor([&] { return window_->text(QStringLiteral("p3BHP")).toInt() == bhp; },
+                             5000)) {
+            return false;
+        }
+        // ... and keeps what the player typed.
+        return window_->text(QStringLiteral("p1CurHP")) == QLatin1String("500");
+    };
+    QVERIFY(emulatorSaves(1111, 2222));
+    if (update != QLatin1String("no live update")) {
+        QVERIFY(shown(2222));
+    }
+    if (update == QLatin1String("two live updates before Save")) {
+        QVERIFY(emulatorSaves(1122, 2233));
+        QVERIFY(shown(2233));
+    }
 
-    modals.click(static_cast<QMessageBox::StandardButton>(answer));
-    if (hpSaved != 0) {
+    const bool again = update == QLatin1String("saved again while asked");
+    const auto button = static_cast<QMessageBox::StandardButton>(answer);
+    QStringList questions;
+    QList<int> hpAsked; // what the disk held when each question came
+    modals.answer([&](QWidget* box) {
+        questions << static_cast<QMessageBox*>(box)->text();
+        hpAsked << hpOnDisk;
+        if (again) { // the emulator again, while the player reads the question
+            // ... and the window hears of it before the answer comes.
+            QSignalSpy heard(window_->findChild<SnapshotWatcher*>(), &SnapshotWatcher::changed);
+            const bool wrote = emulatorSaves(1133, 2244);
+            QVERIFY(wrote);
+            QVERIFY(heard.wait(5000));
+        }
+        Modals::click(box, button);
+    });
+    if (again && button != QMessageBox::Cancel) { // asked again, and answered alike
+        modals.answer([&](QWidget* box) {
+            questions << static_cast<QMessageBox*>(box)->text();
+            hpAsked << hpOnDisk;
+            Modals::click(box, button);
+        });
+    }
+    if (button != QMessageBox::Cancel) {
         modals.ok();
     }
     window_->Save();
     QVERIFY(modals.done());
+    QCOMPARE(questions.size(), again && button != QMessageBox::Cancel ? 2 : 1);
+    for (qsizetype i = 0; i < questions.size(); ++i) {
+        QVERIFY2(questions[i].contains(
+                     QStringLiteral("\nChara in Slot 1: HP current: %1 on disk, 500 typed here\n")
+                         .arg(hpAsked[i])),
+                 qPrintable(questions[i]));
+        QVERIFY(!questions[i].contains(QStringLiteral("Slot 3")));
+    }
     const Modals::Seen& question = modals.seen[1];
     QCOMPARE(question.title, QStringLiteral("Tavrel Editor"));
     QCOMPARE(question.defaultButton, QMessageBox::Cancel);
-    QVERIFY2(question.text.contains(
-                 QStringLiteral("\nChara in Slot 1: HP current: 1111 on disk, 500 typed here\n")),
-             qPrintable(question.text));
-    QVERIFY(!question.text.contains(QStringLiteral("Slot 3")));
     QByteArray expected = onDisk;
-    if (hpSaved != 0) {
+    if (button != QMessageBox::Cancel) {
+        const int hpSaved = button == QMessageBox::Yes ? 500 : hpOnDisk;
         QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
         putField(expected, fieldAt(2, FieldKey::LVL), 42);
         putField(expected, fieldAt(1, FieldKey::CurHP), hpSaved);
         QCOMPARE(window_->text(QStringLiteral("p1CurHP")), QString::number(hpSaved));
-        QCOMPARE(window_->text(QStringLiteral("p3BHP")), QStringLiteral("2222"));
         QVERIFY(!window_->hasUnsavedEdits());
     } else {
         QCOMPARE(modals.seen.size(), 2); // no "Saved!"
@@ -371,6 +432,9 @@ void TestEditorCommands::changedOnDiskAsksFirst() {
     }
     QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
     QCOMPARE(window_->text(QStringLiteral("p2LVL")), QStringLiteral("42"));
+    // Whatever the answer, the window ends up showing the emulator's last HP in battle,
+    // also the one it saved while the question was open.
+    QTRY_COMPARE(window_->text(QStringLiteral("p3BHP")), QString::number(bhpOnDisk));
 }
 
 void TestEditorCommands::followsTheFileOnDisk_data() {

@@ -405,21 +405,31 @@ void TestSaver::changedOnDisk_data() {
     QTest::addColumn<int>("saved");        // p1CurHP in the file afterwards; 0: the fixture's
     QTest::addColumn<QString>("shown");    // p1CurHP's text afterwards; empty: the fixture's
     QTest::addColumn<bool>("othersSaved"); // the player's p2LVL 42, and the window's p3LVL
+    QTest::addColumn<int>("liveUpdates");  // how often the window followed the file before Save
 
     const auto yes = Resolution::Yes;
     const auto no = Resolution::No;
     const auto cancel = Resolution::Cancel;
-    QTest::newRow("unchanged, not edited") << false << "" << yes << false << 0 << "" << true;
-    QTest::newRow("unchanged, edited") << false << "777" << yes << false << 777 << "777" << true;
-    QTest::newRow("changed, not edited: theirs")
-        << true << "" << yes << false << 1234 << "1234" << true;
-    QTest::newRow("changed, edited alike")
-        << true << "1234" << cancel << false << 1234 << "1234" << true;
-    QTest::newRow("conflict, Yes: typed") << true << "777" << yes << true << 777 << "777" << true;
-    QTest::newRow("conflict, No: theirs, rest saved")
-        << true << "777" << no << true << 1234 << "1234" << true;
-    QTest::newRow("conflict, Cancel: nothing")
-        << true << "777" << cancel << true << 1234 << "777" << false;
+    // A live update between the edit and Save must change nothing of what Save decides: it
+    // shows the emulator's values in the fields not edited, and no more.
+    const char* const updates[] = {"", ", after a live update", ", after two live updates"};
+    for (int live = 0; live < 3; ++live) {
+        const auto row = [&](const char* name) {
+            return &QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(updates[live])));
+        };
+        *row("unchanged, not edited") << false << "" << yes << false << 0 << "" << true << live;
+        *row("unchanged, edited") << false << "777" << yes << false << 777 << "777" << true << live;
+        *row("changed, not edited: theirs")
+            << true << "" << yes << false << 1234 << "1234" << true << live;
+        *row("changed, edited alike")
+            << true << "1234" << cancel << false << 1234 << "1234" << true << live;
+        *row("conflict, Yes: typed")
+            << true << "777" << yes << true << 777 << "777" << true << live;
+        *row("conflict, No: theirs, rest saved")
+            << true << "777" << no << true << 1234 << "1234" << true << live;
+        *row("conflict, Cancel: nothing")
+            << true << "777" << cancel << true << 1234 << "777" << false << live;
+    }
 }
 
 // The emulator may save the same state again while the editor has it loaded. Per field, a
@@ -433,6 +443,7 @@ void TestSaver::changedOnDisk() {
     QFETCH(int, saved);
     QFETCH(QString, shown);
     QFETCH(bool, othersSaved);
+    QFETCH(int, liveUpdates);
     const FieldSpec& hp = fieldAt(1, FieldKey::CurHP);
     const FieldSpec& level2 = fieldAt(2, FieldKey::LVL);
     const FieldSpec& level3 = fieldAt(3, FieldKey::LVL);
@@ -446,10 +457,24 @@ void TestSaver::changedOnDisk() {
         fields.setText(hp.controlName(), typed);
     }
     QByteArray onDisk = fixtureSnapshot(20000);
-    if (emulatorWrites) {
-        putField(onDisk, hp, 1234);
-        putField(onDisk, level3, 77);
-        QVERIFY(writeFile(path, onDisk));
+    const QString hpTyped = fields.text(hp.controlName());
+    for (int update = liveUpdates == 2 ? 0 : 1; update < 2; ++update) {
+        if (emulatorWrites) { // the first of two updates writes other values than the last
+            putField(onDisk, hp, update == 0 ? 1200 : 1234);
+            putField(onDisk, level3, update == 0 ? 70 : 77);
+            QVERIFY(writeFile(path, onDisk));
+        }
+        if (liveUpdates == 0) {
+            break;
+        }
+        const auto refreshed = process.refreshSnapshot(fields, path);
+        QVERIFY(refreshed.ok());
+        // The field not edited shows the file's value; the edited one keeps its text.
+        QCOMPARE(fields.text(level3.controlName()),
+                 QString::number(emulatorWrites ? (update == 0 ? 70 : 77) : fixtureValue(level3)));
+        QCOMPARE(fields.text(hp.controlName()), typed.isEmpty() && emulatorWrites
+                                                    ? QString::number(update == 0 ? 1200 : 1234)
+                                                    : hpTyped);
     }
 
     QList<QString> question;
@@ -475,7 +500,8 @@ void TestSaver::changedOnDisk() {
     QCOMPARE(fields.text(hp.controlName()),
              shown.isEmpty() ? QString::number(fixtureValue(hp)) : shown);
     QCOMPARE(fields.text(level2.controlName()), QStringLiteral("42"));
-    const int level3Shown = emulatorWrites && othersSaved ? 77 : fixtureValue(level3);
+    const int level3Shown =
+        emulatorWrites && (othersSaved || liveUpdates > 0) ? 77 : fixtureValue(level3);
     QCOMPARE(fields.text(level3.controlName()), QString::number(level3Shown));
 }
 
