@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editor/frmEditor.h"
 
+#include "editor/FieldEdit.h"
 #include "editor/Layout.h"
 #include "editor/SnapshotWatcher.h"
 #include "platform/widgets/MessageBox.h"
@@ -76,6 +77,7 @@ bool frmEditor::loadFile(const QString& fileName) {
     }
     dialog_->setFileName(fileName);
     watcher_->watch(fileName);
+    markEdits();
     tellLoweredValues();
     return true;
 }
@@ -106,7 +108,18 @@ void frmEditor::refreshFromDisk() {
         refreshPutOff_ = true; // a save shows what the file holds once it is done; one
         return;                // cancelled shows nothing, so this refresh comes after it
     }
+    QHash<QString, QString> before;
+    for (auto field = fields_.cbegin(); field != fields_.cend(); ++field) {
+        before.insert(field.key(), field.value()->text());
+    }
     const auto refreshed = process_.refreshSnapshot(*this, dialog_->FileName());
+    // The player sees which values the other program's save brought.
+    for (auto field = fields_.cbegin(); field != fields_.cend(); ++field) {
+        if (field.value()->text() != before.value(field.key())) {
+            field.value()->markFollowed();
+        }
+    }
+    markEdits();
     // A file that vanished or cannot be read now leaves the window as it is; Save says why.
     if (refreshed.ok() && refreshed.value() == RefreshOutcome::Busy && ++busyRefreshes_ < 20) {
         watcher_->askAgainLater();
@@ -157,6 +170,7 @@ bool frmEditor::saveSnapshot() {
             return resolveConflicts(conflicts);
         });
     saving_ = false;
+    markEdits();
     if (std::exchange(refreshPutOff_, false)) {
         refreshFromDisk();
     }

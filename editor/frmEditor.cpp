@@ -2,6 +2,7 @@
 #include "editor/frmEditor.h"
 
 #include "editor/AccessibleMenuItem.h"
+#include "editor/FieldEdit.h"
 #include "editor/FieldFit.h"
 #include "editor/LabelFit.h"
 #include "editor/Layout.h"
@@ -87,7 +88,7 @@ void frmEditor::createLines(LineSurface& surface) {
 
 void frmEditor::createFields(LineSurface& surface) {
     for (const FieldSpec& field : partyFields()) {
-        auto* edit = new QLineEdit(&surface);
+        auto* edit = new FieldEdit(&surface);
         edit->setObjectName(field.controlName());
         edit->setAccessibleName(field.title());
         edit->setGeometry(layout::fieldRect(field));
@@ -95,9 +96,10 @@ void frmEditor::createFields(LineSurface& surface) {
         edit->installEventFilter(this);
         edit->setAcceptDrops(false); // a dropped file goes to the window, to be loaded
         // Every change, typed or set by the program, keeps the value within its range.
-        connect(edit, &QLineEdit::textChanged, this, [edit, maximum = field.maximum] {
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, field] {
             LineEditField text(*edit);
-            ClampField(text, maximum);
+            ClampField(text, field.maximum);
+            edit->setEdited(process_.hasEdit(*this, field));
         });
         fields_.insert(field.controlName(), edit);
     }
@@ -210,6 +212,12 @@ bool frmEditor::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmEditor::markEdits() {
+    for (const FieldSpec& field : partyFields()) {
+        fields_.value(field.controlName())->setEdited(process_.hasEdit(*this, field));
+    }
 }
 
 QString frmEditor::text(const QString& controlName) const {

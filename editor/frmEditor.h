@@ -16,6 +16,7 @@ class QScrollArea;
 namespace tavrel {
 
 class OpenFileDialog;
+class FieldEdit;
 class LineSurface;
 class SnapshotWatcher;
 
@@ -69,6 +70,8 @@ private:
     // Whether a file Load would take; says why not otherwise.
     bool loadable(const QString& fileName);
     void fitToScreen();
+    // Marks every field whose text differs from what the file held when last read.
+    void markEdits();
     // Saves as File, Save does; true when the values were saved.
     bool saveSnapshot();
     // Before edits are replaced or the window goes: asks whether to save them first when
@@ -85,7 +88,7 @@ private:
     FileAccess& files_;
     WaitCursor pointer_;
     Process process_{files_, pointer_};
-    QHash<QString, QLineEdit*> fields_;
+    QHash<QString, FieldEdit*> fields_;
     QList<QAction*> commands_;
     OpenFileDialog* dialog_ = nullptr;
     SnapshotWatcher* watcher_ = nullptr;

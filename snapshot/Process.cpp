@@ -118,11 +118,8 @@ bool Process::isEdited(const FieldTexts& fields, const FieldSpec& field) const {
 }
 
 bool Process::hasEdits(const FieldTexts& fields) const {
-    if (!lastRead_) {
-        return false;
-    }
     return std::any_of(partyFields().begin(), partyFields().end(),
-                       [&](const FieldSpec& field) { return isEdited(fields, field); });
+                       [&](const FieldSpec& field) { return hasEdit(fields, field); });
 }
 
 std::optional<StoredValues> Process::storedValues() const {

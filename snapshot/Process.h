@@ -114,6 +114,10 @@ public:
     const std::vector<FieldSpec>& refusedFields() const { return refused_; }
     // Whether some field's text differs from what the last load, refresh or save showed.
     bool hasEdits(const FieldTexts& fields) const;
+    // Whether this field's text differs from it; false before the first load.
+    bool hasEdit(const FieldTexts& fields, const FieldSpec& field) const {
+        return lastRead_ && isEdited(fields, field);
+    }
     // The values the file held at the last load, refresh or save, as stored (a value above
     // its field's maximum included); nullopt before the first load.
     std::optional<StoredValues> storedValues() const;

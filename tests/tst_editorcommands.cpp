@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "editor/FieldEdit.h"
 #include "editor/SnapshotWatcher.h"
 #include "editor/frmEditor.h"
 #include "platform/DiskFiles.h"
@@ -44,6 +45,7 @@ private slots:
     void changedOnDiskAsksFirst();
     void followsTheFileOnDisk_data();
     void followsTheFileOnDisk();
+    void marksWhatChanged();
     void loweredValuesAreTold();
     void exitSaysGoodbyeAndCloses();
     void aboutChangesNothing();
@@ -497,6 +499,66 @@ void TestEditorCommands::followsTheFileOnDisk() {
                             QFile::encodeName(path).constData()) == 0);
         QTRY_COMPARE(window_->text(QStringLiteral("p3MaP")), QStringLiteral("33"));
     }
+}
+
+// A value the player changed and has not saved is marked, and a screen reader hears it; so,
+// for a moment, is one the emulator just wrote. The marks move and resize nothing.
+void TestEditorCommands::marksWhatChanged() {
+    const QString path = snapshot();
+    Modals modals;
+    QHash<QString, QRect> places;
+    const auto marked = [this, &places](bool followed) {
+        QStringList names;
+        for (const FieldSpec& field : partyFields()) {
+            const auto* edit = window_->findChild<FieldEdit*>(field.controlName());
+            const bool mark = followed ? edit->isFollowed() : edit->isEdited();
+            const bool said = edit->accessibleDescription().contains(
+                followed ? QStringLiteral("another program") : QStringLiteral("not saved"));
+            if (mark != said || places.value(field.controlName()) != edit->geometry()) {
+                return QStringList{field.controlName() + QStringLiteral(" told or moved")};
+            }
+            if (mark) {
+                names << field.controlName();
+            }
+        }
+        return names;
+    };
+    for (const FieldSpec& field : partyFields()) {
+        places.insert(field.controlName(),
+                      window_->findChild<FieldEdit*>(field.controlName())->geometry());
+    }
+    const QString level = QString::number(fixtureValue(fieldAt(2, FieldKey::LVL)));
+    window_->setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
+    QCOMPARE(marked(false), QStringList()); // nothing loaded: nothing to differ from
+    load(path, modals);
+    QCOMPARE(marked(false), QStringList());
+
+    QVERIFY(press(field(QStringLiteral("p2LVL")), Qt::Key_Backspace, {}));
+    QTest::keyClicks(field(QStringLiteral("p2LVL")), QStringLiteral("9"));
+    window_->setText(QStringLiteral("p3MaP"), QStringLiteral("7"));
+    QCOMPARE(marked(false), QStringList({"p2LVL", "p3MaP"}));
+    window_->setText(QStringLiteral("p2LVL"), level); // typed back: the file's value again
+    QCOMPARE(marked(false), QStringList({"p3MaP"}));
+
+    // The emulator saves: the field it changed is marked for a moment, the edit stays marked.
+    QByteArray onDisk = fixtureSnapshot();
+    putField(onDisk, fieldAt(4, FieldKey::BHP), 4321);
+    putField(onDisk, fieldAt(3, FieldKey::MaP), 55);
+    QVERIFY(writeFile(path, onDisk));
+    QTRY_COMPARE(marked(true), QStringList({"p4BHP"}));
+    QCOMPARE(marked(false), QStringList({"p3MaP"}));
+    QTRY_COMPARE_WITH_TIMEOUT(marked(true), QStringList(), 5000);
+
+    // Saved, the edit's mark goes; loaded again, so does a new one's.
+    modals.click(QMessageBox::Yes);
+    modals.ok();
+    window_->Save();
+    QCOMPARE(marked(false), QStringList());
+    window_->setText(QStringLiteral("p1LVL"), QStringLiteral("1"));
+    QCOMPARE(marked(false), QStringList({"p1LVL"}));
+    QVERIFY(window_->loadFile(path));
+    QCOMPARE(marked(false), QStringList());
+    QVERIFY(modals.done());
 }
 
 // Values stored above their field's maximum show lowered: the load says so, once.

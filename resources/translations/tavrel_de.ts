@@ -607,6 +607,17 @@ Wie es aufgerufen wird, zeigt tavrel-editor --help.
     </message>
 </context>
 <context>
+    <name>tavrel::FieldEdit</name>
+    <message>
+        <source>Changed here, not saved yet.</source>
+        <translation>Hier geändert, noch nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Just changed in the snapshot by another program.</source>
+        <translation>Soeben von einem anderen Programm im Snapshot geändert.</translation>
+    </message>
+</context>
+<context>
     <name>tavrel::frmEditor</name>
     <message>
         <source>The snapshot could not be loaded.</source>
