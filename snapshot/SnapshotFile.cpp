@@ -5,30 +5,31 @@
 #include "snapshot/ArchiveSignature.h"
 #include "snapshot/WordCodec.h"
 
+#include <algorithm>
+
 namespace tavrel {
 
 namespace {
 
 // A short file is not a snapshot (perhaps a battery save), and writing into it would extend
 // and corrupt it.
-Status checkLength(const OpenFile& file) {
-    const auto length = file.length();
-    if (!length.ok()) {
-        return length.error();
-    }
-    if (length.value() >= snapshotMinimumLength()) {
+Status checkLength(const OpenFile& file, qint64 length) {
+    if (length >= snapshotMinimumLength()) {
         return {};
     }
     return makeError(ErrorNumber::InputPastEnd, file.name(),
                      SnapshotText::tr("the file has %1 bytes, but a snapshot has at least %2. "
                                       "Choose a snapshot file.")
-                         .arg(length.value())
+                         .arg(length)
                          .arg(snapshotMinimumLength()));
 }
 
 // Zstandard archives end in .zst too.
-Status checkNotArchive(const OpenFile& file) {
-    const auto head = file.read(1, kSignatureLength);
+Status checkNotArchive(const OpenFile& file, qint64 length) {
+    if (length == 0) {
+        return {};
+    }
+    const auto head = file.read(1, static_cast<int>(std::min<qint64>(length, kSignatureLength)));
     if (!head.ok()) {
         return head.error();
     }
@@ -49,11 +50,17 @@ Result<OpenFile> openSnapshot(FileAccess& files, const QString& fileName, OpenMo
     if (!opened.ok()) {
         return opened;
     }
-    if (Status wrong = checkLength(opened.value())) {
-        return *wrong;
+    const auto length = opened.value().length();
+    if (!length.ok()) {
+        return length.error();
     }
-    if (Status archive = checkNotArchive(opened.value())) {
+    // An archive is told as what it is, however short: a compressed snapshot of mostly
+    // zeroes is a few hundred bytes.
+    if (Status archive = checkNotArchive(opened.value(), length.value())) {
         return *archive;
+    }
+    if (Status wrong = checkLength(opened.value(), length.value())) {
+        return *wrong;
     }
     return opened;
 }

@@ -32,6 +32,14 @@ QList<BadFile> buildBadFiles() {
          QStringLiteral("has %1 bytes, but a snapshot has at least %2")
              .arg(shortest)
              .arg(shortest + 1)},
+        {"shorter than any signature", "tiny.zst", BadFile::Bytes, "PK", 62, "has 2 bytes"},
+        // A compressed snapshot of mostly zeroes is far shorter than a snapshot: it is still
+        // told as the archive it is.
+        {"small zstd archive", "small.zst", BadFile::Bytes,
+         QByteArray("\x28\xB5\x2F\xFD\x24\x00", 6) + QByteArray(300, '\0'), 321,
+         "is a Zstandard archive"},
+        {"small gzip archive", "small.gz.zst", BadFile::Bytes,
+         QByteArray("\x1F\x8B\x08", 3) + QByteArray(200, '\x01'), 321, "is a gzip archive"},
     };
     // Zstandard archives are named *.zst too; none of these is a snapshot.
     const struct {
