@@ -139,7 +139,8 @@ int revert(const QString& fileName, int number, bool force, QTextStream& err, Fi
     }
     // A file renamed over the one that save wrote shares no bytes with it by right: only
     // values still as that save left them are its.
-    const bool checked = !force || !sameFile(entry, files.identityOf(fileName));
+    const bool stillThatFile = sameFile(entry, files.identityOf(fileName));
+    const bool checked = !force || !stillThatFile;
     const auto saved = process.SaveSnapshot(fields, fileName, {}, rows,
                                             checked ? std::optional(expected) : std::nullopt);
     if (!saved.ok()) {
@@ -155,8 +156,13 @@ int revert(const QString& fileName, int number, bool force, QTextStream& err, Fi
             << CliText::tr("changed since that save, so left as they are: %1.\n")
                    .arg(names.join(QStringLiteral(", ")));
         if (leftAlone.size() == rows.count()) {
-            err << CliText::tr(
-                "Nothing was put back. --force puts the values back all the same.\n");
+            // --force helps only where the values are that save's to take back.
+            err << (stillThatFile
+                        ? CliText::tr(
+                              "Nothing was put back. --force puts the values back all the same.\n")
+                        : CliText::tr("Nothing was put back. The snapshot was replaced by another "
+                                      "file since that save, so not even --force puts them "
+                                      "back.\n"));
             return BadValue;
         }
     }

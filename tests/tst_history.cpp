@@ -234,7 +234,7 @@ void TestHistory::revert_data() {
         << QStringList{"p1LVL=50", "p2CurHP=fixture"} << "left as they are: Chara in Slot 1: LVL.";
     QTest::newRow("every field changed since")
         << one << QStringList{"p1LVL=50", "p2CurHP=5"} << false << QStringList() << 3
-        << QStringList{"p1LVL=50", "p2CurHP=5"} << "Nothing was put back";
+        << QStringList{"p1LVL=50", "p2CurHP=5"} << "Nothing was put back. --force puts";
     QTest::newRow("every field changed since, forced")
         << one << QStringList{"p1LVL=50", "p2CurHP=5"} << false << QStringList{"--force"} << 0
         << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "";
@@ -244,6 +244,9 @@ void TestHistory::revert_data() {
     QTest::newRow("replaced and changed: not even forced")
         << one << QStringList{"p1LVL=50"} << true << QStringList{"--force"} << 0
         << QStringList{"p1LVL=50", "p2CurHP=fixture"} << "left as they are: Chara in Slot 1: LVL.";
+    QTest::newRow("replaced and every field changed: --force would not help")
+        << one << QStringList{"p1LVL=50", "p2CurHP=5"} << true << QStringList() << 3
+        << QStringList{"p1LVL=50", "p2CurHP=5"} << "so not even --force puts them back";
     QTest::newRow("past the history") << one << QStringList() << false << QStringList{"2"} << 2
                                       << QStringList{"p1LVL=77"} << "holds saves 1 to 1";
     QTest::newRow("no history") << QList<QStringList>() << QStringList() << false << QStringList()
@@ -282,6 +285,9 @@ void TestHistory::revert() {
     const Cli result = runCli(files, QStringList{"revert", kName} + arguments);
     QVERIFY2(result.status == status, qPrintable(result.err));
     QVERIFY2(result.err.contains(says), qPrintable(result.err));
+    // Advice to force is given only where forcing helps.
+    QVERIFY2(!replaced || !result.err.contains(QStringLiteral("--force puts the values")),
+             qPrintable(result.err));
     const QByteArray after = files.disk[kName];
     for (const QString& assignment : expected) {
         const QString name = assignment.section('=', 0, 0);

@@ -257,6 +257,12 @@ Dateifehler oder eine Ausgabe, die nicht geschrieben werden konnte.
         <translation>* über dem Höchstwert des Feldes gespeichert; der Editor zeigt und speichert den Wert auf den Höchstwert gesenkt.
 </translation>
     </message>
+    <message>
+        <source>Nothing was put back. The snapshot was replaced by another file since that save, so not even --force puts them back.
+</source>
+        <translation>Nichts wurde wiederhergestellt. Der Snapshot wurde seit dieser Speicherung durch eine andere Datei ersetzt, daher stellt auch --force die Werte nicht wieder her.
+</translation>
+    </message>
 </context>
 <context>
     <name>Platform</name>
