@@ -72,6 +72,7 @@ void frmEditor::fitToScreen() {
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("scrollArea"));
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, never to the area
     scroll_->setWidget(surface);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int menu = menuBar()->sizeHint().height();

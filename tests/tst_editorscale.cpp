@@ -2,6 +2,7 @@
 // The window at the user's font size and screen scale: every value reads in full, every
 // line is drawn.
 #include "editor/FieldFit.h"
+#include "editor/Layout.h"
 #include "editor/Lines.h"
 #include "editor/frmEditor.h"
 #include "platform/DiskFiles.h"
@@ -159,6 +160,21 @@ void TestEditorScale::everyFieldWithinReach() {
         QTRY_VERIFY(edit->hasFocus());
         const QRect shown(edit->mapTo(viewport, QPoint(0, 0)), edit->size());
         QVERIFY2(viewport->rect().contains(shown), qPrintable(field.controlName()));
+    }
+    // Tab and Shift+Tab go from field to field, round and round: the scrolling area takes
+    // no stop of its own, where no field would show the focus.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const std::vector<FieldSpec> order = layout::focusOrder();
+    window.findChild<QLineEdit*>(order.front().controlName())->setFocus();
+    for (std::size_t step = 1; step <= order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(),
+                 order[step % order.size()].controlName());
+    }
+    for (std::size_t step = order.size(); step > 0; --step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[step - 1].controlName());
     }
 }
 
