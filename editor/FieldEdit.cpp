@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "editor/FieldEdit.h"
 
+#include "platform/Conversions.h"
+
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
 namespace tavrel {
 
-FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {
+FieldEdit::FieldEdit(int maximum, QWidget* parent) : QLineEdit(parent), maximum_(maximum) {
     followed_.setSingleShot(true);
     connect(&followed_, &QTimer::timeout, this, [this] {
         describe();
@@ -39,6 +43,21 @@ void FieldEdit::describe() {
         description << tr("Just changed in the snapshot by another program.");
     }
     setAccessibleDescription(description.join(QLatin1Char(' ')));
+}
+
+// A value lowered to the maximum as it was typed is one step of the undo history: Ctrl+Z
+// takes it back together with the keys that made it too large (whose text the clamping
+// would only lower again), and goes on from there to the text as loaded.
+void FieldEdit::keyPressEvent(QKeyEvent* event) {
+    if (!event->matches(QKeySequence::Undo) || !isUndoAvailable()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QScopedValueRollback undoing(undoing_, true);
+    do {
+        undo();
+    } while (isUndoAvailable() && (NumericValue(text()) > maximum_ || NumericValue(text()) < 0));
+    event->accept();
 }
 
 void FieldEdit::paintEvent(QPaintEvent* event) {

@@ -17,7 +17,7 @@ class FieldEdit final : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit FieldEdit(QWidget* parent = nullptr);
+    FieldEdit(int maximum, QWidget* parent);
 
     void setEdited(bool edited);
     bool isEdited() const { return edited_; }
@@ -25,15 +25,21 @@ public:
     void markFollowed();
     bool isFollowed() const { return followed_.isActive(); }
 
+    // Whether Ctrl+Z is taking the text back: a text it passes on the way may be out of range.
+    bool isUndoing() const { return undoing_; }
+
     static constexpr std::chrono::milliseconds followedTime{1500};
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void describe();
 
+    int maximum_;
     bool edited_ = false;
+    bool undoing_ = false;
     QTimer followed_;
 };
 

@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -89,7 +90,7 @@ void frmEditor::createLines(LineSurface& surface) {
 
 void frmEditor::createFields(LineSurface& surface) {
     for (const FieldSpec& field : partyFields()) {
-        auto* edit = new FieldEdit(&surface);
+        auto* edit = new FieldEdit(field.maximum, &surface);
         edit->setObjectName(field.controlName());
         edit->setAccessibleName(field.title());
         edit->setGeometry(layout::fieldRect(field));
@@ -98,8 +99,10 @@ void frmEditor::createFields(LineSurface& surface) {
         edit->setAcceptDrops(false); // a dropped file goes to the window, to be loaded
         // Every change, typed or set by the program, keeps the value within its range.
         connect(edit, &QLineEdit::textChanged, this, [this, edit, field] {
-            LineEditField text(*edit);
-            ClampField(text, field.maximum);
+            if (!edit->isUndoing()) {
+                LineEditField text(*edit, !settingText_);
+                ClampField(text, field.maximum);
+            }
             edit->setEdited(process_.hasEdit(*this, field));
         });
         fields_.insert(field.controlName(), edit);
@@ -228,6 +231,7 @@ QString frmEditor::text(const QString& controlName) const {
 
 void frmEditor::setText(const QString& controlName, const QString& text) {
     if (QLineEdit* edit = fields_.value(controlName)) {
+        const QScopedValueRollback setting(settingText_, true);
         edit->setText(text);
     }
 }

@@ -95,6 +95,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     bool saving_ = false;        // a save shows what the file holds once it is done
     bool refreshPutOff_ = false; // the file changed while a save was asking
+    bool settingText_ = false;   // the program, not the player, sets a field's text
     int busyRefreshes_ = 0;      // refreshes put off while another program saves
     bool editsSetAside_ = false; // Exit asked already; closing need not ask again
 };

@@ -30,6 +30,7 @@ private slots:
     void cleanup();
     void clampsAsTheUserTypes_data();
     void clampsAsTheUserTypes();
+    void undoTakesBackALowering();
     void clampsTextsSetByTheProgram();
     void shortcutsWorkFromEveryField_data();
     void shortcutsWorkFromEveryField();
@@ -136,6 +137,37 @@ void TestEditorCommands::clampsAsTheUserTypes() {
         seen << edit->text();
     }
     QCOMPARE(seen, shown);
+}
+
+// A value lowered as it was typed is taken back by Ctrl+Z like any typing, and Ctrl+Z goes
+// on to the text as loaded; the field is then no longer marked as changed.
+void TestEditorCommands::undoTakesBackALowering() {
+    Modals modals;
+    load(snapshot(), modals);
+    const QString loaded = QString::number(fixtureValue(fieldAt(2, FieldKey::LVL)));
+    auto* edit = window_->findChild<FieldEdit*>(QStringLiteral("p2LVL"));
+    QVERIFY(press(edit, Qt::Key_End, {}));
+    QTest::keyClicks(edit, QStringLiteral("0"));
+    QCOMPARE(edit->text(), QStringLiteral("99")); // the loaded two digits and a 0: too large
+    QVERIFY(edit->isEdited());
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), loaded);
+    QVERIFY(!edit->isEdited());
+
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("7"));
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Left);          // a step of its own: the caret moved
+    QTest::keyClicks(edit, QStringLiteral("55")); // "557": lowered to 99
+    QCOMPARE(edit->text(), QStringLiteral("99"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY2(edit->text() == QLatin1String("7") || edit->text() == loaded,
+             qPrintable(edit->text()));
+    for (int i = 0; i < 3 && edit->text() != loaded; ++i) {
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(edit->text(), loaded);
+    QVERIFY(modals.done());
 }
 
 void TestEditorCommands::clampsTextsSetByTheProgram() {
