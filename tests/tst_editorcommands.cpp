@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +48,7 @@ private slots:
     void followsTheFileOnDisk_data();
     void followsTheFileOnDisk();
     void marksWhatChanged();
+    void boxesShowTitleAndKeys();
     void loweredValuesAreTold();
     void exitSaysGoodbyeAndCloses();
     void aboutChangesNothing();
@@ -591,6 +593,40 @@ void TestEditorCommands::marksWhatChanged() {
     QVERIFY(window_->loadFile(path));
     QCOMPARE(marked(false), QStringList());
     QVERIFY(modals.done());
+}
+
+// "Saved!" is a short text, and its box still shows its whole title; every answer of the
+// question about unsaved values has an access key of its own.
+void TestEditorCommands::boxesShowTitleAndKeys() {
+    Modals modals;
+    load(snapshot(), modals);
+    int width = 0;
+    int titleWidth = 0;
+    modals.answer([&](QWidget* box) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+        width = box->width();
+        Modals::click(box, QMessageBox::Ok);
+    });
+    window_->Save();
+    QVERIFY(modals.done());
+    QVERIFY2(width > titleWidth + 3 * window_->style()->pixelMetric(QStyle::PM_TitleBarHeight),
+             qPrintable(QStringLiteral("%1 for a title of %2").arg(width).arg(titleWidth)));
+
+    window_->setText(QStringLiteral("p1LVL"), QStringLiteral("1"));
+    QStringList keys;
+    modals.answer([&](QWidget* box) {
+        for (const QAbstractButton* button : static_cast<QMessageBox*>(box)->buttons()) {
+            keys << QKeySequence::mnemonic(button->text()).toString();
+        }
+        Modals::click(box, QMessageBox::Cancel);
+    });
+    window_->Exit();
+    QVERIFY(modals.done());
+    QCOMPARE(keys.size(), 3);
+    QVERIFY2(!keys.contains(QString()) && QSet<QString>(keys.begin(), keys.end()).size() == 3,
+             qPrintable(keys.join(' ')));
 }
 
 // Values stored above their field's maximum show lowered: the load says so, once.

@@ -420,6 +420,21 @@ Dateifehler oder eine Ausgabe, die nicht geschrieben werden konnte.
     </message>
 </context>
 <context>
+    <name>PlatformText</name>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>Snapshot</name>
     <message>
         <source>a Zstandard archive</source>
