@@ -6,7 +6,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
+#include <QWindow>
 
 namespace tavrel {
 
@@ -46,6 +49,24 @@ constexpr QtOption kQtOptions[] = {
     {"cmap", false},         {"im", true},
     {"inputstyle", true},
 };
+
+// Returns once the desktop shows the window (or after two seconds, if it never says so).
+void waitUntilShown(QWidget& window) {
+    QWindow* handle = window.windowHandle();
+    if (handle == nullptr || handle->isExposed()) {
+        return;
+    }
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (handle->isExposed()) {
+            loop.quit();
+        }
+    });
+    poll.start(10);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 StartUp stop(const QString& problem) {
     return {false,
@@ -90,6 +111,9 @@ std::unique_ptr<frmEditor> startEditor(const StartUp& start, FileAccess& files) 
     auto window = std::make_unique<frmEditor>(files);
     window->show();
     if (!start.fileName.isEmpty()) {
+        // A box the load shows (a refused file, lowered values) opens over its window only
+        // once the desktop has placed that; before, it would open in the screen's corner.
+        waitUntilShown(*window);
         window->loadFile(QFileInfo(start.fileName).absoluteFilePath());
     }
     return window;

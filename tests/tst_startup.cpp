@@ -108,10 +108,17 @@ void TestStartUp::loadStartsBesideTheSnapshot() {
 
 void TestStartUp::badSnapshotAtStartStillOpensTheWindow() {
     Modals modals;
-    modals.ok();
+    bool overTheWindow = false; // the box opened over the window, shown by then
+    modals.answer([&](QWidget* box) {
+        const QWidget* window = box->parentWidget();
+        overTheWindow = window != nullptr && window->windowHandle()->isExposed() &&
+                        window->frameGeometry().contains(box->frameGeometry().center());
+        Modals::click(box, QMessageBox::Ok);
+    });
     const auto window =
         startEditor(parseArguments({dir_.filePath(QStringLiteral("none.zst"))}), disk_);
     QVERIFY(modals.done());
+    QVERIFY(overTheWindow);
     QVERIFY(modals.seen[0].text.contains(QStringLiteral("Error 53")));
     QVERIFY(window->isVisible());
     QVERIFY(window->OSdlg().FileName().isEmpty());
