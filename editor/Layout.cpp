@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 
 namespace tavrel::layout {
@@ -130,32 +131,43 @@ int panelTop(int slot) {
     return slot > 2 ? kPanelHeight : 0;
 }
 
-int twipsToPixels(int twips) {
-    return twips / kTwipsPerPixel;
+// At scale 1 exactly the design's whole pixels.
+int twipsToPixels(int twips, double scale) {
+    if (scale == 1.0) {
+        return twips / kTwipsPerPixel;
+    }
+    return static_cast<int>(twips * scale / kTwipsPerPixel);
 }
 
 } // namespace
 
-QRect toPixels(int left, int top, int width, int height) {
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+double scaleFor(const QFont& font, double dotsPerInch) {
+    const double points =
+        font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / dotsPerInch;
+    return std::max(1.0, points / kDesignPointSize);
 }
 
-QSize clientSize() {
-    return {twipsToPixels(kClientWidth), twipsToPixels(kClientHeight)};
+QRect toPixels(int left, int top, int width, int height, double scale) {
+    return {twipsToPixels(left, scale), twipsToPixels(top, scale), twipsToPixels(width, scale),
+            twipsToPixels(height, scale)};
 }
 
-QRect fieldRect(const FieldSpec& field) {
+QSize clientSize(double scale) {
+    return {twipsToPixels(kClientWidth, scale), twipsToPixels(kClientHeight, scale)};
+}
+
+QRect fieldRect(const FieldSpec& field, double scale) {
     const int i = field.slot - 1;
     for (const FieldPlace& place : kFieldPlaces) {
         if (place.key == field.key) {
             return toPixels(panelLeft(field.slot) + place.left[i], panelTop(field.slot) + place.top,
-                            place.width[i], kFieldHeight);
+                            place.width[i], kFieldHeight, scale);
         }
     }
     return {};
 }
 
-std::vector<LabelSpec> labels() {
+std::vector<LabelSpec> labels(double scale) {
     std::vector<LabelSpec> result;
     result.reserve(kFieldCount - kSlotCount); // nine labels a slot
     for (int slot = 1; slot <= kSlotCount; ++slot) {
@@ -167,19 +179,19 @@ std::vector<LabelSpec> labels() {
                     : QCoreApplication::translate("tavrel::frmEditor", row.caption);
             result.push_back({QStringLiteral("Label%1").arg(row.number[i]), caption,
                               toPixels(panelLeft(slot) + row.left[i], panelTop(slot) + row.top,
-                                       row.width[i], kLabelHeight)});
+                                       row.width[i], kLabelHeight, scale)});
         }
     }
     return result;
 }
 
-std::vector<LineSpec> lines() {
+std::vector<LineSpec> lines(double scale) {
     std::vector<LineSpec> result;
     result.reserve(kLines.size());
     for (const LineRow& row : kLines) {
         result.push_back({QStringLiteral("Line%1").arg(row.number),
-                          QLine(twipsToPixels(row.x1), twipsToPixels(row.y1), twipsToPixels(row.x2),
-                                twipsToPixels(row.y2))});
+                          QLine(twipsToPixels(row.x1, scale), twipsToPixels(row.y1, scale),
+                                twipsToPixels(row.x2, scale), twipsToPixels(row.y2, scale))});
     }
     return result;
 }

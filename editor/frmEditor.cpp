@@ -34,8 +34,9 @@ frmEditor::frmEditor(FileAccess& files, QWidget* parent)
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(tr("Tavrel Character Editor"));
 
+    scale_ = layout::scaleFor(font(), logicalDpiY());
     auto* surface = new LineSurface(this);
-    surface->setFixedSize(layout::clientSize());
+    surface->setFixedSize(layout::clientSize(scale_));
     setCentralWidget(surface);
     createLines(*surface);
     createFields(*surface);
@@ -83,7 +84,7 @@ void frmEditor::fitToScreen() {
 }
 
 void frmEditor::createLines(LineSurface& surface) {
-    for (const layout::LineSpec& spec : layout::lines()) {
+    for (const layout::LineSpec& spec : layout::lines(scale_)) {
         new Line(spec.name, spec.line, &surface);
     }
 }
@@ -93,7 +94,7 @@ void frmEditor::createFields(LineSurface& surface) {
         auto* edit = new FieldEdit(field.maximum, &surface);
         edit->setObjectName(field.controlName());
         edit->setAccessibleName(field.title());
-        edit->setGeometry(layout::fieldRect(field));
+        edit->setGeometry(layout::fieldRect(field, scale_));
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->installEventFilter(this);
         edit->setAcceptDrops(false); // a dropped file goes to the window, to be loaded
@@ -132,7 +133,7 @@ void frmEditor::createFields(LineSurface& surface) {
 }
 
 void frmEditor::createLabels(LineSurface& surface) {
-    const std::vector<layout::LabelSpec> specs = layout::labels();
+    const std::vector<layout::LabelSpec> specs = layout::labels(scale_);
     std::vector<QRect> rects;
     QStringList captions;
     for (const auto& spec : specs) {
@@ -143,11 +144,11 @@ void frmEditor::createLabels(LineSurface& surface) {
     for (const QLineEdit* edit : std::as_const(fields_)) {
         obstacles.push_back(edit->geometry());
     }
-    for (const auto& line : layout::lines()) {
+    for (const auto& line : layout::lines(scale_)) {
         obstacles.push_back(QRect(line.line.p1(), line.line.p2()).normalized());
     }
     const LabelFit fit =
-        fitLabels(rects, captions, obstacles, surface.font(), layout::clientSize().width());
+        fitLabels(rects, captions, obstacles, surface.font(), layout::clientSize(scale_).width());
     for (std::size_t i = 0; i < specs.size(); ++i) {
         auto* label = new QLabel(specs[i].caption, &surface);
         label->setObjectName(specs[i].name);

@@ -93,6 +93,7 @@ private:
     OpenFileDialog* dialog_ = nullptr;
     SnapshotWatcher* watcher_ = nullptr;
     QScrollArea* scroll_ = nullptr;
+    double scale_ = 1.0;         // the layout's size in units of the window's font
     bool saving_ = false;        // a save shows what the file holds once it is done
     bool refreshPutOff_ = false; // the file changed while a save was asking
     bool settingText_ = false;   // the program, not the player, sets a field's text

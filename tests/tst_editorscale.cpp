@@ -30,6 +30,7 @@ private slots:
     void everyValueShowsInFull();
     void everyLineIsDrawn();
     void everyFieldWithinReach();
+    void growsWithTheFont();
 
 private:
     QFont defaultFont_;
@@ -85,9 +86,33 @@ void TestEditorScale::everyValueShowsInFull() {
             largerScrolls = largerScrolls || startOfText(*edit, widest) < start;
             edit->setFont(fitting);
         }
-        QCOMPARE(edit->geometry().size(), QSize(edit->geometry().width(), 19)); // size stays
+        // Laid out in units of the font: at the design's font and below exactly as designed.
+        const double scale = layout::scaleFor(font, window.logicalDpiY());
+        QCOMPARE(scale == 1.0, points <= layout::kDesignPointSize);
+        QCOMPARE(edit->geometry(), layout::fieldRect(field, scale));
     }
     QVERIFY2(used == points || largerScrolls, "shrunk more than it had to");
+}
+
+// A player who sets a larger font gets a larger window with larger digits, not a window of
+// the same size whose digits shrink to fit.
+void TestEditorScale::growsWithTheFont() {
+    const auto measure = [this](double points) {
+        QFont font = defaultFont_;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        DiskFiles disk;
+        frmEditor window(disk);
+        return std::pair(window.centralWidget()->width(),
+                         window.findChild<QLineEdit*>("p1CurHP")->font().pointSizeF());
+    };
+    const auto [designed, designedDigits] = measure(layout::kDesignPointSize);
+    const auto [large, largeDigits] = measure(14);
+    QCOMPARE(designed, layout::clientSize().width());
+    QVERIFY2(large >= 1.3 * designed,
+             qPrintable(QStringLiteral("%1 and %2").arg(large).arg(designed)));
+    QVERIFY2(largeDigits > designedDigits,
+             qPrintable(QStringLiteral("%1 pt and %2 pt").arg(largeDigits).arg(designedDigits)));
 }
 
 // The window as the screen shows it, at the scale the environment gives (QT_SCALE_FACTOR;
