@@ -66,16 +66,23 @@ void FieldEdit::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    const int width = std::max(2, fontMetrics().height() / 8);
-    QRect frame = rect().adjusted(width / 2, width / 2, -(width + 1) / 2, -(width + 1) / 2);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int unit = fontMetrics().height();
     if (edited_) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), width));
-        painter.drawRect(frame);
-        frame.adjust(width, width, -width, -width);
+        // A folded corner, as spreadsheets mark a changed cell: unlike a frame, it cannot be
+        // taken for the focus.
+        const int size = std::max(5, unit / 2);
+        const QPointF corner(width() - 1, 1);
+        const QPointF fold[] = {corner, corner - QPointF(size, 0), corner + QPointF(0, size)};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Highlight));
+        painter.drawPolygon(fold, 3);
     }
     if (isFollowed()) {
-        painter.setPen(QPen(palette().color(QPalette::Link), width, Qt::DotLine));
-        painter.drawRect(frame);
+        const int pen = std::max(2, unit / 8);
+        painter.setPen(QPen(palette().color(QPalette::Link), pen, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(pen / 2.0, pen / 2.0, -pen / 2.0, -pen / 2.0));
     }
 }
 

@@ -9,10 +9,10 @@
 namespace tavrel {
 
 // One of the window's forty fields: a line edit that also shows whose its value is. A value
-// the player changed and has not saved has a solid frame; one the file just brought (the
-// emulator saved) has a dotted one for a moment. The frames are drawn over the field's own
-// in the theme's highlight and link colours, as wide as the font is large, so that they
-// neither move nor resize anything; a screen reader hears the same in the description.
+// the player changed and has not saved has a folded corner; one the file just brought (the
+// emulator saved) has a dotted frame for a moment. Both are drawn over the field in the
+// theme's highlight and link colours, as large as the font, so that they neither move nor
+// resize anything; a screen reader hears the same in the field's description.
 class FieldEdit final : public QLineEdit {
     Q_OBJECT
 
