@@ -51,3 +51,19 @@ base_kb=$(cut -d' ' -f2 /tmp/startup-baseline.txt | median)
 echo "runs each:            $runs"
 echo "start-up, median:     editor ${editor_ms} ms, baseline ${base_ms} ms, ratio $(awk "BEGIN {printf \"%.2f\", $editor_ms / $base_ms}")"
 echo "peak memory, median:  editor ${editor_kb} kB, baseline ${base_kb} kB, ratio $(awk "BEGIN {printf \"%.2f\", $editor_kb / $base_kb}")"
+
+# Idle with a snapshot loaded, the live view watching it: no timer runs and nothing polls, so
+# the editor uses no CPU time at all while nobody writes the file.
+snapshot=$(mktemp -d)/idle.zst
+head -c 20000 /dev/zero > "$snapshot"
+"$build/tavrel-editor" "$snapshot" >/dev/null 2>>/tmp/startup-errors.txt &
+pid=$!
+until xdotool search --onlyvisible --name "Tavrel Character Editor" >/dev/null 2>&1; do sleep 0.05; done
+sleep 2
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+before=$(ticks)
+sleep 10
+idle=$(( $(ticks) - before ))
+kill "$pid"; wait "$pid" 2>/dev/null || true
+rm -r "$(dirname "$snapshot")"
+echo "idle CPU, 10 s:       editor $idle ticks of $(getconf CLK_TCK) a second"
