@@ -59,7 +59,7 @@ enum class SaveOutcome {
 class Process {
 public:
     Process(FileAccess& files, ScreenPointer& pointer,
-            QString undoFolder = dataFolder(QStringLiteral("undo")))
+            const QString& undoFolder = dataFolder(QStringLiteral("undo")))
         : files_(files), pointer_(pointer), journal_(files, undoFolder),
           history_(files, historyFolderBeside(undoFolder)) {}
 

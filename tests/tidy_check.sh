@@ -5,8 +5,11 @@
 set -euo pipefail
 source_dir=$1
 build_dir=$2
+# run-clang-tidy always asks for colours: without them taken out, no warning line would
+# begin with the file's name, and the test would pass whatever clang-tidy said.
 out=$(run-clang-tidy -quiet -j "$(nproc)" -p "$build_dir" \
-      "^$source_dir/(platform|snapshot|editor|cli|tests|bench)/.*\.cpp$" 2>&1) || true
+      "^$source_dir/(platform|snapshot|editor|cli|tests|bench)/.*\.cpp$" 2>&1 |
+      sed 's/\x1b\[[0-9;]*m//g') || true
 warnings=$(grep -E "^$source_dir/[^ ]+:[0-9]+:[0-9]+: (warning|error):" <<<"$out" \
            | grep -v "^$source_dir/build" || true)
 if [ -n "$warnings" ]; then
