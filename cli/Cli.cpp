@@ -35,7 +35,7 @@ const char* const kUsage = QT_TRANSLATE_NOOP(
     "      any value cannot be saved, nothing is written. An archive is never written.\n"
     "  tavrel-cli history [--json] SNAPSHOT\n"
     "      Lists the saves that changed SNAPSHOT's values, newest first and numbered\n"
-    "      from 1: when, and each field's value before and after. The last 100 are kept.\n"
+    "      from 1: when, and each field's value before and after. The last %2 are kept.\n"
     "  tavrel-cli revert [--force] SNAPSHOT [N]\n"
     "      Puts back the values from before save N of the history (1, the last save, by\n"
     "      default), as a save of its own. A value changed since that save is left as\n"
@@ -94,7 +94,7 @@ std::variant<Request, QString> parse(const QStringList& arguments, QTextStream& 
         return parser.errorText();
     }
     if (parser.isSet(help)) {
-        out << CliText::tr(kUsage).arg(maximaText());
+        out << CliText::tr(kUsage).arg(maximaText()).arg(SaveHistory::kKept);
         return QString();
     }
     if (parser.isSet(version)) {

@@ -137,6 +137,10 @@ Status DiskFiles::remove(const QString& fileName) {
     return fs::remove(fileName);
 }
 
+Status DiskFiles::rename(const QString& from, const QString& to) {
+    return fs::rename(from, to);
+}
+
 Result<QStringList> DiskFiles::makeFolder(const QString& folder) {
     return fs::makeFolder(folder);
 }

@@ -11,8 +11,11 @@
 
 namespace tavrel {
 
-// How an existing file is opened. Neither mode creates a file: a missing path is an error.
-enum class OpenMode { Read, ReadWrite };
+// How an existing file is opened. No mode creates a file: a missing path is an error.
+// OwnFile opens one of the program's own files (the history) for reading and writing, and
+// refuses a symbolic link or a file with another name too (a hard link): the program never
+// writes through a name it did not make.
+enum class OpenMode { Read, ReadWrite, OwnFile };
 
 // Which file a name or a number stands for. Two opens of one file agree on device and
 // inode; a file written anew and renamed over the old one has another inode.
@@ -63,6 +66,9 @@ public:
     virtual Status lock(int number, std::chrono::milliseconds wait) = 0;
 
     virtual Status remove(const QString& fileName) = 0;
+    // Gives the file from another name, in one step, replacing any file that has it. The new
+    // name is on the disk itself only once its folder is flushed.
+    virtual Status rename(const QString& from, const QString& to) = 0;
     // Creates the folder and any missing parents; returns the folders it created, outermost
     // first (none when the folder was there). A new folder's name is on the disk itself only
     // once the folder holding it is flushed (flushFolder).

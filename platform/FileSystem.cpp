@@ -144,6 +144,13 @@ Status remove(const QString& fileName) {
     return {};
 }
 
+Status rename(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        return systemError(to, errno, PlatformText::tr("cannot put %1 in its place").arg(from));
+    }
+    return {};
+}
+
 Status flushFolder(const QString& folder) {
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -250,6 +257,19 @@ Status remove(const QString& fileName) {
     if (!file.remove()) {
         return makeError(ErrorNumber::PathFileAccess, fileName,
                          PlatformText::tr("cannot remove it: %1").arg(file.errorString()));
+    }
+    return {};
+}
+
+// QFile::rename never replaces a file: the old one goes first, so a cut in between leaves
+// only the new one under its temporary name. Unbuilt here, as the rest of this branch.
+Status rename(const QString& from, const QString& to) {
+    QFile::remove(to);
+    QFile file(from);
+    if (!file.rename(to)) {
+        return makeError(
+            ErrorNumber::PathFileAccess, to,
+            PlatformText::tr("cannot put %1 in its place: %2").arg(from, file.errorString()));
     }
     return {};
 }

@@ -25,6 +25,7 @@ Result<FileIdentity> identity(NamedFile open);
 Result<FileIdentity> identityOf(const QString& fileName);
 Status lock(NamedFile open, std::chrono::milliseconds wait);
 Status remove(const QString& fileName);
+Status rename(const QString& from, const QString& to);
 Result<QStringList> makeFolder(const QString& folder);
 Status flushFolder(const QString& folder);
 

@@ -47,6 +47,15 @@ Error notRegular(const QString& fileName, const QString& kind) {
                      PlatformText::tr("this is %1, not a regular file").arg(kind));
 }
 
+// A file of the program's own that someone made into something else: written through, it
+// would change a file the program never chose.
+Error notOwn(const QString& fileName, const QString& kind) {
+    return makeError(ErrorNumber::PathFileAccess, fileName,
+                     PlatformText::tr("this is %1, which this program never makes; it writes "
+                                      "nothing through it. Remove it to start a new one")
+                         .arg(kind));
+}
+
 QIODevice::OpenMode qtMode(OpenMode mode) {
     const QIODevice::OpenMode access =
         mode == OpenMode::Read ? QIODevice::ReadOnly : QIODevice::ReadWrite;
@@ -81,13 +90,16 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
         return makeError(ErrorNumber::BadFileName, PlatformText::tr("(no file name)"));
     }
     // O_NONBLOCK keeps a pipe without writer from hanging the open; fstat then refuses it.
-    const int flags =
-        (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    const int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC |
+                      O_NOCTTY | (mode == OpenMode::OwnFile ? O_NOFOLLOW : 0);
     const int fd = ::open(QFile::encodeName(fileName).constData(), flags);
     if (fd < 0) {
         const int code = errno;
         if (code == EISDIR) {
             return notRegular(fileName, PlatformText::tr("a folder"));
+        }
+        if (code == ELOOP && mode == OpenMode::OwnFile) {
+            return notOwn(fileName, PlatformText::tr("a symbolic link"));
         }
         return systemError(fileName, code);
     }
@@ -97,6 +109,10 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
         ::close(fd);
         return notRegular(fileName, isFolder ? PlatformText::tr("a folder")
                                              : PlatformText::tr("a pipe, socket or device"));
+    }
+    if (mode == OpenMode::OwnFile && status.st_nlink != 1) {
+        ::close(fd);
+        return notOwn(fileName, PlatformText::tr("a file with other names (hard links)"));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return adopt(fileName, fd, mode);
@@ -128,6 +144,9 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
         return makeError(ErrorNumber::BadFileName, PlatformText::tr("(no file name)"));
     }
     const QFileInfo info(fileName);
+    if (mode == OpenMode::OwnFile && info.isSymLink()) {
+        return notOwn(fileName, PlatformText::tr("a symbolic link"));
+    }
     if (!info.exists()) {
         return makeError(ErrorNumber::FileNotFound, fileName);
     }

@@ -32,7 +32,8 @@ std::optional<UndoRecord::Change> decodeChange(const QByteArray& word) {
     UndoRecord::Change change{position, QByteArray::fromHex(parts[1]),
                               QByteArray::fromHex(parts[2])};
     if (change.before.size() != field->width || change.after.size() != field->width ||
-        parts[1].size() != 2 * field->width || parts[2].size() != 2 * field->width) {
+        parts[1].size() != 2 * qsizetype(field->width) ||
+        parts[2].size() != 2 * qsizetype(field->width)) {
         return std::nullopt;
     }
     return change;
@@ -113,29 +114,55 @@ Result<QByteArray> SaveHistory::readWhole(const OpenFile& file) {
                                                    "program writes; remove it to start a new one"));
 }
 
-// Writes the newest entries anew from the start, the new one last.
+void SaveHistory::keepNewest(std::vector<HistoryEntry>& entries) {
+    if (entries.size() > std::size_t(kKept)) {
+        entries.erase(entries.begin(), entries.end() - kKept);
+    }
+}
+
+// Writes the newest entries, the new one last, into a file of their own, which takes the
+// old one's place only once it is whole on the disk: cut off anywhere, the history is the
+// old one or the new one, never a file emptied for rewriting.
 Status SaveHistory::trim(OpenFile file, const QByteArray& line) {
     const auto bytes = readWhole(file);
     if (!bytes.ok()) {
         return bytes.error();
     }
-    const History history = decodeHistory(bytes.value());
+    QByteArray all = bytes.value();
+    if (!all.isEmpty() && !all.endsWith('\n')) {
+        all += '\n'; // the last append was cut short: that line stays apart
+    }
+    auto newest = decodeHistory(all + line).entries;
+    keepNewest(newest);
     QByteArray kept;
-    const std::size_t from =
-        history.entries.size() < std::size_t(kKept) ? 0 : history.entries.size() + 1 - kKept;
-    for (std::size_t i = from; i < history.entries.size(); ++i) {
-        kept += encodeEntry(history.entries[i]);
+    for (const HistoryEntry& entry : newest) {
+        kept += encodeEntry(entry);
     }
     const QString name = file.name();
     file.close();
-    const auto fresh = OpenFile::create(files_, name);
-    if (!fresh.ok()) {
-        return fresh.error();
+    const QString fresh = name + QStringLiteral(".new");
+    // A trim cut off earlier may have left its file; never write into one found there.
+    if (files_.identityOf(fresh).ok()) {
+        if (Status removed = files_.remove(fresh)) {
+            return removed;
+        }
     }
-    if (Status written = fresh.value().writeBlock(1, kept + line)) {
-        return written;
+    {
+        const auto written = OpenFile::create(files_, fresh);
+        if (!written.ok()) {
+            return written.error();
+        }
+        if (Status failed = written.value().writeBlock(1, kept)) {
+            return failed;
+        }
+        if (Status failed = written.value().flush()) {
+            return failed;
+        }
     }
-    return fresh.value().flush();
+    if (Status renamed = files_.rename(fresh, name)) {
+        return renamed;
+    }
+    return files_.flushFolder(folder_);
 }
 
 Status SaveHistory::append(const HistoryEntry& entry) {
@@ -145,7 +172,7 @@ Status SaveHistory::append(const HistoryEntry& entry) {
     const QString name = historyNameOf(entry.save.path);
     const bool exists = files_.identityOf(name).ok();
     auto opened =
-        exists ? OpenFile::open(files_, name, OpenMode::ReadWrite) : OpenFile::create(files_, name);
+        exists ? OpenFile::open(files_, name, OpenMode::OwnFile) : OpenFile::create(files_, name);
     if (!opened.ok()) {
         return opened.error();
     }
@@ -191,9 +218,7 @@ Result<History> SaveHistory::read(const QString& fileName) {
         return bytes.error();
     }
     History history = decodeHistory(bytes.value());
-    if (history.entries.size() > std::size_t(kKept)) {
-        history.entries.erase(history.entries.begin(), history.entries.end() - kKept);
-    }
+    keepNewest(history.entries);
     return history;
 }
 

@@ -52,6 +52,8 @@ private:
     QString historyNameOf(const QString& fileName) const;
     Result<QByteArray> readWhole(const OpenFile& file);
     Status trim(OpenFile file, const QByteArray& line);
+    // The one place that decides how many entries are kept.
+    static void keepNewest(std::vector<HistoryEntry>& entries);
 
     FileAccess& files_;
     QString folder_;

@@ -122,6 +122,13 @@ Status FaultyFiles::remove(const QString& fileName) {
     return ForwardingFiles::remove(fileName);
 }
 
+Status FaultyFiles::rename(const QString& from, const QString& to) {
+    if (Status failed = step(QStringLiteral("rename %1 %2").arg(from, to), to)) {
+        return failed;
+    }
+    return ForwardingFiles::rename(from, to);
+}
+
 Result<QStringList> FaultyFiles::makeFolder(const QString& folder) {
     if (Status failed = step(QStringLiteral("mkdir %1").arg(folder), folder)) {
         return *failed;

@@ -43,6 +43,7 @@ public:
     Result<FileIdentity> identityOf(const QString& fileName) override;
     Status lock(int number, std::chrono::milliseconds wait) override;
     Status remove(const QString& fileName) override;
+    Status rename(const QString& from, const QString& to) override;
     Result<QStringList> makeFolder(const QString& folder) override;
     Status flushFolder(const QString& folder) override;
 

@@ -38,6 +38,9 @@ public:
         return inner_.lock(number, wait);
     }
     Status remove(const QString& fileName) override { return inner_.remove(fileName); }
+    Status rename(const QString& from, const QString& to) override {
+        return inner_.rename(from, to);
+    }
     Result<QStringList> makeFolder(const QString& folder) override {
         return inner_.makeFolder(folder);
     }

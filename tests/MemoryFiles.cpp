@@ -101,7 +101,13 @@ bool MemoryDisk::folderExists(const QString& folder) const {
     return false;
 }
 
-void MemoryDisk::rename(const QString& from, const QString& to) {
+Status MemoryDisk::rename(const QString& from, const QString& to) {
+    if (!files.contains(from)) {
+        return makeError(ErrorNumber::FileNotFound, from, qt_error_string(ENOENT));
+    }
+    if (!folderExists(folderOf(to))) {
+        return makeError(ErrorNumber::PathNotFound, to, qt_error_string(ENOENT));
+    }
     const quint64 replaced = inodes_.value(to);
     if (replaced != 0) {
         unlinked_[replaced] = files.value(to);
@@ -110,6 +116,7 @@ void MemoryDisk::rename(const QString& from, const QString& to) {
     inodes_.remove(from);
     files[to] = files.take(from);
     inodes_[to] = moved;
+    return {};
 }
 
 int MemoryDisk::freeFile() {
@@ -142,7 +149,7 @@ Status MemoryDisk::open(const QString& fileName, int number, OpenMode mode) {
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName);
     }
-    open_[number] = {inodeOf(fileName), fileName, mode == OpenMode::ReadWrite};
+    open_[number] = {inodeOf(fileName), fileName, mode != OpenMode::Read};
     return {};
 }
 

@@ -33,8 +33,6 @@ public:
     // in kept is true reached the disk (none when kept is empty); names not yet flushed into
     // their folder are gone, and so is everything in a new folder whose own name is.
     std::unique_ptr<MemoryDisk> afterPowerCut(const QList<bool>& kept = {}) const;
-    // Another program renames a file over another one, as emulators save.
-    void rename(const QString& from, const QString& to);
 
     int freeFile() override;
     Status open(const QString& fileName, int number, OpenMode mode) override;
@@ -49,6 +47,8 @@ public:
     Result<FileIdentity> identityOf(const QString& fileName) override;
     Status lock(int number, std::chrono::milliseconds wait) override;
     Status remove(const QString& fileName) override;
+    // Also as another program renames a file over another one, as emulators save.
+    Status rename(const QString& from, const QString& to) override;
     Result<QStringList> makeFolder(const QString& folder) override;
     Status flushFolder(const QString& folder) override;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A save cut off at any point, by a kill or a power cut, and what the next load makes of it.
 #include "snapshot/Process.h"
+#include "snapshot/SaveHistory.h"
 #include "snapshot/UndoRecord.h"
 #include "tests/Fixtures.h"
 #include "tests/MemoryFiles.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 using namespace tavrel;
@@ -53,11 +55,111 @@ QStringList loadAgain(FileAccess& disk, Status& status) {
     return told;
 }
 
+// The snapshot's history before the save: none yet (its folder not even made), a few
+// entries that the save appends to, or so many that the save's entry makes it trim.
+enum class Earlier { None, Few, Full };
+const char* nameOf(Earlier earlier) {
+    return earlier == Earlier::None ? "first save" : earlier == Earlier::Few ? "append" : "trim";
+}
+
+// An entry of an earlier save, as small as an entry gets, told by its time: 1, 2, ... (a
+// real save's time is far larger).
+HistoryEntry earlierEntry(qint64 time) {
+    const FieldSpec& level = fieldAt(1, FieldKey::LVL);
+    return {time, {kName, {1, 1, 20000}, {{level.position, "\x01", "\x02"}}}};
+}
+constexpr qint64 kLastEarlierTime = 1000000;
+
+// The one history file on the disk, or none.
+std::optional<std::pair<QString, QByteArray>> historyFile(const MemoryDisk& disk) {
+    const QString folder = Process::historyFolderBeside(kUndo) + QLatin1Char('/');
+    for (auto it = disk.files.cbegin(); it != disk.files.cend(); ++it) {
+        if (it.key().startsWith(folder) && it.key().endsWith(QLatin1String(".history"))) {
+            return std::pair(it.key(), it.value());
+        }
+    }
+    return std::nullopt;
+}
+
+// A history of this kind as the editor wrote it, save by save, and the times of its
+// entries. Written once for all rows.
+struct EarlierHistory {
+    std::optional<std::pair<QString, QByteArray>> file;
+    QList<qint64> times;
+};
+const EarlierHistory& earlierHistory(Earlier earlier) {
+    static std::map<Earlier, EarlierHistory> made;
+    if (const auto found = made.find(earlier); found != made.end()) {
+        return found->second;
+    }
+    MemoryDisk disk;
+    SaveHistory history(disk, Process::historyFolderBeside(kUndo));
+    EarlierHistory result;
+    const qsizetype room = 400; // less than the save's own entry of forty fields takes
+    for (qint64 time = 1; earlier != Earlier::None; ++time) {
+        if (Status failed = history.append(earlierEntry(time))) {
+            qFatal("%s", qPrintable(failed->text()));
+        }
+        result.times << time;
+        const qsizetype size = historyFile(disk)->second.size();
+        if (earlier == Earlier::Few ? time == 3 : size > SaveHistory::kTrimAt - room) {
+            break;
+        }
+    }
+    result.file = historyFile(disk);
+    return made[earlier] = result;
+}
+
+// Whether the history after a cut-off save is whole: no entry it held before the save is
+// lost but those the save's trim drops by design, and an entry of the save itself is there
+// only if the save's values are on the disk (the snapshot first, then its history), and
+// surely once the save returned.
+bool historyHolds(MemoryDisk& disk, const QList<qint64>& before, bool saved, bool returned) {
+    const auto history = SaveHistory(disk, Process::historyFolderBeside(kUndo)).read(kName);
+    if (!history.ok()) {
+        qWarning("%s", qPrintable(history.error().text()));
+        return false;
+    }
+    QList<qint64> times;
+    bool hasNew = false;
+    for (const HistoryEntry& entry : history.value().entries) {
+        if (hasNew) {
+            qWarning("an entry after the save's own");
+            return false;
+        }
+        hasNew = entry.time > kLastEarlierTime;
+        if (!hasNew) {
+            times << entry.time;
+        }
+    }
+    const QList<qint64> kept =
+        before.mid(std::max<qsizetype>(0, before.size() + 1 - SaveHistory::kKept));
+    if (times.size() < kept.size() || times.mid(times.size() - kept.size()) != kept) {
+        qWarning("earlier entries lost: %lld of %lld there", qint64(times.size()),
+                 qint64(kept.size()));
+        return false;
+    }
+    if (hasNew && !saved) {
+        qWarning("an entry for a save whose values are not on the disk");
+        return false;
+    }
+    if (returned && !hasNew) {
+        qWarning("the save returned, but its entry is not on the disk");
+        return false;
+    }
+    return true;
+}
+
 // A save of every field that is stopped after step, or never; nothing more reaches the disk.
 // Step 0 stops it before its first step.
-std::unique_ptr<MemoryFiles> saveCutOffAfter(std::optional<int> step) {
+std::unique_ptr<MemoryFiles> saveCutOffAfter(std::optional<int> step,
+                                             Earlier earlier = Earlier::None) {
     auto files = std::make_unique<MemoryFiles>();
     files->memoryDisk().put(kName, fixtureSnapshot());
+    // On the disk itself, written long ago: its folders are there as well.
+    if (const auto& history = earlierHistory(earlier).file) {
+        files->memoryDisk().put(history->first, history->second);
+    }
     NoScreenPointer pointer;
     Process process(*files, pointer, kUndo);
     MemoryFields fields;
@@ -90,29 +192,51 @@ void TestCrashes::cutOffSave_data() {
     QTest::addColumn<bool>("powerCut");
     QTest::addColumn<int>("step");       // -1: the whole save
     QTest::addColumn<bool>("committed"); // the record's removal is on the disk
-    const auto dry = saveCutOffAfter(std::nullopt);
-    QVERIFY(dry->disk.value(kName) == savedSnapshot());
-    // The save's own steps: up to the reload's look for an undo record.
-    const QList<Step> steps =
-        stepsIn(dry->log.mid(0, dry->log.lastIndexOf("stat " + recordOf(kName))));
-    QStringList saving;
-    for (const Step& step : steps) {
-        saving << step.call;
-    }
-    // The commit point: the last step of the save that touches the undo folder.
-    const qsizetype commit = std::max(saving.lastIndexOf("remove " + recordOf(kName)),
-                                      saving.lastIndexOf("flush folder " + kUndo)) +
-                             1;
-    for (const bool powerCut : {false, true}) {
-        const char* how = powerCut ? "power cut" : "kill";
-        QTest::addRow("%s before anything", how) << powerCut << 0 << false;
+    QTest::addColumn<int>("earlier");    // the history before the save (Earlier)
+    for (const Earlier earlier : {Earlier::None, Earlier::Few, Earlier::Full}) {
+        const auto dry = saveCutOffAfter(std::nullopt, earlier);
+        QVERIFY(dry->disk.value(kName) == savedSnapshot());
+        // The save's own steps, its history entry among them: up to the reload's look for an
+        // undo record.
+        const QList<Step> steps =
+            stepsIn(dry->log.mid(0, dry->log.lastIndexOf("stat " + recordOf(kName))));
+        QStringList saving;
         for (const Step& step : steps) {
-            QTest::addRow("%s after step %d: %s", how, step.number,
-                          qPrintable(QString(step.call).remove(kUndo + QLatin1Char('/'))))
-                << powerCut << step.number << (step.number >= commit);
+            saving << step.call;
         }
-        QTest::addRow("%s after the save returned", powerCut ? "power cut" : "kill")
-            << powerCut << -1 << true;
+        // The commit point: the last step of the save that touches the undo folder.
+        const qsizetype commit = std::max(saving.lastIndexOf("remove " + recordOf(kName)),
+                                          saving.lastIndexOf("flush folder " + kUndo)) +
+                                 1;
+        // With a history already there, the steps before the save's first look at it are
+        // those of a first save: cut there, they leave the history as it was.
+        const auto touchesHistory = [](const QString& call) {
+            return call.contains(Process::historyFolderBeside(kUndo));
+        };
+        const qsizetype historyBegins =
+            earlier == Earlier::None
+                ? 0
+                : std::find_if(saving.begin(), saving.end(), touchesHistory) - saving.begin();
+        // The last save trims: its history is shorter than the one before it.
+        if (earlier == Earlier::Full) {
+            QVERIFY(historyFile(dry->memoryDisk())->second.size() <
+                    earlierHistory(earlier).file->second.size());
+        }
+        const char* history = nameOf(earlier);
+        for (const bool powerCut : {false, true}) {
+            const char* how = powerCut ? "power cut" : "kill";
+            if (earlier == Earlier::None) {
+                QTest::addRow("%s, %s before anything", history, how)
+                    << powerCut << 0 << false << int(earlier);
+            }
+            for (const Step& step : steps.mid(historyBegins)) {
+                QTest::addRow("%s, %s after step %d: %s", history, how, step.number,
+                              qPrintable(QString(step.call).remove(kUndo + QLatin1Char('/'))))
+                    << powerCut << step.number << (step.number >= commit) << int(earlier);
+            }
+            QTest::addRow("%s, %s after the save returned", history, how)
+                << powerCut << -1 << true << int(earlier);
+        }
     }
 }
 
@@ -150,7 +274,10 @@ void TestCrashes::cutOffSave() {
     QFETCH(bool, powerCut);
     QFETCH(int, step);
     QFETCH(bool, committed);
-    const auto files = saveCutOffAfter(step < 0 ? std::nullopt : std::optional<int>(step));
+    QFETCH(int, earlier);
+    const auto files =
+        saveCutOffAfter(step < 0 ? std::nullopt : std::optional<int>(step), Earlier(earlier));
+    const QList<qint64>& before = earlierHistory(Earlier(earlier)).times;
     const MemoryDisk& cut = files->memoryDisk();
     const QList<QList<bool>> masks =
         powerCut ? keptWrites(cut.unflushedWrites(), step) : QList<QList<bool>>{{}};
@@ -168,6 +295,7 @@ void TestCrashes::cutOffSave() {
                                        .arg(mix, committed ? "not all new" : "torn")
                                        .arg(differences(fixtureSnapshot(), after).value(0))));
         QVERIFY(!disk->files.contains(recordOf(kName)));
+        QVERIFY2(historyHolds(*disk, before, after == savedSnapshot(), step < 0), qPrintable(mix));
         // The user hears of a put-back exactly when one was needed.
         const bool putBack = hadRecord && after == fixtureSnapshot() &&
                              files->memoryDisk().files.value(kName) != fixtureSnapshot();
@@ -230,7 +358,7 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         disk->files[kName] = expected;
     } else if (since == QLatin1String("replaced")) {
         disk->files[QStringLiteral("new.zst")] = expected = savedSnapshot();
-        disk->rename(QStringLiteral("new.zst"), kName);
+        QVERIFY(!disk->rename(QStringLiteral("new.zst"), kName));
     } else if (since == QLatin1String("deleted")) {
         QVERIFY(!disk->remove(kName));
     } else {

@@ -6,8 +6,16 @@
 #include "tests/Fixtures.h"
 #include "tests/MemoryFiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -75,6 +83,10 @@ private slots:
     void keepsTheNewest();
     void goesOnAfterALineCutShort();
     void saveStandsWhenTheHistoryFails();
+    void appendsWhileTheSaveHoldsItsLock();
+    void neverWritesThroughAFileItDidNotMake_data();
+    void neverWritesThroughAFileItDidNotMake();
+    void keptCountIsToldAlike();
     void revert_data();
     void revert();
     void revertIsItselfASave();
@@ -202,6 +214,109 @@ void TestHistory::saveStandsWhenTheHistoryFails() {
     QVERIFY(files.disk.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
 }
 
+// Saves of one snapshot take turns under its lock, and so do their entries: the history
+// is written while the save still holds the snapshot's lock, so entries keep the saves' order.
+void TestHistory::appendsWhileTheSaveHoldsItsLock() {
+    MemoryFiles files;
+    files.disk[kName] = fixtureSnapshot();
+    NoScreenPointer pointer;
+    Process process(files, pointer, QStringLiteral("/data/undo"));
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, kName));
+    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
+    files.log.clear();
+    QVERIFY(process.SaveSnapshot(fields, kName).ok());
+    const QStringList& log = files.log;
+    // Where a file is opened, and the number it is opened under.
+    const auto opening = [&](const QString& prefix) {
+        const qsizetype at = log.indexOf(QRegularExpression(
+            "^(open|create) " + QRegularExpression::escape(prefix) + ".* \\d+$"));
+        return std::pair(at, at < 0 ? QString() : log[at].section(' ', -1));
+    };
+    const auto [snapshotOpened, snapshot] = opening(kName);
+    const auto [historyOpened, history] = opening(QStringLiteral("/data/history/"));
+    QVERIFY(snapshotOpened >= 0 && historyOpened >= 0);
+    const qsizetype locked = log.indexOf("lock " + snapshot, snapshotOpened);
+    const qsizetype released = log.indexOf("close " + snapshot, locked);
+    const qsizetype flushed = log.indexOf("flush " + history, historyOpened);
+    QVERIFY2(locked >= 0 && historyOpened > locked && flushed > historyOpened && flushed < released,
+             qPrintable(log.join(QLatin1Char('\n'))));
+}
+
+void TestHistory::neverWritesThroughAFileItDidNotMake_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("symbolic link") << "link"
+                                   << "a symbolic link";
+#ifdef Q_OS_UNIX
+    QTest::newRow("hard link") << "hard link"
+                               << "other names";
+    QTest::newRow("pipe") << "fifo"
+                          << "a pipe";
+#endif
+    QTest::newRow("folder") << "folder"
+                            << "a folder";
+}
+
+// Someone made the history file into something else: it is never written through, and says
+// why; the save itself stands.
+void TestHistory::neverWritesThroughAFileItDidNotMake() {
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString snapshot = dir.filePath(QStringLiteral("s.zst"));
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    QVERIFY(writeFile(snapshot, fixtureSnapshot()));
+    QVERIFY(writeFile(other, "not a history\n"));
+    DiskFiles disk;
+    NoScreenPointer pointer;
+    Process process(disk, pointer, dir.filePath(QStringLiteral("data/undo")));
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, snapshot));
+    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
+    QVERIFY(process.SaveSnapshot(fields, snapshot).ok() && !process.historyError());
+    QDir folder(dir.filePath(QStringLiteral("data/history")));
+    const QStringList histories = folder.entryList({QStringLiteral("*.history")});
+    QCOMPARE(histories.size(), 1);
+    const QString history = folder.filePath(histories[0]);
+    const QByteArray name = QFile::encodeName(history);
+    QVERIFY(QFile::remove(history));
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(other, history));
+#ifdef Q_OS_UNIX
+    } else if (kind == QLatin1String("hard link")) {
+        QVERIFY(::link(QFile::encodeName(other).constData(), name.constData()) == 0);
+    } else if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+#endif
+    } else {
+        QVERIFY(QDir().mkdir(history));
+    }
+
+    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("43"));
+    const auto saved = process.SaveSnapshot(fields, snapshot);
+    QVERIFY(saved.ok());
+    QCOMPARE(valueIn(readFile(snapshot), QStringLiteral("p1LVL")), 43);
+    QVERIFY(process.historyError());
+    QVERIFY2(process.historyError()->text().contains(says),
+             qPrintable(process.historyError()->text()));
+    QCOMPARE(readFile(other), QByteArray("not a history\n"));
+}
+
+// How many entries are kept is said in the help from the number itself, and alike in the
+// manual page and the README.
+void TestHistory::keptCountIsToldAlike() {
+    MemoryFiles files;
+    const Cli help = runCli(files, {QStringLiteral("--help")});
+    const QString kept = QString::number(SaveHistory::kKept);
+    QVERIFY2(help.out.contains(QStringLiteral("The last %1 are kept.").arg(kept)),
+             qPrintable(help.out));
+    const QString manual = QString::fromUtf8(readFile(TAVREL_SOURCE_DIR "/docs/man/tavrel-cli.1"));
+    QVERIFY(manual.contains(QStringLiteral("the last %1 of each snapshot are kept").arg(kept)));
+    const QString readme = QString::fromUtf8(readFile(TAVREL_SOURCE_DIR "/README.md")).simplified();
+    QVERIFY(readme.contains(QStringLiteral("The last %1 entries of each snapshot").arg(kept)));
+}
+
 void TestHistory::revert_data() {
     QTest::addColumn<QList<QStringList>>("saves"); // each one tavrel-cli set
     QTest::addColumn<QStringList>("since");        // NAME=VALUE the emulator writes after them
@@ -276,7 +391,7 @@ void TestHistory::revert() {
     }
     if (replaced) {
         files.memoryDisk().put(QStringLiteral("new.zst"), now);
-        files.memoryDisk().rename(QStringLiteral("new.zst"), kName);
+        QVERIFY(!files.memoryDisk().rename(QStringLiteral("new.zst"), kName));
     } else {
         files.disk[kName] = now;
     }

@@ -744,7 +744,7 @@ public:
     QStringList names;
 
     Status open(const QString& fileName, int number, OpenMode mode) override {
-        if (mode == OpenMode::ReadWrite) {
+        if (mode != OpenMode::Read) {
             names << fileName;
         }
         return ForwardingFiles::open(fileName, number, mode);

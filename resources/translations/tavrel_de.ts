@@ -49,7 +49,7 @@
       any value cannot be saved, nothing is written. An archive is never written.
   tavrel-cli history [--json] SNAPSHOT
       Lists the saves that changed SNAPSHOT&apos;s values, newest first and numbered
-      from 1: when, and each field&apos;s value before and after. The last 100 are kept.
+      from 1: when, and each field&apos;s value before and after. The last %2 are kept.
   tavrel-cli revert [--force] SNAPSHOT [N]
       Puts back the values from before save N of the history (1, the last save, by
       default), as a save of its own. A value changed since that save is left as
@@ -91,7 +91,7 @@ revert, nothing to put back), 4 a file error or output that could not be written
   tavrel-cli history [--json] SNAPSHOT
       Listet die Speichervorgänge, die Werte von SNAPSHOT geändert haben, den neuesten
       zuerst und ab 1 nummeriert: wann, und den Wert jedes Feldes davor und danach.
-      Die letzten 100 werden aufbewahrt.
+      Die letzten %2 werden aufbewahrt.
   tavrel-cli revert [--force] SNAPSHOT [N]
       Stellt die Werte von vor Speichervorgang N des Verlaufs wieder her (1, der
       letzte, wenn nichts angegeben ist), als eigenen Speichervorgang. Ein Wert, der
@@ -417,6 +417,26 @@ Dateifehler oder eine Ausgabe, die nicht geschrieben werden konnte.
     <message>
         <source>cannot create it: %1</source>
         <translation>kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot put %1 in its place</source>
+        <translation>%1 kann nicht an seine Stelle gesetzt werden</translation>
+    </message>
+    <message>
+        <source>cannot put %1 in its place: %2</source>
+        <translation>%1 kann nicht an seine Stelle gesetzt werden: %2</translation>
+    </message>
+    <message>
+        <source>this is %1, which this program never makes; it writes nothing through it. Remove it to start a new one</source>
+        <translation>dies ist %1, wie es dieses Programm nie anlegt; es schreibt nichts hindurch. Entfernen Sie es, um ein neues zu beginnen</translation>
+    </message>
+    <message>
+        <source>a symbolic link</source>
+        <translation>ein symbolischer Link</translation>
+    </message>
+    <message>
+        <source>a file with other names (hard links)</source>
+        <translation>eine Datei mit weiteren Namen (harte Links)</translation>
     </message>
 </context>
 <context>
