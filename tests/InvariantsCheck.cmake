@@ -63,6 +63,28 @@ forbid("file access past FileAccess"
        "QSaveFile|QTemporaryFile|QFile::(open|exists|remove|rename|copy|resize)|QFile [A-Za-z_]+[({]|fopen|fstream|[^A-Za-z_:]::open\\("
        ${users})
 
+# 4. Every source and build file opens with its licence line, as written: clang-format,
+#    run over a CMake file by mistake, mangles it into "#SPDX - License - Identifier : MIT".
+file(GLOB_RECURSE licensed RELATIVE ${SOURCE_DIR}
+     ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/*.cmake)
+list(FILTER licensed EXCLUDE REGEX "^(build|\\.git|debian/)")
+foreach(relative ${licensed})
+    file(STRINGS ${SOURCE_DIR}/${relative} first LIMIT_COUNT 1)
+    if(relative MATCHES "\\.(cpp|h)$")
+        set(expected "// SPDX-License-Identifier: MIT")
+    else()
+        set(expected "# SPDX-License-Identifier: MIT")
+    endif()
+    if(NOT first STREQUAL expected)
+        string(APPEND failures "  ${relative}:1: not its licence line: ${first}\n")
+    endif()
+endforeach()
+
+# 5. Only SnapshotWatcher watches files behind FileAccess' back, and it opens nothing.
+sources_of(watchers snapshot editor cli platform)
+list(FILTER watchers EXCLUDE REGEX "/editor/SnapshotWatcher\\.(cpp|h)$")
+forbid("a file watched outside SnapshotWatcher" "QFileSystemWatcher" ${watchers})
+
 if(failures)
     message(FATAL_ERROR "The design's invariants are broken:\n${failures}")
 endif()
