@@ -7,6 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <cmath>
+#include <vector>
 
 namespace tavrel::cli {
 
@@ -16,7 +20,8 @@ Refusal badUsage(const QString& message) {
     return {false, message};
 }
 
-// A JSON value as the text a script would have typed: whole numbers without a point.
+// A JSON value as the text a script would have typed: whole numbers without a point. A
+// number too large for an integer keeps its exponent, which no field takes.
 std::optional<QString> textOf(const QJsonValue& value) {
     if (value.isString()) {
         return value.toString();
@@ -25,10 +30,46 @@ std::optional<QString> textOf(const QJsonValue& value) {
         return std::nullopt;
     }
     const double number = value.toDouble();
-    if (number == static_cast<double>(static_cast<qint64>(number))) {
+    constexpr double kExact = 9007199254740992.0; // 2^53: every whole number below is exact
+    if (std::abs(number) < kExact && number == std::trunc(number)) {
         return QString::number(static_cast<qint64>(number));
     }
     return QString::number(number, 'g', 17);
+}
+
+// The first key that an object of the document has twice: the JSON parser would keep only
+// its last value, and a script's typo would pass unseen. The document is valid JSON.
+std::optional<QString> repeatedKey(const QByteArray& document) {
+    std::vector<std::optional<QSet<QString>>> open; // a key set per object, none per array
+    for (qsizetype i = 0; i < document.size(); ++i) {
+        const char c = document[i];
+        if (c == '{' || c == '[') {
+            open.push_back(c == '{' ? std::optional(QSet<QString>()) : std::nullopt);
+        } else if ((c == '}' || c == ']') && !open.empty()) {
+            open.pop_back();
+        } else if (c == '"') {
+            const qsizetype start = i;
+            for (++i; i < document.size() && document[i] != '"'; ++i) {
+                i += document[i] == '\\' ? 1 : 0;
+            }
+            qsizetype next = i + 1;
+            while (next < document.size() && QChar::isSpace(uchar(document[next]))) {
+                ++next;
+            }
+            if (next < document.size() && document[next] == ':' && !open.empty() && open.back()) {
+                const QString key =
+                    QJsonDocument::fromJson("[" + document.mid(start, i - start + 1) + "]")
+                        .array()
+                        .at(0)
+                        .toString();
+                if (open.back()->contains(key)) {
+                    return key;
+                }
+                open.back()->insert(key);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<Refusal> readSlot(const QJsonValue& entry, Assignments& assignments) {
@@ -81,6 +122,11 @@ std::variant<Assignments, Refusal> fromJson(const QByteArray& document) {
                             .arg(error.offset)
                             .arg(error.errorString()));
     }
+    if (const auto key = repeatedKey(document)) {
+        return badUsage(CliText::tr("the JSON has \"%1\" twice in one object; give each key "
+                                    "once")
+                            .arg(*key));
+    }
     const QJsonObject top = parsed.object();
     for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
         const bool known = (it.key() == QLatin1String("slots") && it.value().isArray()) ||
@@ -97,16 +143,25 @@ std::variant<Assignments, Refusal> fromJson(const QByteArray& document) {
     }
     Assignments assignments;
     const QJsonArray party = top.value(QStringLiteral("slots")).toArray();
+    QSet<int> listed;
     for (const QJsonValue entry : party) {
         if (auto refused = readSlot(entry, assignments)) {
             return *refused;
         }
+        const int slot = entry.toObject().value(QStringLiteral("slot")).toInt();
+        if (listed.contains(slot)) {
+            return badUsage(
+                CliText::tr("the JSON lists slot %1 twice; give each slot once").arg(slot));
+        }
+        listed.insert(slot);
     }
     return assignments;
 }
 
 std::optional<int> strictValue(const QString& text, int maximum) {
-    static const QRegularExpression digits(QStringLiteral("^\\+?[0-9]+$"));
+    // Anchored at both ends: "$" alone would let a trailing line end through.
+    static const QRegularExpression digits(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\+?[0-9]+")));
     if (!digits.match(text).hasMatch()) {
         return std::nullopt;
     }
@@ -120,6 +175,14 @@ std::optional<int> strictValue(const QString& text, int maximum) {
 }
 
 std::optional<Refusal> checkStrict(const Assignments& assignments) {
+    QSet<const FieldSpec*> named;
+    for (const Assignment& assignment : assignments) {
+        if (named.contains(assignment.field)) {
+            return Refusal{false, CliText::tr("%1 is given twice; give each field once")
+                                      .arg(assignment.field->controlName())};
+        }
+        named.insert(assignment.field);
+    }
     for (const Assignment& assignment : assignments) {
         if (!strictValue(assignment.text, assignment.field->maximum)) {
             return Refusal{true,

@@ -122,14 +122,16 @@ int show(const Request& request, QTextStream& out, QTextStream& err, FileAccess&
     return finish(out, err);
 }
 
+// A document of forty values is small; anything near this size is not one.
+constexpr qint64 kLargestDocument = qint64(16) * 1024 * 1024;
+
 // A whole file, through the same file access as the snapshots.
 Result<QByteArray> readWhole(FileAccess& files, const QString& name) {
     const auto file = OpenFile::open(files, name, OpenMode::Read);
     if (!file.ok()) {
         return file.error();
     }
-    // A document of forty values is small; anything near this size is not one.
-    return file.value().readAll(qint64(16) * 1024 * 1024, CliText::tr("the file is too large"));
+    return file.value().readAll(kLargestDocument, CliText::tr("the file is too large"));
 }
 
 std::variant<Assignments, Refusal> readAssignments(const Request& request, FileAccess& files,
@@ -142,7 +144,21 @@ std::variant<Assignments, Refusal> readAssignments(const Request& request, FileA
         if (in == nullptr) {
             return Refusal{false, CliText::tr("cannot read the JSON from standard input")};
         }
-        return fromJson(in->readAll());
+        // Bounded as a file is: a stream that never ends must not fill the memory.
+        QByteArray document;
+        while (document.size() <= kLargestDocument) {
+            const QByteArray chunk = in->read(kLargestDocument + 1 - document.size());
+            if (chunk.isEmpty()) {
+                break; // the end of the stream, or it cannot be read
+            }
+            document += chunk;
+        }
+        if (document.size() > kLargestDocument) {
+            return Refusal{false, CliText::tr("standard input holds more than %1 MiB, far more "
+                                              "than a document of the party's values")
+                                      .arg(kLargestDocument / (1024 * 1024))};
+        }
+        return fromJson(document);
     }
     const auto document = readWhole(files, source);
     if (!document.ok()) {

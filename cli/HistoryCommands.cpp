@@ -91,6 +91,10 @@ void tellDamaged(const History& history, QTextStream& err) {
 
 int history(const QString& fileName, bool json, QTextStream& out, QTextStream& err,
             FileAccess& files) {
+    // A name mistyped is no snapshot without saves: it is told as the missing file it is.
+    if (const auto there = files.identityOf(fileName); !there.ok()) {
+        return failure(err, CliText::tr("The history could not be read."), there.error());
+    }
     NoScreenPointer pointer;
     const auto read = makeProcess(files, pointer, err).history(fileName);
     if (!read.ok()) {

@@ -158,7 +158,17 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
     }
     const auto snapshot = openSnapshot(files_, fileName, OpenMode::ReadWrite);
     if (!snapshot.ok()) {
-        return snapshot.error();
+        if (snapshot.error().number == ErrorNumber::FileNotFound) {
+            return snapshot.error();
+        }
+        // A read-only snapshot, say: why a load needs to write must be told.
+        Error error = snapshot.error();
+        error.detail = SnapshotText::tr("the last save of this snapshot was cut off, and the "
+                                        "values from before it must be put back before it can "
+                                        "be read, but it cannot be opened for writing (%1). "
+                                        "Make it writable and load it again.")
+                           .arg(snapshot.error().detail);
+        return error;
     }
     // A save running in another copy of the editor holds the lock until its record is gone.
     if (Status locked = snapshot.value().lock(lockWait)) {

@@ -172,7 +172,9 @@ void TestCli::commands_data() {
                               "1e3",
                               "99.0",
                               "99999999999999999999",
-                              "%4"};
+                              "%4",
+                              "42\n",
+                              "42\r\n"};
     for (const QString& value : refused) {
         QTest::addRow("set refuses \"%s\"", qPrintable(value))
             << QStringList{"set", "FILE", "p2LVL=5", "p1CurHP=" + value} << QByteArray() << Bytes{}
@@ -236,6 +238,37 @@ void TestCli::commands_data() {
     QTest::newRow("set from invalid JSON") << QStringList{"set", "--json", "-", "FILE"}
                                            << QByteArray(R"({"slots":[)") << Bytes{} << 2 << ""
                                            << "the JSON is not valid at character 10" << Bytes{};
+    // Numbers beyond any integer are refused as such, with no undefined conversion.
+    for (const char* huge : {"1e300", "-1e300", "9.3e18", "1e19"}) {
+        QTest::addRow("set from JSON, %s", huge)
+            << QStringList{"set", "--json", "-", "FILE"}
+            << QByteArray(R"({"slots":[{"slot":1,"LVL":)") + huge + "}]}" << Bytes{} << 3 << ""
+            << "(p1LVL): \"" << Bytes{};
+    }
+    // What a script gives twice is a mistake, not the last word.
+    QTest::newRow("set the same field twice")
+        << QStringList{"set", "FILE", "p2LVL=5", "p2LVL=6"} << QByteArray() << Bytes{} << 2 << ""
+        << "p2LVL is given twice" << Bytes{};
+    QTest::newRow("set from JSON, a key twice")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << QByteArray(R"({"slots":[{"slot":1,"LVL":5,"LVL" :6}]})") << Bytes{} << 2 << ""
+        << "the JSON has \"LVL\" twice" << Bytes{};
+    QTest::newRow("set from JSON, a slot twice")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << QByteArray(R"({"slots":[{"slot":1,"LVL":5},{"slot":1,"ATK":6}]})") << Bytes{} << 2 << ""
+        << "the JSON lists slot 1 twice" << Bytes{};
+    QTest::newRow("set from JSON, a key twice in a string is no key")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << QByteArray(R"({"slots":[{"slot":1,"LVL":"5"},{"slot":2,"LVL":"5"}]})") << Bytes{} << 0
+        << ""
+        << "" << bytesOf("p1LVL", 5) + bytesOf("p2LVL", 5);
+    QTest::newRow("set from standard input past its bound")
+        << QStringList{"set", "--json", "-", "FILE"} << QByteArray(17 * 1024 * 1024, ' ') << Bytes{}
+        << 2 << ""
+        << "standard input holds more than 16 MiB" << Bytes{};
+    QTest::newRow("history of a file that is not there")
+        << QStringList{"history", "FILE.missing"} << QByteArray() << Bytes{} << 4 << ""
+        << "File not found" << Bytes{};
     QTest::newRow("set unknown field")
         << QStringList{"set", "FILE", "p9LVL=1"} << QByteArray() << Bytes{} << 2 << ""
         << "\"p9LVL=1\" is not NAME=VALUE" << Bytes{};

@@ -186,6 +186,7 @@ private slots:
     void failedPutBackKeepsTheRecord_data();
     void failedPutBackKeepsTheRecord();
     void failedRollbackKeepsTheRecord();
+    void unwritableSnapshotWithARecordSaysSo();
 };
 
 void TestCrashes::cutOffSave_data() {
@@ -470,6 +471,27 @@ void TestCrashes::failedRollbackKeepsTheRecord() {
     QCOMPARE(files->disk.value(kName), fixtureSnapshot());
     QVERIFY(!files->disk.contains(recordOf(kName)));
     QVERIFY(told.isEmpty() || told[0].contains(QStringLiteral("were put back")));
+}
+
+// A save was cut off, and the snapshot cannot be written now (read-only): the load says that
+// the values must be put back first, and why it cannot; nothing changes, the record stays.
+void TestCrashes::unwritableSnapshotWithARecordSaysSo() {
+    const auto disk = killedHalfWay();
+    const QByteArray cut = disk->files.value(kName);
+    FaultyFiles refusing(*disk);
+    refusing.beforeStep = [&refusing](int step) {
+        if (refusing.log.last().startsWith("open " + kName)) {
+            refusing.failAt = step;
+        }
+    };
+    Status status;
+    QVERIFY(loadAgain(refusing, status).isEmpty());
+    QVERIFY(status);
+    QVERIFY2(status->text().contains(QStringLiteral("was cut off")) &&
+                 status->text().contains(QStringLiteral("cannot be opened for writing")),
+             qPrintable(status->text()));
+    QCOMPARE(disk->files.value(kName), cut);
+    QVERIFY(disk->files.contains(recordOf(kName)));
 }
 
 QTEST_GUILESS_MAIN(TestCrashes)

@@ -263,6 +263,22 @@ Dateifehler oder eine Ausgabe, die nicht geschrieben werden konnte.
         <translation>Nichts wurde wiederhergestellt. Der Snapshot wurde seit dieser Speicherung durch eine andere Datei ersetzt, daher stellt auch --force die Werte nicht wieder her.
 </translation>
     </message>
+    <message>
+        <source>the JSON has &quot;%1&quot; twice in one object; give each key once</source>
+        <translation>das JSON enthält &quot;%1&quot; zweimal in einem Objekt; geben Sie jeden Schlüssel nur einmal an</translation>
+    </message>
+    <message>
+        <source>the JSON lists slot %1 twice; give each slot once</source>
+        <translation>das JSON führt Slot %1 zweimal auf; geben Sie jeden Slot nur einmal an</translation>
+    </message>
+    <message>
+        <source>%1 is given twice; give each field once</source>
+        <translation>%1 ist zweimal angegeben; geben Sie jedes Feld nur einmal an</translation>
+    </message>
+    <message>
+        <source>standard input holds more than %1 MiB, far more than a document of the party&apos;s values</source>
+        <translation>die Standardeingabe enthält mehr als %1 MiB, weit mehr als ein Dokument mit den Werten der Party</translation>
+    </message>
 </context>
 <context>
     <name>Platform</name>
@@ -606,6 +622,10 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
     <message>
         <source>%1 does not fit in a word (0 to 65535)</source>
         <translation>%1 passt nicht in ein Wort (0 bis 65535)</translation>
+    </message>
+    <message>
+        <source>the last save of this snapshot was cut off, and the values from before it must be put back before it can be read, but it cannot be opened for writing (%1). Make it writable and load it again.</source>
+        <translation>die letzte Speicherung dieses Snapshots wurde abgebrochen, und die Werte von davor müssen wiederhergestellt werden, bevor er gelesen werden kann, aber er lässt sich nicht zum Schreiben öffnen (%1). Machen Sie ihn beschreibbar und laden Sie ihn erneut.</translation>
     </message>
 </context>
 <context>
