@@ -36,22 +36,11 @@ Status writeFields(const OpenFile& snapshot, const std::vector<PlannedWrite>& wr
 // be put back stays in the undo record for the next load.
 Error undo(const OpenFile& snapshot, UndoJournal& journal, const UndoRecord& record,
            std::size_t touched, Error failed) {
-    QStringList notRestored;
+    std::vector<const UndoRecord::Change*> written;
     for (std::size_t i = 0; i < touched && i < record.changes.size(); ++i) {
-        const UndoRecord::Change& change = record.changes[i];
-        if (snapshot.writeBlock(change.position, change.before)) {
-            // A write refused outright changed nothing: then the field is old already.
-            const auto now = snapshot.read(change.position, static_cast<int>(change.before.size()));
-            if (!now.ok() || now.value() != change.before) {
-                notRestored << fieldAtPosition(change.position)->title();
-            }
-        }
+        written.push_back(&record.changes[i]);
     }
-    if (notRestored.isEmpty()) {
-        if (Status flushed = snapshot.flush()) {
-            notRestored << SnapshotText::tr("(all of them: %1)").arg(flushed->detail);
-        }
-    }
+    const QStringList notRestored = putBefore(snapshot, written);
     if (notRestored.isEmpty()) {
         journal.remove(record.path); // if this fails, the next load finds all old
         failed.detail += QLatin1Char('\n') + SnapshotText::tr("The snapshot was left as it was.");

@@ -116,20 +116,8 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const UndoRecord& record,
                        .arg(path, titlesOf(written).join(QStringLiteral(", ")));
         return {};
     }
-    std::vector<const UndoRecord::Change*> failed;
-    for (const UndoRecord::Change* change : toRestore) {
-        if (snapshot.writeBlock(change->position, change->before)) {
-            failed.push_back(change);
-        }
-    }
-    QStringList unchanged = titlesOf(failed);
-    if (failed.empty()) {
-        if (Status flushed = snapshot.flush()) {
-            // Put back, but perhaps not on the disk: the record stays for the next load.
-            unchanged = titlesOf(toRestore);
-            unchanged << QStringLiteral("(%1)").arg(flushed->detail);
-        }
-    }
+    // What may not be back on the disk stays in the record for the next load.
+    const QStringList unchanged = putBefore(snapshot, toRestore);
     if (!unchanged.isEmpty()) {
         return makeError(ErrorNumber::DeviceIO, record.path,
                          SnapshotText::tr("the last save of this snapshot was cut off, and these "

@@ -92,4 +92,28 @@ QString recordFileName(const QString& folder, const QString& snapshotPath) {
     return folder + QLatin1Char('/') + QString::fromLatin1(digest) + QStringLiteral(".undo");
 }
 
+QStringList putBefore(const OpenFile& snapshot,
+                      const std::vector<const UndoRecord::Change*>& changes) {
+    QStringList notBack;
+    for (const UndoRecord::Change* change : changes) {
+        if (snapshot.writeBlock(change->position, change->before)) {
+            const auto now =
+                snapshot.read(change->position, static_cast<int>(change->before.size()));
+            if (!now.ok() || now.value() != change->before) {
+                notBack << fieldAtPosition(change->position)->title();
+            }
+        }
+    }
+    if (notBack.isEmpty() && !changes.empty()) {
+        if (Status flushed = snapshot.flush()) {
+            // Put back, but perhaps not on the disk.
+            for (const UndoRecord::Change* change : changes) {
+                notBack << fieldAtPosition(change->position)->title();
+            }
+            notBack << QStringLiteral("(%1)").arg(flushed->detail);
+        }
+    }
+    return notBack;
+}
+
 } // namespace tavrel

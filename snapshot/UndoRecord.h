@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -31,6 +32,14 @@ struct UndoRecord {
 QByteArray encodeRecord(const UndoRecord& record);
 // nullopt for anything that is not a whole record of this program's fields.
 std::optional<UndoRecord> decodeRecord(const QByteArray& bytes);
+
+// Writes each change's old bytes back into the snapshot, going on past a failed write, and
+// flushes them. Returns the titles of the fields that may not be old now (a write refused
+// outright changed nothing, so its field is old already), all of them when the flush fails,
+// with the system's words: empty when everything is back on the disk. The one way bytes go
+// back, after a failed save and at the load after a cut-off one.
+QStringList putBefore(const OpenFile& snapshot,
+                      const std::vector<const UndoRecord::Change*>& changes);
 
 // Where the record of a snapshot lives in folder: one name for each absolute path.
 QString recordFileName(const QString& folder, const QString& snapshotPath);

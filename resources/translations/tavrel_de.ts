@@ -541,10 +541,6 @@ Dateifehler oder eine Ausgabe, die nicht geschrieben werden konnte.
         <translation>Figur in Platz %1:</translation>
     </message>
     <message>
-        <source>(all of them: %1)</source>
-        <translation>(alle: %1)</translation>
-    </message>
-    <message>
         <source>The snapshot was left as it was.</source>
         <translation>Der Snapshot blieb, wie er war.</translation>
     </message>
