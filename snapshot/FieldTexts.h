@@ -42,4 +42,15 @@ private:
     QHash<QString, QString> texts_;
 };
 
+// The forty texts exactly as set, without clamping: the values as a file stores them (the
+// CLI's show and revert), or texts a window would never keep (tests).
+class StoredTexts final : public FieldTexts {
+public:
+    QHash<QString, QString> texts;
+    QString text(const QString& controlName) const override { return texts.value(controlName); }
+    void setText(const QString& controlName, const QString& text) override {
+        texts[controlName] = text;
+    }
+};
+
 } // namespace tavrel

@@ -83,13 +83,13 @@ Result<QByteArray> UndoJournal::read(const QString& recordName) {
     if (!file.ok()) {
         return file.error();
     }
-    const auto length = file.value().length();
-    if (!length.ok()) {
-        return length.error();
-    }
     // A record is a few lines; anything much larger is not one of ours.
-    constexpr qint64 kLargest = qint64(64) * 1024;
-    return file.value().read(1, static_cast<int>(std::min(length.value(), kLargest)));
+    const auto bytes =
+        file.value().readAll(qint64(64) * 1024, SnapshotText::tr("far larger than a record"));
+    if (!bytes.ok() && bytes.error().number == ErrorNumber::BadFileFormat) {
+        return QByteArray(); // taken for what it is: no record of a save
+    }
+    return bytes;
 }
 
 Status UndoJournal::putBack(const OpenFile& snapshot, const UndoRecord& record,

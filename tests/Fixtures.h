@@ -32,17 +32,6 @@ QList<qint64> positionsOf(const QStringList& controlNames);
 // Positions (1-based) at which two snapshots differ.
 QList<qint64> differences(const QByteArray& before, const QByteArray& after);
 
-// The forty texts without clamping: shows exactly what a load sets, and lets a save be
-// given texts the window would never keep.
-class RawFields final : public FieldTexts {
-public:
-    QHash<QString, QString> texts;
-    QString text(const QString& controlName) const override { return texts.value(controlName); }
-    void setText(const QString& controlName, const QString& text) override {
-        texts[controlName] = text;
-    }
-};
-
 // A snapshot on the real disk, loaded as the window loads it, through FaultyFiles (which
 // records every call and can be made to fail or stop): where most tests of a save begin.
 struct LoadedFromDisk {

@@ -43,7 +43,7 @@ void TestLoader::showsEveryFieldInDecimal() {
     DiskFiles files;
     RecordingPointer pointer;
     Process process(files, pointer);
-    RawFields fields;
+    StoredTexts fields;
     QVERIFY(!process.LoadSnapshot(fields, path));
     for (const FieldSpec& field : partyFields()) {
         QCOMPARE(fields.text(field.controlName()), QString::number(fixtureValue(field)));
@@ -121,7 +121,7 @@ void TestLoader::storedValues() {
     NoScreenPointer pointer;
     Process process(files, pointer);
 
-    RawFields raw;
+    StoredTexts raw;
     QVERIFY(!process.LoadSnapshot(raw, QStringLiteral("s.zst")));
     QCOMPARE(raw.text(controlName), read);
     MemoryFields clamped;

@@ -230,7 +230,7 @@ void TestSaver::refusesTexts() {
     DiskFiles files;
     RecordingPointer pointer;
     Process process(files, pointer);
-    RawFields fields;
+    StoredTexts fields;
     QVERIFY(!process.LoadSnapshot(fields, path));
     fields.setText(controlName, text);
     const auto textsBefore = fields.texts;
@@ -250,7 +250,7 @@ void TestSaver::refusesEveryBadText() {
     DiskFiles files;
     NoScreenPointer pointer;
     Process process(files, pointer);
-    RawFields fields;
+    StoredTexts fields;
     QVERIFY(!process.LoadSnapshot(fields, path));
     fields.setText(QStringLiteral("p3CurHP"), QStringLiteral("1,000"));
     fields.setText(QStringLiteral("p1LVL"), QStringLiteral("abc"));

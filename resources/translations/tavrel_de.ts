@@ -623,6 +623,10 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
         <source>the last save of this snapshot was cut off, and the values from before it must be put back before it can be read, but it cannot be opened for writing (%1). Make it writable and load it again.</source>
         <translation>die letzte Speicherung dieses Snapshots wurde abgebrochen, und die Werte von davor müssen wiederhergestellt werden, bevor er gelesen werden kann, aber er lässt sich nicht zum Schreiben öffnen (%1). Machen Sie ihn beschreibbar und laden Sie ihn erneut.</translation>
     </message>
+    <message>
+        <source>far larger than a record</source>
+        <translation>weit größer als ein Wiederherstellungsprotokoll</translation>
+    </message>
 </context>
 <context>
     <name>StartUp</name>
