@@ -123,7 +123,8 @@ int show(const Request& request, QTextStream& out, QTextStream& err, FileAccess&
 }
 
 // A document of forty values is small; anything near this size is not one.
-constexpr qint64 kLargestDocument = qint64(16) * 1024 * 1024;
+constexpr qint64 kMebibyte = qint64(1024) * 1024;
+constexpr qint64 kLargestDocument = 16 * kMebibyte;
 
 // A whole file, through the same file access as the snapshots.
 Result<QByteArray> readWhole(FileAccess& files, const QString& name) {
@@ -156,7 +157,7 @@ std::variant<Assignments, Refusal> readAssignments(const Request& request, FileA
         if (document.size() > kLargestDocument) {
             return Refusal{false, CliText::tr("standard input holds more than %1 MiB, far more "
                                               "than a document of the party's values")
-                                      .arg(kLargestDocument / (1024 * 1024))};
+                                      .arg(kLargestDocument / kMebibyte)};
         }
         return fromJson(document);
     }

@@ -207,6 +207,14 @@ Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<P
     if (Status locked = file.lock(lockWait)) {
         return *locked;
     }
+    // A save cut off earlier, by another program or another copy (a script killed half-way
+    // while this window was open), is put back before this one reads: its record must never
+    // be overwritten by this save's, or its half-written values would stay for good.
+    if (journal_.hasRecord(fileName)) {
+        if (Status settled = journal_.settle(file, fileName, notices_)) {
+            return *settled;
+        }
+    }
     const auto identity = file.identity();
     if (!identity.ok()) {
         return identity.error();

@@ -84,7 +84,7 @@ Result<QByteArray> UndoJournal::read(const QString& recordName) {
         return file.error();
     }
     // A record is a few lines; anything much larger is not one of ours.
-    const auto bytes =
+    auto bytes =
         file.value().readAll(qint64(64) * 1024, SnapshotText::tr("far larger than a record"));
     if (!bytes.ok() && bytes.error().number == ErrorNumber::BadFileFormat) {
         return QByteArray(); // taken for what it is: no record of a save
@@ -138,8 +138,7 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const UndoRecord& record,
 // is still either old or new.
 Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds lockWait,
                             QStringList& notices) {
-    const QString recordName = recordNameOf(fileName);
-    const auto found = files_.identityOf(recordName);
+    const auto found = files_.identityOf(recordNameOf(fileName));
     if (!found.ok()) {
         // No save of this snapshot was cut off: the common case costs one look.
         return found.error().number == ErrorNumber::FileNotFound ? Status{} : found.error();
@@ -162,6 +161,12 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
     if (Status locked = snapshot.value().lock(lockWait)) {
         return locked;
     }
+    return settle(snapshot.value(), fileName, notices);
+}
+
+Status UndoJournal::settle(const OpenFile& snapshot, const QString& fileName,
+                           QStringList& notices) {
+    const QString recordName = recordNameOf(fileName);
     const auto bytes = read(recordName);
     if (!bytes.ok()) {
         return bytes.error().number == ErrorNumber::FileNotFound ? Status{} : bytes.error();
@@ -175,7 +180,7 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
     if (record->path != path) {
         return {};
     }
-    const auto identity = snapshot.value().identity();
+    const auto identity = snapshot.identity();
     if (!identity.ok()) {
         return identity.error();
     }
@@ -186,7 +191,7 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
                        .arg(QDir::toNativeSeparators(path));
         return {};
     }
-    return putBack(snapshot.value(), *record, notices);
+    return putBack(snapshot, *record, notices);
 }
 
 } // namespace tavrel

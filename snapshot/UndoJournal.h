@@ -29,6 +29,9 @@ public:
     // no other save holds the snapshot's lock. What it mended goes into notices.
     Status recover(const QString& fileName, std::chrono::milliseconds lockWait,
                    QStringList& notices);
+    // The same for a snapshot that the caller has open for writing and holds the lock of:
+    // a save settles a record that another save left before it writes its own.
+    Status settle(const OpenFile& snapshot, const QString& fileName, QStringList& notices);
 
 private:
     QString recordNameOf(const QString& fileName) const;

@@ -263,8 +263,8 @@ void TestCli::commands_data() {
         << ""
         << "" << bytesOf("p1LVL", 5) + bytesOf("p2LVL", 5);
     QTest::newRow("set from standard input past its bound")
-        << QStringList{"set", "--json", "-", "FILE"} << QByteArray(17 * 1024 * 1024, ' ') << Bytes{}
-        << 2 << ""
+        << QStringList{"set", "--json", "-", "FILE"} << QByteArray(qsizetype(17) * 1024 * 1024, ' ')
+        << Bytes{} << 2 << ""
         << "standard input holds more than 16 MiB" << Bytes{};
     QTest::newRow("history of a file that is not there")
         << QStringList{"history", "FILE.missing"} << QByteArray() << Bytes{} << 4 << ""

@@ -187,6 +187,7 @@ private slots:
     void failedPutBackKeepsTheRecord();
     void failedRollbackKeepsTheRecord();
     void unwritableSnapshotWithARecordSaysSo();
+    void saveAfterAKilledSaveOfAnother();
 };
 
 void TestCrashes::cutOffSave_data() {
@@ -492,6 +493,45 @@ void TestCrashes::unwritableSnapshotWithARecordSaysSo() {
              qPrintable(status->text()));
     QCOMPARE(disk->files.value(kName), cut);
     QVERIFY(disk->files.contains(recordOf(kName)));
+}
+
+// The window has the snapshot loaded; a script's save of it is killed half-way, leaving its
+// record; then the window saves. The window's save puts the script's old values back first
+// (it must not write its own record over that one), then writes its edit: no value is left
+// half-written, and no record is left behind.
+void TestCrashes::saveAfterAKilledSaveOfAnother() {
+    MemoryFiles window;
+    window.memoryDisk().put(kName, fixtureSnapshot());
+    NoScreenPointer pointer;
+    Process editor(window, pointer, kUndo);
+    MemoryFields shown;
+    QVERIFY(!editor.LoadSnapshot(shown, kName));
+    {
+        FaultyFiles script(window.memoryDisk());
+        Process killed(script, pointer, kUndo);
+        MemoryFields fields;
+        QVERIFY(!killed.LoadSnapshot(fields, kName));
+        editAll(fields);
+        const qsizetype firstWrite =
+            saveCutOffAfter(std::nullopt)->log.indexOf(QRegularExpression("write 1 .*"));
+        script.crashAfter = static_cast<int>(script.log.size() + firstWrite) + 21; // mid-word
+        QVERIFY(!killed.SaveSnapshot(fields, kName).ok());
+    }
+    QVERIFY(window.disk.contains(recordOf(kName)));
+    QVERIFY(window.disk.value(kName) != fixtureSnapshot()); // half-written
+
+    QStringList told;
+    editor.setNotify([&told](const QString& message) { told << message; });
+    const FieldSpec& level = fieldAt(1, FieldKey::LVL);
+    shown.setText(level.controlName(), QStringLiteral("42"));
+    const auto saved =
+        editor.SaveSnapshot(shown, kName, [](const auto&) { return Resolution::Yes; });
+    QVERIFY2(saved.ok(), qPrintable(saved.ok() ? QString() : saved.error().text()));
+    QByteArray expected = fixtureSnapshot();
+    putField(expected, level, 42);
+    QCOMPARE(differences(expected, window.disk.value(kName)), QList<qint64>());
+    QVERIFY(!window.disk.contains(recordOf(kName)));
+    QVERIFY2(told.join(' ').contains(QStringLiteral("were put back")), qPrintable(told.join(' ')));
 }
 
 QTEST_GUILESS_MAIN(TestCrashes)

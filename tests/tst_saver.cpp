@@ -161,7 +161,7 @@ void TestSaver::writesBytesThenWordsInOrder() {
         snapshotWrites << QStringLiteral("write 1 %1").arg(field.position)
                        << QStringLiteral("write 1 %1").arg(field.position + 1);
     }
-    const qsizetype reload = files.log.indexOf("stat " + record);
+    const qsizetype reload = files.log.lastIndexOf("stat " + record); // the reload's look
     const QStringList saving = files.log.mid(0, reload);
     // The snapshot's bytes, then its words low byte first, each field once.
     QCOMPARE(saving.filter(QRegularExpression("^write 1 ")), snapshotWrites);
