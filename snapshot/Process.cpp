@@ -230,7 +230,7 @@ Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<P
     if (!attempt.conflicts.empty()) {
         return attempt; // the lock goes while the user thinks it over
     }
-    UndoRecord record{QFileInfo(fileName).absoluteFilePath(), identity.value(), {}};
+    UndoRecord record{knownName(fileName), identity.value(), {}};
     for (const PlannedWrite& write : writes) {
         const std::size_t row = rowOf(write.field);
         record.changes.push_back({write.field.position,

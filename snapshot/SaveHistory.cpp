@@ -5,7 +5,6 @@
 #include "snapshot/FieldTable.h"
 
 #include <QCryptographicHash>
-#include <QFileInfo>
 #include <QList>
 
 namespace tavrel {
@@ -103,8 +102,8 @@ History decodeHistory(const QByteArray& bytes) {
 }
 
 QString SaveHistory::historyNameOf(const QString& fileName) const {
-    const QByteArray digest = QCryptographicHash::hash(
-        QFileInfo(fileName).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray digest =
+        QCryptographicHash::hash(knownName(fileName).toUtf8(), QCryptographicHash::Sha1);
     return folder_ + QLatin1Char('/') + QString::fromLatin1(digest.toHex()) +
            QStringLiteral(".history");
 }

@@ -6,7 +6,6 @@
 #include "snapshot/SnapshotFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <vector>
@@ -36,7 +35,7 @@ bool writtenSince(const UndoRecord::Change& change, const QByteArray& now) {
 } // namespace
 
 QString UndoJournal::recordNameOf(const QString& fileName) const {
-    return recordFileName(folder_, QFileInfo(fileName).absoluteFilePath());
+    return recordFileName(folder_, knownName(fileName));
 }
 
 bool UndoJournal::hasRecord(const QString& fileName) const {
@@ -172,7 +171,7 @@ Status UndoJournal::settle(const OpenFile& snapshot, const QString& fileName,
         return bytes.error().number == ErrorNumber::FileNotFound ? Status{} : bytes.error();
     }
     const auto record = decodeRecord(bytes.value());
-    const QString path = QFileInfo(fileName).absoluteFilePath();
+    const QString path = knownName(fileName);
     if (!record) {
         remove(fileName); // cut off while it was written: the snapshot was untouched
         return {};

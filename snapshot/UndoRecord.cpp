@@ -4,6 +4,7 @@
 #include "snapshot/FieldTable.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QList>
 
 namespace tavrel {
@@ -114,6 +115,12 @@ QStringList putBefore(const OpenFile& snapshot,
         }
     }
     return notBack;
+}
+
+QString knownName(const QString& fileName) {
+    const QFileInfo info(fileName);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
 } // namespace tavrel

@@ -41,7 +41,12 @@ std::optional<UndoRecord> decodeRecord(const QByteArray& bytes);
 QStringList putBefore(const OpenFile& snapshot,
                       const std::vector<const UndoRecord::Change*>& changes);
 
-// Where the record of a snapshot lives in folder: one name for each absolute path.
+// The one name a snapshot is known by, however it is reached (through a symbolic link, a
+// linked folder, "." or ".."): its canonical path, or its absolute path while no file has
+// that name. Its undo record and its history are found by this name.
+QString knownName(const QString& fileName);
+
+// Where the record of a snapshot lives in folder: one name for each known name.
 QString recordFileName(const QString& folder, const QString& snapshotPath);
 
 } // namespace tavrel

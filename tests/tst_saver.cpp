@@ -54,6 +54,8 @@ private slots:
     void savedButNotShown();
     void diskRefusesAWrite();
     void writesNothingBesideTheSnapshot();
+    void cutOffSaveIsFoundThroughAnyPath_data();
+    void cutOffSaveIsFoundThroughAnyPath();
 
 private:
     QString fixtureFile(const QByteArray& bytes = fixtureSnapshot(20000));
@@ -803,6 +805,68 @@ void TestSaver::writesNothingBesideTheSnapshot() {
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("party.zst")});
+}
+
+void TestSaver::cutOffSaveIsFoundThroughAnyPath_data() {
+    QTest::addColumn<QString>("savedThrough"); // the path the killed save used
+    QTest::addColumn<QString>("loadedThrough");
+    QTest::newRow("a symbolic link, then the file") << "link"
+                                                    << "file";
+    QTest::newRow("a linked folder, then the file") << "folder"
+                                                    << "file";
+    QTest::newRow("the file, then a symbolic link") << "file"
+                                                    << "link";
+    QTest::newRow("a symbolic link, then a linked folder") << "link"
+                                                           << "folder";
+    QTest::newRow("the file with .., then the file") << "dots"
+                                                     << "file";
+}
+
+// A save killed half-way leaves its record; a load through any other path to the same file
+// finds it and puts the old values back, instead of showing the half-written ones.
+void TestSaver::cutOffSaveIsFoundThroughAnyPath() {
+    QFETCH(QString, savedThrough);
+    QFETCH(QString, loadedThrough);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("saves")));
+    const QString file = dir.filePath(QStringLiteral("saves/party.zst"));
+    TAVREL_CHECK_WRITE(file, fixtureSnapshot(20000));
+    QVERIFY(QFile::link(file, dir.filePath(QStringLiteral("link.zst"))));
+    QVERIFY(
+        QFile::link(dir.filePath(QStringLiteral("saves")), dir.filePath(QStringLiteral("alias"))));
+    const QHash<QString, QString> paths{
+        {"file", file},
+        {"link", dir.filePath(QStringLiteral("link.zst"))},
+        {"folder", dir.filePath(QStringLiteral("alias/party.zst"))},
+        {"dots", dir.filePath(QStringLiteral("saves/../saves/party.zst"))}};
+    DiskFiles disk;
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    fillFields(fields, QStringLiteral("7"));
+    FaultyFiles counting(disk);
+    QVERIFY(!statusOf(Process(counting, pointer).SaveSnapshot(fields, paths[savedThrough])));
+    FaultyFiles killed(disk);
+    killed.crashAfter =
+        static_cast<int>(counting.log.indexOf(QRegularExpression("^write \\d+ \\d+$"))) + 21;
+    fillFields(fields, QStringLiteral("9"));
+    QVERIFY(statusOf(Process(killed, pointer).SaveSnapshot(fields, paths[savedThrough])));
+    for (int number = 1; number <= FileAccess::kMaxNumber; ++number) {
+        disk.close(number); // what the system closes when a program dies
+    }
+    const QByteArray torn = readFile(file);
+
+    Process loading(disk, pointer);
+    QStringList told;
+    loading.setNotify([&told](const QString& message) { told << message; });
+    QVERIFY(!loading.LoadSnapshot(fields, paths[loadedThrough]));
+    QByteArray sevens = fixtureSnapshot(20000);
+    for (const FieldSpec& field : partyFields()) {
+        putField(sevens, field, 7);
+        QCOMPARE(fields.text(field.controlName()), QStringLiteral("7"));
+    }
+    QVERIFY(torn != sevens); // the save was cut off half-way
+    QCOMPARE(differences(sevens, readFile(file)), QList<qint64>());
+    QCOMPARE(told.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSaver)
