@@ -128,9 +128,9 @@ Result<FileIdentity> DiskFiles::identityOf(const QString& fileName) {
     return fs::identityOf(fileName);
 }
 
-Status DiskFiles::lock(int number, std::chrono::milliseconds wait) {
+Status DiskFiles::lock(int number, std::chrono::milliseconds wait, Lock kind) {
     const auto open = file(number);
-    return open.ok() ? fs::lock(named(open.value()), wait) : Status{open.error()};
+    return open.ok() ? fs::lock(named(open.value()), wait, kind) : Status{open.error()};
 }
 
 Status DiskFiles::remove(const QString& fileName) {

@@ -30,6 +30,10 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// A save holds its snapshot's lock alone; readers share theirs, so that none reads while a
+// save writes.
+enum class Lock { Exclusive, Shared };
+
 // File access by number: a file is opened under a number from 1 to 255, read and written
 // at 1-based byte positions, and closed again. Only regular files open; anything else
 // (a folder, a pipe, a device) is refused without blocking. Every failure is an Error
@@ -61,9 +65,10 @@ public:
     virtual Result<FileIdentity> identity(int number) = 0;
     // The identity of the file a name stands for now; FileNotFound when there is none.
     virtual Result<FileIdentity> identityOf(const QString& fileName) = 0;
-    // An exclusive lock that other programs taking it respect, held until the number is
-    // closed. Waits at most wait for another holder to let go, then fails.
-    virtual Status lock(int number, std::chrono::milliseconds wait) = 0;
+    // A lock that other programs taking it respect, held until the number is closed: an
+    // exclusive one, or one shared with other readers. Waits at most wait for a holder of the
+    // other kind to let go, then fails.
+    virtual Status lock(int number, std::chrono::milliseconds wait, Lock kind) = 0;
 
     virtual Status remove(const QString& fileName) = 0;
     // Gives the file from another name, in one step, replacing any file that has it. The new
@@ -116,7 +121,9 @@ public:
     }
     Status flush() const { return files_->flush(number_); }
     Result<FileIdentity> identity() const { return files_->identity(number_); }
-    Status lock(std::chrono::milliseconds wait) const { return files_->lock(number_, wait); }
+    Status lock(std::chrono::milliseconds wait, Lock kind = Lock::Exclusive) const {
+        return files_->lock(number_, wait, kind);
+    }
     Result<quint8> getByte(qint64 position) const { return files_->getByte(number_, position); }
     Result<qint16> getWord(qint64 position) const { return files_->getWord(number_, position); }
     // The whole file; a file of more than largest bytes is refused with tooLarge as the

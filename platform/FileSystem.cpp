@@ -119,10 +119,11 @@ Result<FileIdentity> identityOf(const QString& fileName) {
     return identityFrom(status);
 }
 
-Status lock(NamedFile open, std::chrono::milliseconds wait) {
+Status lock(NamedFile open, std::chrono::milliseconds wait, Lock kind) {
     QFile& file = open.file;
     const auto until = std::chrono::steady_clock::now() + wait;
-    while (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0) {
+    const int operation = kind == Lock::Shared ? LOCK_SH : LOCK_EX;
+    while (::flock(file.handle(), operation | LOCK_NB) != 0) {
         const int code = errno;
         if (code != EWOULDBLOCK && code != EINTR) {
             return systemError(open.name, code, PlatformText::tr("cannot lock it"));
@@ -230,14 +231,15 @@ Result<FileIdentity> identityOf(const QString& fileName) {
     return FileIdentity{0, static_cast<quint64>(info.birthTime().toMSecsSinceEpoch()), info.size()};
 }
 
-Status lock(NamedFile open, std::chrono::milliseconds wait) {
+Status lock(NamedFile open, std::chrono::milliseconds wait, Lock kind) {
     QFile& file = open.file;
 #ifdef Q_OS_WIN
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
     const auto until = std::chrono::steady_clock::now() + wait;
     OVERLAPPED whole{};
-    while (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                       MAXDWORD, &whole)) {
+    const DWORD exclusive = kind == Lock::Shared ? 0 : LOCKFILE_EXCLUSIVE_LOCK;
+    while (
+        !LockFileEx(handle, exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
         if (std::chrono::steady_clock::now() >= until) {
             return makeError(ErrorNumber::PermissionDenied, open.name,
                              PlatformText::tr("another copy of the editor is saving it; try "

@@ -23,7 +23,7 @@ Status writeAt(NamedFile open, qint64 offset, const QByteArray& bytes);
 Status flush(NamedFile open);
 Result<FileIdentity> identity(NamedFile open);
 Result<FileIdentity> identityOf(const QString& fileName);
-Status lock(NamedFile open, std::chrono::milliseconds wait);
+Status lock(NamedFile open, std::chrono::milliseconds wait, Lock kind);
 Status remove(const QString& fileName);
 Status rename(const QString& from, const QString& to);
 Result<QStringList> makeFolder(const QString& folder);

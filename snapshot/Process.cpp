@@ -42,6 +42,10 @@ Result<StoredValues> Process::readFile(const QString& fileName) {
     if (!snapshot.ok()) {
         return snapshot.error();
     }
+    // A save writing the snapshot now holds its lock alone: never read half of its values.
+    if (Status locked = snapshot.value().lock(lockWait, Lock::Shared)) {
+        return *locked;
+    }
     auto values = readValues(snapshot.value());
     if (!values.ok()) {
         return values.error();
@@ -79,13 +83,21 @@ Result<RefreshOutcome> Process::refreshSnapshot(FieldTexts& fields, const QStrin
     if (journal_.hasRecord(fileName)) {
         return RefreshOutcome::Busy; // its values may be half old, half new
     }
+    bool saving = false; // another program's save holds the lock: read it once it is done
     const auto values = [&]() -> Result<StoredValues> {
         const auto snapshot = openSnapshot(files_, fileName, OpenMode::Read);
         if (!snapshot.ok()) {
             return snapshot.error();
         }
+        if (Status locked = snapshot.value().lock(std::chrono::milliseconds(0), Lock::Shared)) {
+            saving = true;
+            return *locked;
+        }
         return readValues(snapshot.value());
     }();
+    if (saving) {
+        return RefreshOutcome::Busy;
+    }
     if (!values.ok()) {
         return values.error();
     }

@@ -108,11 +108,13 @@ Result<FileIdentity> FaultyFiles::identityOf(const QString& fileName) {
     return ForwardingFiles::identityOf(fileName);
 }
 
-Status FaultyFiles::lock(int number, std::chrono::milliseconds wait) {
-    if (Status failed = step(QStringLiteral("lock %1").arg(number), nameOf(number))) {
+Status FaultyFiles::lock(int number, std::chrono::milliseconds wait, Lock kind) {
+    const QString entry = kind == Lock::Shared ? QStringLiteral("lock shared %1").arg(number)
+                                               : QStringLiteral("lock %1").arg(number);
+    if (Status failed = step(entry, nameOf(number))) {
         return failed;
     }
-    return ForwardingFiles::lock(number, wait);
+    return ForwardingFiles::lock(number, wait, kind);
 }
 
 Status FaultyFiles::remove(const QString& fileName) {

@@ -41,7 +41,7 @@ public:
     Status close(int number) override;
     Result<FileIdentity> identity(int number) override;
     Result<FileIdentity> identityOf(const QString& fileName) override;
-    Status lock(int number, std::chrono::milliseconds wait) override;
+    Status lock(int number, std::chrono::milliseconds wait, Lock kind) override;
     Status remove(const QString& fileName) override;
     Status rename(const QString& from, const QString& to) override;
     Result<QStringList> makeFolder(const QString& folder) override;

@@ -34,8 +34,8 @@ public:
     Result<FileIdentity> identityOf(const QString& fileName) override {
         return inner_.identityOf(fileName);
     }
-    Status lock(int number, std::chrono::milliseconds wait) override {
-        return inner_.lock(number, wait);
+    Status lock(int number, std::chrono::milliseconds wait, Lock kind) override {
+        return inner_.lock(number, wait, kind);
     }
     Status remove(const QString& fileName) override { return inner_.remove(fileName); }
     Status rename(const QString& from, const QString& to) override {

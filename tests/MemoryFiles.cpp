@@ -247,7 +247,7 @@ Result<FileIdentity> MemoryDisk::identityOf(const QString& fileName) {
     return FileIdentity{1, inodeOf(fileName), files.value(fileName).size()};
 }
 
-Status MemoryDisk::lock(int number, std::chrono::milliseconds) {
+Status MemoryDisk::lock(int number, std::chrono::milliseconds, Lock) {
     return handle(number).ok() ? Status{} : Status{badNumber(number)};
 }
 

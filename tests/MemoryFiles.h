@@ -45,7 +45,7 @@ public:
     Status close(int number) override;
     Result<FileIdentity> identity(int number) override;
     Result<FileIdentity> identityOf(const QString& fileName) override;
-    Status lock(int number, std::chrono::milliseconds wait) override;
+    Status lock(int number, std::chrono::milliseconds wait, Lock kind) override;
     Status remove(const QString& fileName) override;
     // Also as another program renames a file over another one, as emulators save.
     Status rename(const QString& from, const QString& to) override;

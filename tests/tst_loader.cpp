@@ -61,10 +61,11 @@ void TestLoader::readsOnlyTheFortyFields() {
     QVERIFY(!Process(files, pointer, QStringLiteral("/undo"))
                  .LoadSnapshot(fields, QStringLiteral("s.zst")));
     // The snapshot's first bytes, to tell an archive, and the fields' bytes are all it
-    // reads; it writes, creates and removes nothing, and leaves nothing open.
+    // reads; it writes, creates and removes nothing, takes no lock but a reader's shared
+    // one, and leaves nothing open.
     QSet<qint64> read;
     for (const QString& call : files.log) {
-        QVERIFY2(!call.contains(QRegularExpression("^(write|create|remove|mkdir|lock)")),
+        QVERIFY2(!call.contains(QRegularExpression("^(write|create|remove|mkdir|lock \\d)")),
                  qPrintable(call));
         if (call.startsWith(QLatin1String("read "))) {
             const qint64 position = call.section(QLatin1Char(' '), 2, 2).toLongLong();

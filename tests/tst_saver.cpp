@@ -14,7 +14,9 @@
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTemporaryDir>
+
 #include <QTest>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -54,6 +56,7 @@ private slots:
     void savedButNotShown();
     void diskRefusesAWrite();
     void writesNothingBesideTheSnapshot();
+    void readerNeverSeesAHalfWrittenSave();
     void cutOffSaveIsFoundThroughAnyPath_data();
     void cutOffSaveIsFoundThroughAnyPath();
 
@@ -583,15 +586,17 @@ void TestSaver::replacedDuringSave() {
 // writes nothing.
 void TestSaver::waitsForAnotherSave() {
     const QString path = fixtureFile();
-    DiskFiles other;
-    QVERIFY(!other.open(path, 1, OpenMode::ReadWrite));
-    QVERIFY(!other.lock(1, std::chrono::milliseconds(0)));
     DiskFiles files;
     NoScreenPointer pointer;
     Process process(files, pointer);
     process.lockWait = std::chrono::milliseconds(100);
     MemoryFields fields;
     QVERIFY(!process.LoadSnapshot(fields, path));
+    DiskFiles other;
+    QVERIFY(!other.open(path, 1, OpenMode::ReadWrite));
+    QVERIFY(!other.lock(1, std::chrono::milliseconds(0), Lock::Exclusive));
+    // A load waits its turn as well, and gives up in time.
+    QVERIFY(process.LoadSnapshot(fields, path));
     fillFields(fields, QStringLiteral("5"));
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     QVERIFY(status);
@@ -632,7 +637,7 @@ void TestSaver::recoveryWaitsForAnotherSave() {
 
     DiskFiles other; // the other program, saving
     QVERIFY(!other.open(path, 1, OpenMode::ReadWrite));
-    QVERIFY(!other.lock(1, std::chrono::milliseconds(0)));
+    QVERIFY(!other.lock(1, std::chrono::milliseconds(0), Lock::Exclusive));
     QSemaphore waiting;
     Status status{makeError(ErrorNumber::DeviceIO, {})};
     std::thread loading([&] {
@@ -805,6 +810,54 @@ void TestSaver::writesNothingBesideTheSnapshot() {
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("party.zst")});
+}
+
+// Another program's load looks for an unfinished save, finds none, and reads; meanwhile a
+// save begins and is half-way through its writes. The load waits for the save (giving up
+// in time) or reads after it, but never shows a value made of old and new bytes.
+void TestSaver::readerNeverSeesAHalfWrittenSave() {
+    const QString path = fixtureFile();
+    LoadedFromDisk saving(path);
+    QVERIFY(saving.ok);
+    fillFields(saving.fields, QStringLiteral("4369")); // 0x1111: each byte of a word changes
+    QSemaphore halfWay;
+    QSemaphore goOn;
+    int writes = 0;
+    saving.files.beforeStep = [&](int) {
+        if (saving.files.log.last().startsWith(QLatin1String("write 1 ")) && ++writes == 31) {
+            halfWay.release(); // the lower byte of a word is written, not its upper one
+            goOn.acquire();
+        }
+    };
+    std::optional<std::thread> saver;
+    DiskFiles disk;
+    FaultyFiles files(disk);
+    files.beforeStep = [&](int) {
+        if (!saver && files.log.last().startsWith("open " + path)) { // no record was there
+            saver.emplace([&] { saving.process.SaveSnapshot(saving.fields, path); });
+            halfWay.acquire();
+        }
+    };
+    NoScreenPointer pointer;
+    Process reader(files, pointer);
+    reader.lockWait = std::chrono::milliseconds(100);
+    MemoryFields read;
+    const Status loaded = reader.LoadSnapshot(read, path);
+    goOn.release();
+    saver->join();
+    QVERIFY(writes > 31);
+    if (loaded) {
+        QVERIFY2(loaded->text().contains(QStringLiteral("saving")), qPrintable(loaded->text()));
+        return;
+    }
+    const QString first = read.text(partyFields().front().controlName());
+    for (const FieldSpec& field : partyFields()) {
+        const QString shown = read.text(field.controlName());
+        const bool old = shown == QString::number(fixtureValue(field));
+        const bool saved = shown == QString::number(std::min(4369, field.maximum));
+        QVERIFY2(old || saved, qPrintable(field.controlName() + QLatin1Char(' ') + shown));
+        QCOMPARE(old, first == QString::number(fixtureValue(partyFields().front())));
+    }
 }
 
 void TestSaver::cutOffSaveIsFoundThroughAnyPath_data() {
