@@ -6,7 +6,6 @@
 # dpkg of Debian 12 knows neither stack clash nor control-flow protection, so they come
 # from here there too.
 include(CheckCXXCompilerFlag)
-include(CheckLinkerFlag)
 include(CheckPIESupported)
 
 add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
@@ -21,12 +20,6 @@ endforeach()
 check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_link_options(-Wl,-z,relro -Wl,-z,now)
-# Every object of ours carries the control-flow markers; the startup files of Debian 12's C
-# library do not, and would make the linker drop the program's mark that it has them. The
-# loader still turns the protection on only where every library loaded has it too.
-if(TAVREL_HAS_fcf_protection)
-    check_linker_flag(CXX "LINKER:-z,ibt,-z,shstk" TAVREL_HAS_cet_mark)
-    if(TAVREL_HAS_cet_mark)
-        add_link_options(LINKER:-z,ibt,-z,shstk)
-    endif()
-endif()
+# The linker marks a program as having the control-flow markers only where every object it
+# links has them; Debian 12's C startup files do not, so the programs make no such claim.
+# Forcing the mark would claim protection that is not there.

@@ -85,6 +85,11 @@ sources_of(watchers snapshot editor cli platform)
 list(FILTER watchers EXCLUDE REGEX "/editor/SnapshotWatcher\\.(cpp|h)$")
 forbid("a file watched outside SnapshotWatcher" "QFileSystemWatcher" ${watchers})
 
+# 6. The programs claim no protection their objects lack: the linker is never forced to
+#    mark them for indirect-branch tracking or shadow stacks.
+forbid("the linker forced to claim control-flow protection" "z,ibt|z,shstk|-z ibt|-z shstk"
+       ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/cmake/Hardening.cmake ${SOURCE_DIR}/debian/rules)
+
 if(failures)
     message(FATAL_ERROR "The design's invariants are broken:\n${failures}")
 endif()
