@@ -149,4 +149,8 @@ Status DiskFiles::flushFolder(const QString& folder) {
     return fs::flushFolder(folder);
 }
 
+Result<QStringList> DiskFiles::namesIn(const QString& folder, const QString& suffix) {
+    return fs::namesIn(folder, suffix);
+}
+
 } // namespace tavrel

@@ -30,6 +30,7 @@ public:
     Status rename(const QString& from, const QString& to) override;
     Result<QStringList> makeFolder(const QString& folder) override;
     Status flushFolder(const QString& folder) override;
+    Result<QStringList> namesIn(const QString& folder, const QString& suffix) override;
 
 private:
     struct OpenFile {

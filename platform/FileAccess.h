@@ -81,6 +81,9 @@ public:
     // Puts the folder's list of names on the disk: files created or removed in it stay so
     // after a power cut.
     virtual Status flushFolder(const QString& folder) = 0;
+    // The names of the regular files in the folder whose names end in suffix, sorted; none
+    // when the folder is not there.
+    virtual Result<QStringList> namesIn(const QString& folder, const QString& suffix) = 0;
 
     Result<quint8> getByte(int number, qint64 position);
     // Low byte at position, high byte after it, as a signed 16-bit integer.

@@ -300,4 +300,19 @@ Result<QStringList> makeFolder(const QString& folder) {
     return missing;
 }
 
+Result<QStringList> namesIn(const QString& folder, const QString& suffix) {
+    const QFileInfo info(folder);
+    if (!info.exists()) {
+        return QStringList();
+    }
+    // An empty list from a folder that cannot be read would hide what is in it.
+    if (!info.isDir() || !info.isReadable()) {
+        return makeError(ErrorNumber::PathFileAccess, folder,
+                         PlatformText::tr("cannot list this folder"));
+    }
+    return QDir(folder).entryList({QLatin1Char('*') + suffix},
+                                  QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::System,
+                                  QDir::Name);
+}
+
 } // namespace tavrel::fs

@@ -28,5 +28,6 @@ Status remove(const QString& fileName);
 Status rename(const QString& from, const QString& to);
 Result<QStringList> makeFolder(const QString& folder);
 Status flushFolder(const QString& folder);
+Result<QStringList> namesIn(const QString& folder, const QString& suffix);
 
 } // namespace tavrel::fs

@@ -222,10 +222,8 @@ Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<P
     // A save cut off earlier, by another program or another copy (a script killed half-way
     // while this window was open), is put back before this one reads: its record must never
     // be overwritten by this save's, or its half-written values would stay for good.
-    if (journal_.hasRecord(fileName)) {
-        if (Status settled = journal_.settle(file, fileName, notices_)) {
-            return *settled;
-        }
+    if (Status settled = journal_.settle(file, fileName, notices_)) {
+        return *settled;
     }
     const auto identity = file.identity();
     if (!identity.ok()) {

@@ -34,7 +34,7 @@ Status writeFields(const OpenFile& snapshot, const std::vector<PlannedWrite>& wr
 
 // Puts every touched field's old bytes back, going on past a failed write; what could not
 // be put back stays in the undo record for the next load.
-Error undo(const OpenFile& snapshot, UndoJournal& journal, const UndoRecord& record,
+Error undo(const OpenFile& snapshot, UndoJournal& journal, OpenFile& held, const UndoRecord& record,
            std::size_t touched, Error failed) {
     std::vector<const UndoRecord::Change*> written;
     for (std::size_t i = 0; i < touched && i < record.changes.size(); ++i) {
@@ -42,7 +42,7 @@ Error undo(const OpenFile& snapshot, UndoJournal& journal, const UndoRecord& rec
     }
     const QStringList notRestored = putBefore(snapshot, written);
     if (notRestored.isEmpty()) {
-        journal.remove(record.path); // if this fails, the next load finds all old
+        journal.remove(held); // if this fails, the next load finds all old
         failed.detail += QLatin1Char('\n') + SnapshotText::tr("The snapshot was left as it was.");
     } else {
         failed.detail += QLatin1Char('\n') +
@@ -58,11 +58,12 @@ Error undo(const OpenFile& snapshot, UndoJournal& journal, const UndoRecord& rec
 
 Status commitWrites(const OpenFile& snapshot, UndoJournal& journal, const UndoRecord& record,
                     const std::vector<PlannedWrite>& writes) {
-    if (Status failed = journal.write(record)) {
-        return failed;
+    auto held = journal.write(record);
+    if (!held.ok()) {
+        return held.error();
     }
     if (Status replaced = checkSameFile(snapshot.files(), snapshot.name(), record.identity)) {
-        journal.remove(record.path);
+        journal.remove(held.value());
         return replaced;
     }
     std::size_t touched = 0;
@@ -74,12 +75,12 @@ Status commitWrites(const OpenFile& snapshot, UndoJournal& journal, const UndoRe
         failed = checkSameFile(snapshot.files(), snapshot.name(), record.identity);
     }
     if (!failed) {
-        failed = journal.remove(record.path);
+        failed = journal.remove(held.value());
     }
     if (!failed) {
         return {};
     }
-    return undo(snapshot, journal, record, touched, *failed);
+    return undo(snapshot, journal, held.value(), record, touched, *failed);
 }
 
 } // namespace tavrel

@@ -34,31 +34,66 @@ bool writtenSince(const UndoRecord::Change& change, const QByteArray& now) {
 
 } // namespace
 
-QString UndoJournal::recordNameOf(const QString& fileName) const {
-    return recordFileName(folder_, knownName(fileName));
+Result<std::vector<UndoJournal::Found>> UndoJournal::find(const FileIdentity& identity,
+                                                          const QString& path) {
+    const auto names = files_.namesIn(folder_, kRecordSuffix);
+    if (!names.ok()) {
+        return names.error();
+    }
+    const QString ownName = recordFileName(folder_, identity);
+    std::vector<Found> found;
+    for (const QString& each : names.value()) {
+        const QString name = folder_ + QLatin1Char('/') + each;
+        const auto bytes = read(name);
+        if (!bytes.ok()) {
+            // Gone meanwhile: its save finished. Another file's record that cannot be read
+            // is no concern of this one's.
+            if (name == ownName && bytes.error().number != ErrorNumber::FileNotFound) {
+                return bytes.error();
+            }
+            continue;
+        }
+        auto record = decodeRecord(bytes.value());
+        // A record names the file by identity and size: the same inode with another size
+        // is a file made anew since, perhaps under another name.
+        const bool own = record ? record->identity == identity : name == ownName;
+        if (own || (record && (record->path == path || record->identity.sameFile(identity)))) {
+            found.push_back({name, std::move(record), own});
+        }
+    }
+    return found;
 }
 
-bool UndoJournal::hasRecord(const QString& fileName) const {
-    return files_.identityOf(recordNameOf(fileName)).ok();
+bool UndoJournal::hasRecord(const QString& fileName) {
+    const auto identity = files_.identityOf(fileName);
+    if (!identity.ok()) {
+        return false;
+    }
+    const auto found = find(identity.value(), knownName(fileName));
+    return found.ok() && std::any_of(found.value().begin(), found.value().end(),
+                                     [](const Found& each) { return each.own; });
 }
 
-Status UndoJournal::write(const UndoRecord& record) {
+Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
     // A power cut must not take the folder and the record in it away, leaving the
     // snapshot half-written with nothing to undo it.
     if (Status made = makeDurableFolder(files_, folder_)) {
-        return made;
+        return *made;
     }
-    const QString recordName = recordNameOf(record.path);
+    const QString recordName = recordFileName(folder_, record.identity);
     auto file = OpenFile::create(files_, recordName);
     if (!file.ok()) {
         return file.error();
     }
-    Status failed = file.value().writeBlock(1, encodeRecord(record));
+    // Locked before it holds anything that could be taken for a record another save left:
+    // a load that finds it locked knows that this save is running. The wait only lets such
+    // a load finish its look.
+    Status failed = file.value().lock(std::chrono::seconds(2));
     if (!failed) {
-        failed = file.value().flush();
+        failed = file.value().writeBlock(1, encodeRecord(record));
     }
     if (!failed) {
-        failed = file.value().close();
+        failed = file.value().flush();
     }
     if (!failed) {
         failed = files_.flushFolder(folder_);
@@ -66,12 +101,20 @@ Status UndoJournal::write(const UndoRecord& record) {
     if (failed) {
         file.value().close();
         files_.remove(recordName); // the snapshot is untouched: a stray record would only confuse
+        return *failed;
     }
-    return failed;
+    return std::move(file.value());
 }
 
-Status UndoJournal::remove(const QString& fileName) {
-    if (Status removed = files_.remove(recordNameOf(fileName))) {
+Status UndoJournal::remove(OpenFile& record) {
+    // Removed while still locked, so that no load takes it for a record left behind.
+    Status removed = removeNamed(record.name());
+    record.close();
+    return removed;
+}
+
+Status UndoJournal::removeNamed(const QString& recordName) {
+    if (Status removed = files_.remove(recordName)) {
         return removed;
     }
     return files_.flushFolder(folder_);
@@ -91,8 +134,27 @@ Result<QByteArray> UndoJournal::read(const QString& recordName) {
     return bytes;
 }
 
-Status UndoJournal::putBack(const OpenFile& snapshot, const UndoRecord& record,
-                            QStringList& notices) {
+// A record for a file that was replaced since its save began: there is nothing to put back
+// into the file there now. Unless its save is still running (it holds the record's lock),
+// the user is told, and the record goes.
+void UndoJournal::dropStale(const Found& found, QStringList& notices) {
+    const auto file = OpenFile::open(files_, found.name, OpenMode::Read);
+    if (!file.ok() || file.value().lock(std::chrono::milliseconds(0))) {
+        return;
+    }
+    if (removeNamed(found.name)) {
+        return; // removed by its own save the moment before: not cut off at all
+    }
+    notices << SnapshotText::tr("A save of %1 was cut off, but the file was replaced since, "
+                                "so it was left as it is.")
+                   .arg(QDir::toNativeSeparators(found.record->path));
+}
+
+Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStringList& notices) {
+    if (!found.record) {
+        return removeNamed(found.name); // cut off while it was written: the snapshot was untouched
+    }
+    const UndoRecord& record = *found.record;
     const QString path = QDir::toNativeSeparators(record.path);
     std::vector<const UndoRecord::Change*> written; // since the save: neither old nor new
     std::vector<const UndoRecord::Change*> toRestore;
@@ -108,7 +170,7 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const UndoRecord& record,
         }
     }
     if (!written.empty()) {
-        remove(record.path);
+        removeNamed(found.name);
         notices << SnapshotText::tr("A save of %1 was cut off, and the file was written again "
                                     "since, so it was left as it is. These values are neither "
                                     "those from before that save nor the saved ones: %2.")
@@ -124,7 +186,7 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const UndoRecord& record,
                                           "load it again to try once more.")
                              .arg(unchanged.join(QStringLiteral(", "))));
     }
-    if (Status removed = remove(record.path)) {
+    if (Status removed = removeNamed(found.name)) {
         return removed;
     }
     notices << SnapshotText::tr("The last save of %1 was interrupted, and the values from before "
@@ -137,10 +199,22 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const UndoRecord& record,
 // is still either old or new.
 Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds lockWait,
                             QStringList& notices) {
-    const auto found = files_.identityOf(recordNameOf(fileName));
+    const auto identity = files_.identityOf(fileName);
+    if (!identity.ok()) {
+        // No file there: the load that follows says so.
+        return identity.error().number == ErrorNumber::FileNotFound ? Status{} : identity.error();
+    }
+    const auto found = find(identity.value(), knownName(fileName));
     if (!found.ok()) {
-        // No save of this snapshot was cut off: the common case costs one look.
-        return found.error().number == ErrorNumber::FileNotFound ? Status{} : found.error();
+        return found.error();
+    }
+    if (std::none_of(found.value().begin(), found.value().end(),
+                     [](const Found& each) { return each.own; })) {
+        // No save of this file was cut off: the common case costs a look at the folder.
+        for (const Found& each : found.value()) {
+            dropStale(each, notices);
+        }
+        return {};
     }
     const auto snapshot = openSnapshot(files_, fileName, OpenMode::ReadWrite);
     if (!snapshot.ok()) {
@@ -165,32 +239,22 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
 
 Status UndoJournal::settle(const OpenFile& snapshot, const QString& fileName,
                            QStringList& notices) {
-    const QString recordName = recordNameOf(fileName);
-    const auto bytes = read(recordName);
-    if (!bytes.ok()) {
-        return bytes.error().number == ErrorNumber::FileNotFound ? Status{} : bytes.error();
-    }
-    const auto record = decodeRecord(bytes.value());
-    const QString path = knownName(fileName);
-    if (!record) {
-        remove(fileName); // cut off while it was written: the snapshot was untouched
-        return {};
-    }
-    if (record->path != path) {
-        return {};
-    }
     const auto identity = snapshot.identity();
     if (!identity.ok()) {
         return identity.error();
     }
-    if (identity.value() != record->identity) {
-        remove(fileName);
-        notices << SnapshotText::tr("A save of %1 was cut off, but the file was replaced since, "
-                                    "so it was left as it is.")
-                       .arg(QDir::toNativeSeparators(path));
-        return {};
+    const auto found = find(identity.value(), knownName(fileName));
+    if (!found.ok()) {
+        return found.error();
     }
-    return putBack(snapshot, *record, notices);
+    for (const Found& each : found.value()) {
+        if (!each.own) {
+            dropStale(each, notices);
+        } else if (Status failed = putBack(snapshot, each, notices)) {
+            return failed;
+        }
+    }
+    return {};
 }
 
 } // namespace tavrel

@@ -87,10 +87,10 @@ std::optional<UndoRecord> decodeRecord(const QByteArray& bytes) {
     return record;
 }
 
-QString recordFileName(const QString& folder, const QString& snapshotPath) {
-    const QByteArray digest =
-        QCryptographicHash::hash(snapshotPath.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return folder + QLatin1Char('/') + QString::fromLatin1(digest) + QStringLiteral(".undo");
+QString recordFileName(const QString& folder, const FileIdentity& snapshot) {
+    return folder +
+           QStringLiteral("/%1-%2").arg(snapshot.device, 0, 16).arg(snapshot.inode, 0, 16) +
+           kRecordSuffix;
 }
 
 QStringList putBefore(const OpenFile& snapshot,

@@ -46,7 +46,10 @@ QStringList putBefore(const OpenFile& snapshot,
 // that name. Its undo record and its history are found by this name.
 QString knownName(const QString& fileName);
 
-// Where the record of a snapshot lives in folder: one name for each known name.
-QString recordFileName(const QString& folder, const QString& snapshotPath);
+// Where a save of the snapshot with this identity keeps its record in folder. Only one save
+// of a file runs at a time (it holds the file's lock), so no two running saves share a name,
+// and a save through any path to the file uses the same one.
+inline constexpr QLatin1String kRecordSuffix{".undo"};
+QString recordFileName(const QString& folder, const FileIdentity& snapshot);
 
 } // namespace tavrel

@@ -145,6 +145,13 @@ Status FaultyFiles::flushFolder(const QString& folder) {
     return ForwardingFiles::flushFolder(folder);
 }
 
+Result<QStringList> FaultyFiles::namesIn(const QString& folder, const QString& suffix) {
+    if (Status failed = step(QStringLiteral("list %1").arg(folder), folder)) {
+        return *failed;
+    }
+    return ForwardingFiles::namesIn(folder, suffix);
+}
+
 QStringList FaultyFiles::writes() const {
     return log.filter(QRegularExpression(QStringLiteral("^write ")));
 }

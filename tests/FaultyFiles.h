@@ -46,6 +46,7 @@ public:
     Status rename(const QString& from, const QString& to) override;
     Result<QStringList> makeFolder(const QString& folder) override;
     Status flushFolder(const QString& folder) override;
+    Result<QStringList> namesIn(const QString& folder, const QString& suffix) override;
 
 private:
     // Records the call; the injected error if this call is to fail.

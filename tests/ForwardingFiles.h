@@ -45,6 +45,9 @@ public:
         return inner_.makeFolder(folder);
     }
     Status flushFolder(const QString& folder) override { return inner_.flushFolder(folder); }
+    Result<QStringList> namesIn(const QString& folder, const QString& suffix) override {
+        return inner_.namesIn(folder, suffix);
+    }
 
 private:
     FileAccess& inner_;

@@ -271,6 +271,17 @@ Result<QStringList> MemoryDisk::makeFolder(const QString& folder) {
     return made;
 }
 
+Result<QStringList> MemoryDisk::namesIn(const QString& folder, const QString& suffix) {
+    QStringList names;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (folderOf(it.key()) == folder && it.key().endsWith(suffix)) {
+            names << it.key().mid(folder.size() + 1);
+        }
+    }
+    names.sort();
+    return names;
+}
+
 Status MemoryDisk::flushFolder(const QString& folder) {
     for (const QString& each : std::as_const(created_)) {
         if (folderOf(each) == folder) {

@@ -40,8 +40,12 @@ QByteArray savedSnapshot() {
     return saved;
 }
 
-QString recordOf(const QString& name) {
-    return recordFileName(kUndo, QFileInfo(name).absoluteFilePath());
+// Whether an undo record is among the files.
+bool hasRecord(const QHash<QString, QByteArray>& files) {
+    const QString folder = kUndo + QLatin1Char('/');
+    return std::any_of(files.keyBegin(), files.keyEnd(), [&](const QString& name) {
+        return name.startsWith(folder) && name.endsWith(kRecordSuffix);
+    });
 }
 
 // Loads the snapshot in a fresh Process on disk; returns what it told the user.
@@ -200,16 +204,13 @@ void TestCrashes::cutOffSave_data() {
         QVERIFY(dry->disk.value(kName) == savedSnapshot());
         // The save's own steps, its history entry among them: up to the reload's look for an
         // undo record.
-        const QList<Step> steps =
-            stepsIn(dry->log.mid(0, dry->log.lastIndexOf("stat " + recordOf(kName))));
+        const QList<Step> steps = stepsIn(dry->log.mid(0, dry->log.lastIndexOf("list " + kUndo)));
         QStringList saving;
         for (const Step& step : steps) {
             saving << step.call;
         }
-        // The commit point: the last step of the save that touches the undo folder.
-        const qsizetype commit = std::max(saving.lastIndexOf("remove " + recordOf(kName)),
-                                          saving.lastIndexOf("flush folder " + kUndo)) +
-                                 1;
+        // The commit point: the record's removal on the disk.
+        const qsizetype commit = saving.lastIndexOf("flush folder " + kUndo) + 1;
         // With a history already there, the steps before the save's first look at it are
         // those of a first save: cut there, they leave the history as it was.
         const auto touchesHistory = [](const QString& call) {
@@ -287,7 +288,7 @@ void TestCrashes::cutOffSave() {
         const auto disk = powerCut ? cut.afterPowerCut(kept) : cut.afterKill();
         const QString mix =
             QStringLiteral("kept writes %1 of %2").arg(kept.count(true)).arg(cut.unflushedWrites());
-        const bool hadRecord = disk->files.contains(recordOf(kName));
+        const bool hadRecord = hasRecord(disk->files);
         Status status;
         const QStringList told = loadAgain(*disk, status);
         QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
@@ -296,7 +297,7 @@ void TestCrashes::cutOffSave() {
         QVERIFY2(whole, qPrintable(QStringLiteral("%1: %2 at %3")
                                        .arg(mix, committed ? "not all new" : "torn")
                                        .arg(differences(fixtureSnapshot(), after).value(0))));
-        QVERIFY(!disk->files.contains(recordOf(kName)));
+        QVERIFY(!hasRecord(disk->files));
         QVERIFY2(historyHolds(*disk, before, after == savedSnapshot(), step < 0), qPrintable(mix));
         // The user hears of a put-back exactly when one was needed.
         const bool putBack = hadRecord && after == fixtureSnapshot() &&
@@ -368,7 +369,7 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
     }
     Status status;
     const QStringList said = loadAgain(*disk, status);
-    QCOMPARE(disk->files.contains(recordOf(kName)), recordKept);
+    QCOMPARE(hasRecord(disk->files), recordKept);
     QCOMPARE(disk->files.value(kName), since == "deleted" ? QByteArray() : expected);
     if (told.isEmpty()) {
         QVERIFY(said.isEmpty());
@@ -427,13 +428,13 @@ void TestCrashes::failedPutBackKeepsTheRecord() {
                  status->text().contains(named),
              qPrintable(status->text()));
     QVERIFY(told.isEmpty());
-    QVERIFY(disk->files.contains(recordOf(kName)));
+    QVERIFY(hasRecord(disk->files));
     // Nothing but the fields changes; the next load puts back what is left.
     QVERIFY(differences(cut, disk->files.value(kName)).size() <=
             differences(cut, fixtureSnapshot()).size());
     QVERIFY(loadAgain(*disk, status).size() == 1 && !status);
     QCOMPARE(disk->files.value(kName), fixtureSnapshot());
-    QVERIFY(!disk->files.contains(recordOf(kName)));
+    QVERIFY(!hasRecord(disk->files));
 }
 
 // A save whose write fails half-way puts the old bytes back; if the disk then refuses the
@@ -463,14 +464,14 @@ void TestCrashes::failedRollbackKeepsTheRecord() {
     QVERIFY(!saved.ok());
     QVERIFY2(saved.error().text().contains(QStringLiteral("could not be put back")),
              qPrintable(saved.error().text()));
-    QVERIFY(files->disk.contains(recordOf(kName)));
+    QVERIFY(hasRecord(files->disk));
 
     files->failAt = files->failFrom = 0;
     Status status;
     const QStringList told = loadAgain(files->memoryDisk(), status);
     QVERIFY(!status);
     QCOMPARE(files->disk.value(kName), fixtureSnapshot());
-    QVERIFY(!files->disk.contains(recordOf(kName)));
+    QVERIFY(!hasRecord(files->disk));
     QVERIFY(told.isEmpty() || told[0].contains(QStringLiteral("were put back")));
 }
 
@@ -492,7 +493,7 @@ void TestCrashes::unwritableSnapshotWithARecordSaysSo() {
                  status->text().contains(QStringLiteral("cannot be opened for writing")),
              qPrintable(status->text()));
     QCOMPARE(disk->files.value(kName), cut);
-    QVERIFY(disk->files.contains(recordOf(kName)));
+    QVERIFY(hasRecord(disk->files));
 }
 
 // The window has the snapshot loaded; a script's save of it is killed half-way, leaving its
@@ -517,7 +518,7 @@ void TestCrashes::saveAfterAKilledSaveOfAnother() {
         script.crashAfter = static_cast<int>(script.log.size() + firstWrite) + 21; // mid-word
         QVERIFY(!killed.SaveSnapshot(fields, kName).ok());
     }
-    QVERIFY(window.disk.contains(recordOf(kName)));
+    QVERIFY(hasRecord(window.disk));
     QVERIFY(window.disk.value(kName) != fixtureSnapshot()); // half-written
 
     QStringList told;
@@ -530,7 +531,7 @@ void TestCrashes::saveAfterAKilledSaveOfAnother() {
     QByteArray expected = fixtureSnapshot();
     putField(expected, level, 42);
     QCOMPARE(differences(expected, window.disk.value(kName)), QList<qint64>());
-    QVERIFY(!window.disk.contains(recordOf(kName)));
+    QVERIFY(!hasRecord(window.disk));
     QVERIFY2(told.join(' ').contains(QStringLiteral("were put back")), qPrintable(told.join(' ')));
 }
 

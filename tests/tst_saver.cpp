@@ -3,6 +3,7 @@
 #include "platform/DiskFiles.h"
 #include "snapshot/ArchiveSignature.h"
 #include "snapshot/Process.h"
+#include "snapshot/UndoRecord.h"
 #include "tests/BadFiles.h"
 #include "tests/FaultyFiles.h"
 #include "tests/Fixtures.h"
@@ -24,6 +25,7 @@
 #endif
 
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include <cstdio>
@@ -59,6 +61,7 @@ private slots:
     void readerNeverSeesAHalfWrittenSave();
     void cutOffSaveIsFoundThroughAnyPath_data();
     void cutOffSaveIsFoundThroughAnyPath();
+    void twoSavesAndARename();
 
 private:
     QString fixtureFile(const QByteArray& bytes = fixtureSnapshot(20000));
@@ -156,8 +159,7 @@ void TestSaver::writesBytesThenWordsInOrder() {
     files.log.clear();
     QVERIFY(!statusOf(process.SaveSnapshot(fields, name)));
 
-    const QString record =
-        recordFileName(QStringLiteral("/undo"), QFileInfo(name).absoluteFilePath());
+    const QString record = recordFileName(QStringLiteral("/undo"), files.identityOf(name).value());
     QStringList snapshotWrites;
     for (const FieldSpec& field : byteSaveOrder()) {
         snapshotWrites << QStringLiteral("write 1 %1").arg(field.position);
@@ -166,7 +168,7 @@ void TestSaver::writesBytesThenWordsInOrder() {
         snapshotWrites << QStringLiteral("write 1 %1").arg(field.position)
                        << QStringLiteral("write 1 %1").arg(field.position + 1);
     }
-    const qsizetype reload = files.log.lastIndexOf("stat " + record); // the reload's look
+    const qsizetype reload = files.log.lastIndexOf("list /undo") - 1; // the reload's look
     const QStringList saving = files.log.mid(0, reload);
     // The snapshot's bytes, then its words low byte first, each field once.
     QCOMPARE(saving.filter(QRegularExpression("^write 1 ")), snapshotWrites);
@@ -175,10 +177,15 @@ void TestSaver::writesBytesThenWordsInOrder() {
     const auto at = [&saving](const QString& entry) { return saving.indexOf(entry); };
     const qsizetype firstWrite = at(snapshotWrites.first());
     const qsizetype lastWrite = at(snapshotWrites.last());
-    QVERIFY(at("flush 2") > at("create " + record + " 2") && at("flush 2") < firstWrite);
-    QVERIFY(saving.lastIndexOf("flush folder /undo", firstWrite) > at("close 2"));
+    // Locked before it holds anything: a load never takes a running save's record for one
+    // left behind.
+    const qsizetype recordWrite = saving.indexOf(QRegularExpression("write 2 1 \\d+"));
+    QVERIFY(at("lock 2") > at("create " + record + " 2") && at("lock 2") < recordWrite);
+    QVERIFY(at("flush 2") > recordWrite && at("flush 2") < firstWrite);
+    QVERIFY(saving.lastIndexOf("flush folder /undo", firstWrite) > at("flush 2"));
     QVERIFY(at("flush 1") > lastWrite && at("flush 1") < at("remove " + record));
-    QCOMPARE(saving.last(2), QStringList({"flush folder /undo", "close 1"}));
+    // Removed while still locked, then let go.
+    QCOMPARE(saving.last(3), QStringList({"flush folder /undo", "close 2", "close 1"}));
     const FieldSpec first = loadOrder().front(); // the old values are read under the lock
     QVERIFY(at("lock 1") < at(QStringLiteral("read 1 %1 %2").arg(first.position).arg(first.width)));
     QCOMPARE(files.disk[name], fixtureSnapshot());
@@ -338,7 +345,7 @@ void TestSaver::failedStepLeavesFileAsItWas() {
     MemoryFields unused;
     Status dry;
     const QList<Step> steps = stepsOf(
-        counting, [&] { dry = save(counting, unused); }, QRegularExpression("stat /undo/.*"));
+        counting, [&] { dry = save(counting, unused); }, QRegularExpression("list /undo"));
     QVERIFY(!dry);
     QVERIFY(steps.size() > 100);
 
@@ -873,6 +880,10 @@ void TestSaver::cutOffSaveIsFoundThroughAnyPath_data() {
                                                            << "folder";
     QTest::newRow("the file with .., then the file") << "dots"
                                                      << "file";
+    QTest::newRow("a hard link, then the file") << "hard"
+                                                << "file";
+    QTest::newRow("the file, then a hard link") << "file"
+                                                << "hard";
 }
 
 // A save killed half-way leaves its record; a load through any other path to the same file
@@ -891,7 +902,9 @@ void TestSaver::cutOffSaveIsFoundThroughAnyPath() {
         {"file", file},
         {"link", dir.filePath(QStringLiteral("link.zst"))},
         {"folder", dir.filePath(QStringLiteral("alias/party.zst"))},
-        {"dots", dir.filePath(QStringLiteral("saves/../saves/party.zst"))}};
+        {"dots", dir.filePath(QStringLiteral("saves/../saves/party.zst"))},
+        {"hard", dir.filePath(QStringLiteral("hard.zst"))}};
+    std::filesystem::create_hard_link(file.toStdString(), paths["hard"].toStdString());
     DiskFiles disk;
     NoScreenPointer pointer;
     MemoryFields fields;
@@ -920,6 +933,86 @@ void TestSaver::cutOffSaveIsFoundThroughAnyPath() {
     QVERIFY(torn != sevens); // the save was cut off half-way
     QCOMPARE(differences(sevens, readFile(file)), QList<qint64>());
     QCOMPARE(told.size(), 1);
+}
+
+namespace {
+
+// Whether the undo folder holds the record of a running save of the file at path.
+bool recordFor(const QString& undo, const QString& path) {
+    const auto identity = DiskFiles().identityOf(path);
+    const QStringList names = QDir(undo).entryList({QStringLiteral("*.undo")}, QDir::Files);
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        const auto record = decodeRecord(readFile(QDir(undo).filePath(name)));
+        return identity.ok() && record && record->identity == identity.value();
+    });
+}
+
+} // namespace
+
+// Save A is about to remove its record when an emulator renames a new file over the
+// snapshot; save B of the new file loads and begins to write. Each save's record is its own:
+// B's load does not take A's running save for a cut-off one, A removes its own record only,
+// and B's stays on the disk until its values are, so that a kill of B could be undone.
+void TestSaver::twoSavesAndARename() {
+    QTemporaryDir undo;
+    const QString path = fixtureFile();
+    DiskFiles aDisk; // a program of its own: numbers of its own
+    QSemaphore aWaits;
+    QSemaphore aGoes;
+    FaultyFiles aFiles(aDisk);
+    bool aStopped = false;
+    aFiles.beforeStep = [&](int) {
+        if (!aStopped && aFiles.log.last().startsWith(QLatin1String("remove "))) {
+            aStopped = true;
+            aWaits.release();
+            aGoes.acquire();
+        }
+    };
+    Status aSaved;
+    std::thread a([&] {
+        NoScreenPointer pointer;
+        Process process(aFiles, pointer, undo.path());
+        // Its reload after the save reads the new file, which B holds while A finishes.
+        process.lockWait = std::chrono::milliseconds(100);
+        MemoryFields fields;
+        fillFields(fields, QStringLiteral("4369"));
+        aSaved = statusOf(process.SaveSnapshot(fields, path));
+    });
+    // However the test ends, A ends first.
+    const auto finishA = [&] {
+        if (a.joinable()) {
+            aGoes.release();
+            a.join();
+        }
+    };
+    const std::unique_ptr<void, std::function<void(void*)>> joinA(&a, [&](void*) { finishA(); });
+    QVERIFY(aWaits.tryAcquire(1, 10000));
+    QVERIFY(!DiskFiles().rename(fixtureFile(), path));
+
+    DiskFiles bDisk;
+    FaultyFiles bFiles(bDisk);
+    NoScreenPointer pointer;
+    Process b(bFiles, pointer, undo.path());
+    QStringList told;
+    b.setNotify([&told](const QString& message) { told << message; });
+    MemoryFields fields;
+    QVERIFY(!b.LoadSnapshot(fields, path));
+    QCOMPARE(told, QStringList()); // A is running, not cut off
+    std::optional<bool> recordKept;
+    bFiles.beforeStep = [&](int) {
+        if (!recordKept && bFiles.log.last().startsWith(QLatin1String("write 1 "))) {
+            finishA();
+            recordKept = recordFor(undo.path(), path);
+        }
+    };
+    fillFields(fields, QStringLiteral("7"));
+    const Status bSaved = statusOf(b.SaveSnapshot(fields, path));
+    finishA();
+    QVERIFY2(!aSaved, qPrintable(aSaved ? aSaved->text() : QString()));
+    QVERIFY2(!bSaved, qPrintable(bSaved ? bSaved->text() : QString()));
+    QCOMPARE(recordKept, std::optional<bool>(true));
+    QCOMPARE(told, QStringList());
+    QCOMPARE(QDir(undo.path()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSaver)

@@ -454,6 +454,10 @@ Dateifehler oder eine Ausgabe, die nicht geschrieben werden konnte.
         <source>a file with other names (hard links)</source>
         <translation>eine Datei mit weiteren Namen (harte Links)</translation>
     </message>
+    <message>
+        <source>cannot list this folder</source>
+        <translation>kann den Inhalt dieses Ordners nicht auflisten</translation>
+    </message>
 </context>
 <context>
     <name>PlatformText</name>
