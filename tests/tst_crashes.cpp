@@ -192,6 +192,7 @@ private slots:
     void failedRollbackKeepsTheRecord();
     void unwritableSnapshotWithARecordSaysSo();
     void saveAfterAKilledSaveOfAnother();
+    void recordUnderAnOlderNameIsFound();
 };
 
 void TestCrashes::cutOffSave_data() {
@@ -533,6 +534,25 @@ void TestCrashes::saveAfterAKilledSaveOfAnother() {
     QCOMPARE(differences(expected, window.disk.value(kName)), QList<qint64>());
     QVERIFY(!hasRecord(window.disk));
     QVERIFY2(told.join(' ').contains(QStringLiteral("were put back")), qPrintable(told.join(' ')));
+}
+
+// Records once were named after the snapshot's path: one left by that version of the editor
+// is found by what it says, and put back as any other.
+void TestCrashes::recordUnderAnOlderNameIsFound() {
+    const auto disk = killedHalfWay();
+    const QByteArray torn = disk->files.value(kName);
+    const QStringList names = disk->files.keys().filter(QRegularExpression("\\.undo$"));
+    QCOMPARE(names.size(), 1);
+    const QString older = kUndo + QStringLiteral("/0b9e4c8d5f0a7d1c3e2b6a4f9d8c7b6a5e4d3c2b.undo");
+    disk->put(older, disk->files.value(names[0]));
+    QVERIFY(!disk->remove(names[0]));
+    Status status;
+    const QStringList told = loadAgain(*disk, status);
+    QVERIFY(!status);
+    QVERIFY(torn != fixtureSnapshot());
+    QCOMPARE(disk->files.value(kName), fixtureSnapshot());
+    QVERIFY(!hasRecord(disk->files));
+    QCOMPARE(told.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCrashes)
