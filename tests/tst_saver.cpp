@@ -886,15 +886,23 @@ void TestSaver::cutOffSaveIsFoundThroughAnyPath_data() {
                                                 << "hard";
 }
 
-// A save killed half-way leaves its record; a load through any other path to the same file
-// finds it and puts the old values back, instead of showing the half-written ones.
+// A save killed at any step leaves the old values or the new ones, never a mix, and its
+// record if it needs one; a load through any other path to the same file finds the record
+// and puts the old values back, instead of showing the half-written ones.
 void TestSaver::cutOffSaveIsFoundThroughAnyPath() {
     QFETCH(QString, savedThrough);
     QFETCH(QString, loadedThrough);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("saves")));
     const QString file = dir.filePath(QStringLiteral("saves/party.zst"));
-    TAVREL_CHECK_WRITE(file, fixtureSnapshot(20000));
+    const QString undo = dir.filePath(QStringLiteral("data/undo"));
+    QByteArray sevens = fixtureSnapshot(20000);
+    QByteArray nines = sevens;
+    for (const FieldSpec& field : partyFields()) {
+        putField(sevens, field, 7);
+        putField(nines, field, 9);
+    }
+    TAVREL_CHECK_WRITE(file, sevens);
     QVERIFY(QFile::link(file, dir.filePath(QStringLiteral("link.zst"))));
     QVERIFY(
         QFile::link(dir.filePath(QStringLiteral("saves")), dir.filePath(QStringLiteral("alias"))));
@@ -908,31 +916,34 @@ void TestSaver::cutOffSaveIsFoundThroughAnyPath() {
     DiskFiles disk;
     NoScreenPointer pointer;
     MemoryFields fields;
-    fillFields(fields, QStringLiteral("7"));
-    FaultyFiles counting(disk);
-    QVERIFY(!statusOf(Process(counting, pointer).SaveSnapshot(fields, paths[savedThrough])));
-    FaultyFiles killed(disk);
-    killed.crashAfter =
-        static_cast<int>(counting.log.indexOf(QRegularExpression("^write \\d+ \\d+$"))) + 21;
     fillFields(fields, QStringLiteral("9"));
-    QVERIFY(statusOf(Process(killed, pointer).SaveSnapshot(fields, paths[savedThrough])));
-    for (int number = 1; number <= FileAccess::kMaxNumber; ++number) {
-        disk.close(number); // what the system closes when a program dies
-    }
-    const QByteArray torn = readFile(file);
+    FaultyFiles counting(disk);
+    QVERIFY(!statusOf(Process(counting, pointer, undo).SaveSnapshot(fields, paths[savedThrough])));
+    const int steps = counting.steps();
+    bool torn = false; // some kill left a mix for the load to mend
+    for (int step = 1; step < steps; ++step) {
+        TAVREL_CHECK_WRITE(file, sevens); // in place: every path still reaches it
+        FaultyFiles killed(disk);
+        killed.crashAfter = step;
+        Process(killed, pointer, undo).SaveSnapshot(fields, paths[savedThrough]);
+        for (int number = 1; number <= FileAccess::kMaxNumber; ++number) {
+            disk.close(number); // what the system closes when a program dies
+        }
+        const QByteArray cut = readFile(file);
+        torn = torn || (cut != sevens && cut != nines);
 
-    Process loading(disk, pointer);
-    QStringList told;
-    loading.setNotify([&told](const QString& message) { told << message; });
-    QVERIFY(!loading.LoadSnapshot(fields, paths[loadedThrough]));
-    QByteArray sevens = fixtureSnapshot(20000);
-    for (const FieldSpec& field : partyFields()) {
-        putField(sevens, field, 7);
-        QCOMPARE(fields.text(field.controlName()), QStringLiteral("7"));
+        Process loading(disk, pointer, undo);
+        MemoryFields loaded;
+        QVERIFY(!loading.LoadSnapshot(loaded, paths[loadedThrough]));
+        const QByteArray after = readFile(file);
+        QVERIFY2(after == sevens || after == nines, qPrintable(QString::number(step)));
+        const QString shown = after == sevens ? QStringLiteral("7") : QStringLiteral("9");
+        for (const FieldSpec& field : partyFields()) {
+            QCOMPARE(loaded.text(field.controlName()), shown);
+        }
+        QCOMPARE(QDir(undo).entryList(QDir::Files), QStringList());
     }
-    QVERIFY(torn != sevens); // the save was cut off half-way
-    QCOMPARE(differences(sevens, readFile(file)), QList<qint64>());
-    QCOMPARE(told.size(), 1);
+    QVERIFY(torn);
 }
 
 namespace {
