@@ -191,6 +191,7 @@ private slots:
     void failedPutBackKeepsTheRecord();
     void failedRollbackKeepsTheRecord();
     void unwritableSnapshotWithARecordSaysSo();
+    void saveAfterAKilledSaveOfAnother_data();
     void saveAfterAKilledSaveOfAnother();
     void recordUnderAnOlderNameIsFound();
 };
@@ -497,9 +498,15 @@ void TestCrashes::unwritableSnapshotWithARecordSaysSo() {
     QVERIFY(hasRecord(disk->files));
 }
 
-// The window has the snapshot loaded; a script's save of it is killed half-way, leaving its
-// record; then the window saves. The window's save puts the script's old values back first
-// (it must not write its own record over that one), then writes its edit: no value is left
+void TestCrashes::saveAfterAKilledSaveOfAnother_data() {
+    QTest::addColumn<bool>("byWindow"); // the later save: the window's, or a script's of one field
+    QTest::newRow("a script killed, then the window saves") << true;
+    QTest::newRow("the window killed, then a script saves") << false;
+}
+
+// One program has the snapshot loaded; another one's save of it is killed half-way, leaving
+// its record; then the first saves. Its save puts the killed one's old values back first (it
+// must not write its own record over that one), then writes its edit: no value is left
 // half-written, and no record is left behind.
 void TestCrashes::saveAfterAKilledSaveOfAnother() {
     MemoryFiles window;
@@ -526,8 +533,12 @@ void TestCrashes::saveAfterAKilledSaveOfAnother() {
     editor.setNotify([&told](const QString& message) { told << message; });
     const FieldSpec& level = fieldAt(1, FieldKey::LVL);
     shown.setText(level.controlName(), QStringLiteral("42"));
+    FieldRows named;
+    named.set(rowOf(level));
+    QFETCH(bool, byWindow);
     const auto saved =
-        editor.SaveSnapshot(shown, kName, [](const auto&) { return Resolution::Yes; });
+        byWindow ? editor.SaveSnapshot(shown, kName, [](const auto&) { return Resolution::Yes; })
+                 : editor.SaveSnapshot(shown, kName, {}, named);
     QVERIFY2(saved.ok(), qPrintable(saved.ok() ? QString() : saved.error().text()));
     QByteArray expected = fixtureSnapshot();
     putField(expected, level, 42);
