@@ -208,9 +208,9 @@ int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* 
     // save of other fields in the meantime is not undone.
     const auto saved = process.SaveSnapshot(fields, fileName, {}, named);
     if (!saved.ok()) {
-        return failure(err, CliText::tr("The snapshot was not saved."), saved.error());
+        return failure(err, CliText::tr("The snapshot was not saved."), *saved.failed);
     }
-    tellAfterSave(err, process, saved.value());
+    tellAfterSave(err, saved);
     return Ok;
 }
 

@@ -148,9 +148,9 @@ int revert(const QString& fileName, int number, bool force, QTextStream& err, Fi
     const auto saved = process.SaveSnapshot(fields, fileName, {}, rows,
                                             checked ? std::optional(expected) : std::nullopt);
     if (!saved.ok()) {
-        return failure(err, CliText::tr("The snapshot was not reverted."), saved.error());
+        return failure(err, CliText::tr("The snapshot was not reverted."), *saved.failed);
     }
-    const std::vector<FieldSpec>& leftAlone = process.leftAlone();
+    const std::vector<FieldSpec>& leftAlone = saved.leftAlone;
     if (!leftAlone.empty()) {
         QStringList names;
         for (const FieldSpec& field : leftAlone) {
@@ -170,7 +170,7 @@ int revert(const QString& fileName, int number, bool force, QTextStream& err, Fi
             return BadValue;
         }
     }
-    tellAfterSave(err, process, saved.value());
+    tellAfterSave(err, saved);
     return Ok;
 }
 

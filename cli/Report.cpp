@@ -44,15 +44,15 @@ Process makeProcess(FileAccess& files, NoScreenPointer& pointer, QTextStream& er
     return process;
 }
 
-void tellAfterSave(QTextStream& err, const Process& process, SaveOutcome outcome) {
-    if (outcome == SaveOutcome::SavedNotShown) {
+void tellAfterSave(QTextStream& err, const SaveReport& saved) {
+    if (saved.outcome == SaveOutcome::SavedNotShown) {
         err << CliText::tr("The values were saved, but reading them back failed.\n")
-            << process.readBackError()->text() << '\n';
+            << saved.readBack->text() << '\n';
     }
-    if (const Status& history = process.historyError()) {
+    if (saved.history) {
         err << CliText::tr("The values were saved, but the history could not be written, so "
                            "this save cannot be reverted from it.\n")
-            << history->text() << '\n';
+            << saved.history->text() << '\n';
     }
 }
 

@@ -21,7 +21,7 @@ int refused(QTextStream& err, const Refusal& refusal);
 // failure: a script must not take half a table for the whole. Ok or FileError.
 int finish(QTextStream& out, QTextStream& err);
 // What a save said besides its success: values not read back, a history not written.
-void tellAfterSave(QTextStream& err, const Process& process, SaveOutcome outcome);
+void tellAfterSave(QTextStream& err, const SaveReport& saved);
 
 // A Process for a script: what a load mends is told on err.
 Process makeProcess(FileAccess& files, NoScreenPointer& pointer, QTextStream& err);

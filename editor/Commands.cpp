@@ -175,23 +175,23 @@ bool frmEditor::saveSnapshot() {
         refreshFromDisk();
     }
     if (!saved.ok()) {
-        showError(this, tr("The snapshot was not saved."), saved.error());
-        leadToRefusedField();
+        showError(this, tr("The snapshot was not saved."), *saved.failed);
+        leadToRefusedField(saved.refused);
         return false;
     }
-    if (saved.value() == SaveOutcome::Cancelled) {
+    if (saved.outcome == SaveOutcome::Cancelled) {
         return false;
     }
-    if (saved.value() == SaveOutcome::SavedNotShown) {
+    if (saved.outcome == SaveOutcome::SavedNotShown) {
         showError(this,
                   tr("The values were saved, but they could not be read back to "
                      "be shown again. Load the snapshot again to see them."),
-                  *process_.readBackError());
-    } else if (const Status& history = process_.historyError()) {
+                  *saved.readBack);
+    } else if (saved.history) {
         showError(this,
                   tr("The values were saved, but the history of this snapshot could "
                      "not be written, so this save cannot be reverted from it."),
-                  *history);
+                  *saved.history);
     } else {
         msgBox(this, tr("Saved!"));
     }
@@ -199,8 +199,7 @@ bool frmEditor::saveSnapshot() {
 }
 
 // The focus goes where the player must type: the first refused field, its text selected.
-void frmEditor::leadToRefusedField() {
-    const std::vector<FieldSpec>& refused = process_.refusedFields();
+void frmEditor::leadToRefusedField(const std::vector<FieldSpec>& refused) {
     for (const FieldSpec& field : layout::focusOrder()) {
         const bool isRefused = std::any_of(refused.begin(), refused.end(), [&](const FieldSpec& f) {
             return f.controlName() == field.controlName();

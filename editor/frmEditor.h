@@ -65,7 +65,7 @@ protected:
 
 private:
     Resolution resolveConflicts(const std::vector<Conflict>& conflicts);
-    void leadToRefusedField();
+    void leadToRefusedField(const std::vector<FieldSpec>& refused);
     void tellLoweredValues();
     // Whether a file Load would take; says why not otherwise.
     bool loadable(const QString& fileName);

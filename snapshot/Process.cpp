@@ -12,6 +12,46 @@
 
 namespace tavrel {
 
+namespace {
+
+// A field whose value in the file is no longer the one asked for is left alone: a revert
+// must not undo what the emulator or another save wrote since. Returns those fields, in the
+// table's order.
+std::vector<FieldSpec> keepOnlyIfStill(std::vector<PlannedWrite>& writes, const StoredValues& now,
+                                       const std::optional<StoredValues>& onlyIfStill) {
+    std::vector<FieldSpec> leftAlone;
+    if (!onlyIfStill) {
+        return leftAlone;
+    }
+    std::vector<PlannedWrite> kept;
+    for (const PlannedWrite& write : writes) {
+        const std::size_t row = rowOf(write.field);
+        if (now[row] == (*onlyIfStill)[row]) {
+            kept.push_back(write);
+        } else {
+            leftAlone.push_back(write.field);
+        }
+    }
+    std::sort(leftAlone.begin(), leftAlone.end(),
+              [](const FieldSpec& a, const FieldSpec& b) { return rowOf(a) < rowOf(b); });
+    writes = std::move(kept);
+    return leftAlone;
+}
+
+// What the save is about to change: each field's bytes now and after.
+UndoRecord recordOf(const QString& path, const FileIdentity& identity,
+                    const std::vector<PlannedWrite>& writes, const StoredValues& old) {
+    UndoRecord record{path, identity, {}};
+    for (const PlannedWrite& write : writes) {
+        record.changes.push_back({write.field.position,
+                                  storedBytes(old[rowOf(write.field)], write.field.width),
+                                  storedBytes(write.value, write.field.width)});
+    }
+    return record;
+}
+
+} // namespace
+
 QString Process::historyFolderBeside(const QString& undoFolder) {
     return QFileInfo(undoFolder).path() + QStringLiteral("/history");
 }
@@ -171,30 +211,8 @@ std::vector<Conflict> Process::sortOut(std::vector<PlannedWrite>& writes, const 
     return conflicts;
 }
 
-// A field whose value in the file is no longer the one asked for is left alone: a revert
-// must not undo what the emulator or another save wrote since.
-void Process::keepOnlyIfStill(std::vector<PlannedWrite>& writes, const StoredValues& now,
-                              const std::optional<StoredValues>& onlyIfStill) {
-    leftAlone_.clear();
-    if (!onlyIfStill) {
-        return;
-    }
-    std::vector<PlannedWrite> kept;
-    for (const PlannedWrite& write : writes) {
-        const std::size_t row = rowOf(write.field);
-        if (now[row] == (*onlyIfStill)[row]) {
-            kept.push_back(write);
-        } else {
-            leftAlone_.push_back(write.field);
-        }
-    }
-    std::sort(leftAlone_.begin(), leftAlone_.end(),
-              [](const FieldSpec& a, const FieldSpec& b) { return rowOf(a) < rowOf(b); });
-    writes = std::move(kept);
-}
-
 // After the save's commit: a history that cannot be written is told, but never undoes it.
-void Process::addToHistory(const UndoRecord& record) {
+Status Process::addToHistory(const UndoRecord& record) {
     HistoryEntry entry{QDateTime::currentMSecsSinceEpoch(), record};
     entry.save.changes.clear();
     for (const UndoRecord::Change& change : record.changes) {
@@ -202,29 +220,37 @@ void Process::addToHistory(const UndoRecord& record) {
             entry.save.changes.push_back(change);
         }
     }
-    if (!entry.save.changes.empty()) {
-        historyError_ = history_.append(entry);
-    }
+    return entry.save.changes.empty() ? Status{} : history_.append(entry);
 }
 
-Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<PlannedWrite> writes,
-                                          const std::optional<Decision>& decision, bool mayAsk,
-                                          const std::optional<StoredValues>& onlyIfStill) {
-    const BusyPointer busy(pointer_);
+// The save's turn: the snapshot open for writing and its lock held. A save cut off earlier,
+// by another program or another copy (a script killed half-way while this window was open),
+// is put back before this one reads: its record must never be overwritten by this save's,
+// or its half-written values would stay for good.
+Result<OpenFile> Process::beginSave(const QString& fileName) {
     auto snapshot = openSnapshot(files_, fileName, OpenMode::ReadWrite);
     if (!snapshot.ok()) {
         return snapshot.error();
     }
-    const OpenFile& file = snapshot.value();
-    if (Status locked = file.lock(lockWait)) {
+    if (Status locked = snapshot.value().lock(lockWait)) {
         return *locked;
     }
-    // A save cut off earlier, by another program or another copy (a script killed half-way
-    // while this window was open), is put back before this one reads: its record must never
-    // be overwritten by this save's, or its half-written values would stay for good.
-    if (Status settled = journal_.settle(file, fileName, notices_)) {
+    if (Status settled = journal_.settle(snapshot.value(), fileName, notices_)) {
         return *settled;
     }
+    return snapshot;
+}
+
+Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<PlannedWrite> writes,
+                                          const std::optional<Decision>& decision, bool mayAsk,
+                                          const std::optional<StoredValues>& onlyIfStill,
+                                          SaveReport& report) {
+    const BusyPointer busy(pointer_);
+    auto snapshot = beginSave(fileName);
+    if (!snapshot.ok()) {
+        return snapshot.error();
+    }
+    const OpenFile& file = snapshot.value();
     const auto identity = file.identity();
     if (!identity.ok()) {
         return identity.error();
@@ -235,39 +261,32 @@ Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<P
     if (!old.ok()) {
         return old.error();
     }
-    keepOnlyIfStill(writes, old.value(), onlyIfStill);
+    report.leftAlone = keepOnlyIfStill(writes, old.value(), onlyIfStill);
     Attempt attempt{sortOut(writes, old.value(), decision, mayAsk), old.value()};
-    if (!attempt.conflicts.empty()) {
-        return attempt; // the lock goes while the user thinks it over
+    if (!attempt.conflicts.empty() || writes.empty()) {
+        // The lock goes while the user thinks it over; with nothing of the window's new, the
+        // file stays untouched.
+        return attempt;
     }
-    UndoRecord record{knownName(fileName), identity.value(), {}};
-    for (const PlannedWrite& write : writes) {
-        const std::size_t row = rowOf(write.field);
-        record.changes.push_back({write.field.position,
-                                  storedBytes(old.value()[row], write.field.width),
-                                  storedBytes(write.value, write.field.width)});
-        attempt.seen[row] = write.value;
-    }
-    if (writes.empty()) {
-        return attempt; // nothing of the window's is new: the file stays untouched
-    }
+    const UndoRecord record = recordOf(knownName(fileName), identity.value(), writes, old.value());
     if (Status failed = commitWrites(file, journal_, record, writes)) {
         return *failed;
     }
-    addToHistory(record);     // under the lock still, so that entries keep the saves' order
+    for (const PlannedWrite& write : writes) {
+        attempt.seen[rowOf(write.field)] = write.value;
+        report.written.push_back(write.field);
+    }
+    report.history = addToHistory(record); // under the lock still: entries keep the saves' order
     snapshot.value().close(); // the values are on the disk: a failing close cannot take them back
     return attempt;
 }
 
-Result<SaveOutcome> Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,
-                                          const ResolveConflicts& resolve, FieldRows only,
-                                          const std::optional<StoredValues>& onlyIfStill) {
-    readBack_.reset();
-    historyError_.reset();
-    refused_.clear();
-    leftAlone_.clear();
+SaveReport Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,
+                                 const ResolveConflicts& resolve, FieldRows only,
+                                 const std::optional<StoredValues>& onlyIfStill) {
+    SaveReport report;
     if (fileName.isEmpty()) {
-        return SaveOutcome::Saved;
+        return report;
     }
     if (lastRead_ && lastRead_->fileName != fileName) {
         lastRead_.reset(); // what was read from another file says nothing about this one
@@ -275,31 +294,36 @@ Result<SaveOutcome> Process::SaveSnapshot(FieldTexts& fields, const QString& fil
     const SavePlan plan =
         planWrites(fields, only, [&](const FieldSpec& field) { return isEdited(fields, field); });
     if (plan.error) {
-        refused_ = plan.refused;
-        return *plan.error;
+        report.failed = plan.error;
+        report.refused = plan.refused;
+        return report;
     }
     std::optional<Decision> decision;
     for (;;) {
-        const auto attempt = trySave(fileName, plan.writes, decision, bool(resolve), onlyIfStill);
+        const auto attempt =
+            trySave(fileName, plan.writes, decision, bool(resolve), onlyIfStill, report);
         if (!attempt.ok()) {
-            return attempt.error();
+            report.failed = attempt.error();
+            return report;
         }
         if (attempt.value().conflicts.empty()) {
             remember(fileName, attempt.value().seen, fields);
             break;
         }
+        report.asked = attempt.value().conflicts;
         const Resolution resolution = resolve(attempt.value().conflicts);
         if (resolution == Resolution::Cancel) {
-            return SaveOutcome::Cancelled;
+            report.outcome = SaveOutcome::Cancelled;
+            return report;
         }
         // Asked again if the file changes once more while the question is open.
         decision = Decision{resolution, attempt.value().seen};
     }
     if (Status failed = LoadSnapshot(fields, fileName)) {
-        readBack_ = failed;
-        return SaveOutcome::SavedNotShown;
+        report.readBack = failed;
+        report.outcome = SaveOutcome::SavedNotShown;
     }
-    return SaveOutcome::Saved;
+    return report;
 }
 
 } // namespace tavrel

@@ -48,8 +48,22 @@ enum class RefreshOutcome {
 
 enum class SaveOutcome {
     Saved,
-    SavedNotShown, // saved, but reading the values back failed: see readBackError()
+    SavedNotShown, // saved, but reading the values back failed: see SaveReport::readBack
     Cancelled,
+};
+
+// What a save did, all of it in one place.
+struct SaveReport {
+    Status failed; // nothing was saved, and why
+    SaveOutcome outcome = SaveOutcome::Saved;
+    std::vector<FieldSpec> refused;   // with failed: the texts refused, in the table's order
+    std::vector<FieldSpec> written;   // in the order they were written
+    std::vector<FieldSpec> leftAlone; // not the values onlyIfStill asked for: not written
+    std::vector<Conflict> asked;      // the last question's conflicts, if one was asked
+    Status readBack;                  // why reading the values back failed (SavedNotShown)
+    Status history;                   // why the save has no history entry; the save stands
+
+    bool ok() const { return !failed; }
 };
 
 // Reads and writes the forty party values of a snapshot, in place, touching no other byte.
@@ -93,25 +107,16 @@ public:
     // settles (without resolve, the typed values are written). When only is not every
     // field (a script naming its fields), each of those counts as edited. With onlyIfStill,
     // a field whose value in the file is not the one given there is left alone (see
-    // leftAlone()). Saves of one snapshot by this program take turns, and each that changes
-    // a value is added to the snapshot's history. The empty file name does nothing.
-    Result<SaveOutcome> SaveSnapshot(FieldTexts& fields, const QString& fileName,
-                                     const ResolveConflicts& resolve = {},
-                                     FieldRows only = allFields(),
-                                     const std::optional<StoredValues>& onlyIfStill = {});
+    // the report's leftAlone). Saves of one snapshot by this program take turns, and each
+    // that changes a value is added to the snapshot's history. The empty file name does
+    // nothing.
+    SaveReport SaveSnapshot(FieldTexts& fields, const QString& fileName,
+                            const ResolveConflicts& resolve = {}, FieldRows only = allFields(),
+                            const std::optional<StoredValues>& onlyIfStill = {});
 
     // The snapshot's history, oldest first.
     Result<History> history(const QString& fileName) { return history_.read(fileName); }
 
-    // Why the last save's reading back failed, after SavedNotShown.
-    const Status& readBackError() const { return readBack_; }
-    // Why the last save's history entry could not be written; the save stands.
-    const Status& historyError() const { return historyError_; }
-    // The fields the last save left alone, since their values were not those onlyIfStill
-    // asked for; in the table's order.
-    const std::vector<FieldSpec>& leftAlone() const { return leftAlone_; }
-    // The fields whose texts the last save refused, in focus order of the table's rows.
-    const std::vector<FieldSpec>& refusedFields() const { return refused_; }
     // Whether some field's text differs from what the last load, refresh or save showed.
     bool hasEdits(const FieldTexts& fields) const;
     // Whether this field's text differs from it; false before the first load.
@@ -145,12 +150,11 @@ private:
     void remember(const QString& fileName, const StoredValues& values, const FieldTexts& fields);
     Result<Attempt> trySave(const QString& fileName, std::vector<PlannedWrite> writes,
                             const std::optional<Decision>& decision, bool mayAsk,
-                            const std::optional<StoredValues>& onlyIfStill);
+                            const std::optional<StoredValues>& onlyIfStill, SaveReport& report);
+    Result<OpenFile> beginSave(const QString& fileName);
     std::vector<Conflict> sortOut(std::vector<PlannedWrite>& writes, const StoredValues& now,
                                   const std::optional<Decision>& decision, bool mayAsk) const;
-    void keepOnlyIfStill(std::vector<PlannedWrite>& writes, const StoredValues& now,
-                         const std::optional<StoredValues>& onlyIfStill);
-    void addToHistory(const UndoRecord& record);
+    Status addToHistory(const UndoRecord& record);
     void passOnNotices();
 
     FileAccess& files_;
@@ -159,10 +163,6 @@ private:
     SaveHistory history_;
     Notify notify_;
     std::optional<LastRead> lastRead_;
-    Status readBack_;
-    Status historyError_;
-    std::vector<FieldSpec> leftAlone_;
-    std::vector<FieldSpec> refused_;
     QStringList notices_; // what recovery mended, told once the pointer is normal again
 };
 

@@ -46,8 +46,8 @@ struct LoadedFromDisk {
 };
 
 // A save's outcome as a plain status: no value when it saved.
-inline Status statusOf(const Result<SaveOutcome>& saved) {
-    return saved.ok() ? Status{} : Status{saved.error()};
+inline Status statusOf(const SaveReport& saved) {
+    return saved.failed;
 }
 
 // Every field's text set to the same value.

@@ -464,8 +464,8 @@ void TestCrashes::failedRollbackKeepsTheRecord() {
     files->failAt = failedWrite;
     const auto saved = process.SaveSnapshot(fields, kName);
     QVERIFY(!saved.ok());
-    QVERIFY2(saved.error().text().contains(QStringLiteral("could not be put back")),
-             qPrintable(saved.error().text()));
+    QVERIFY2(saved.failed->text().contains(QStringLiteral("could not be put back")),
+             qPrintable(saved.failed->text()));
     QVERIFY(hasRecord(files->disk));
 
     files->failAt = files->failFrom = 0;
@@ -539,7 +539,7 @@ void TestCrashes::saveAfterAKilledSaveOfAnother() {
     const auto saved =
         byWindow ? editor.SaveSnapshot(shown, kName, [](const auto&) { return Resolution::Yes; })
                  : editor.SaveSnapshot(shown, kName, {}, named);
-    QVERIFY2(saved.ok(), qPrintable(saved.ok() ? QString() : saved.error().text()));
+    QVERIFY2(saved.ok(), qPrintable(saved.ok() ? QString() : saved.failed->text()));
     QByteArray expected = fixtureSnapshot();
     putField(expected, level, 42);
     QCOMPARE(differences(expected, window.disk.value(kName)), QList<qint64>());

@@ -209,7 +209,7 @@ void TestHistory::saveStandsWhenTheHistoryFails() {
     };
     const auto saved = process.SaveSnapshot(fields, kName);
     QVERIFY(saved.ok());
-    QVERIFY(process.historyError());
+    QVERIFY(saved.history);
     QCOMPARE(valueIn(files.disk[kName], QStringLiteral("p1LVL")), 42);
     QVERIFY(files.disk.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
 }
@@ -274,7 +274,8 @@ void TestHistory::neverWritesThroughAFileItDidNotMake() {
     MemoryFields fields;
     QVERIFY(!process.LoadSnapshot(fields, snapshot));
     fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
-    QVERIFY(process.SaveSnapshot(fields, snapshot).ok() && !process.historyError());
+    const auto first = process.SaveSnapshot(fields, snapshot);
+    QVERIFY(first.ok() && !first.history);
     QDir folder(dir.filePath(QStringLiteral("data/history")));
     const QStringList histories = folder.entryList({QStringLiteral("*.history")});
     QCOMPARE(histories.size(), 1);
@@ -297,9 +298,8 @@ void TestHistory::neverWritesThroughAFileItDidNotMake() {
     const auto saved = process.SaveSnapshot(fields, snapshot);
     QVERIFY(saved.ok());
     QCOMPARE(valueIn(readFile(snapshot), QStringLiteral("p1LVL")), 43);
-    QVERIFY(process.historyError());
-    QVERIFY2(process.historyError()->text().contains(says),
-             qPrintable(process.historyError()->text()));
+    QVERIFY(saved.history);
+    QVERIFY2(saved.history->text().contains(says), qPrintable(saved.history->text()));
     QCOMPARE(readFile(other), QByteArray("not a history\n"));
 }
 

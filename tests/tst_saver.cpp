@@ -268,7 +268,8 @@ void TestSaver::refusesEveryBadText() {
     fields.setText(QStringLiteral("p1LVL"), QStringLiteral("abc"));
     fields.setText(QStringLiteral("p2MaxMP"), QStringLiteral("0x10"));
 
-    const Status status = statusOf(process.SaveSnapshot(fields, path));
+    const SaveReport saved = process.SaveSnapshot(fields, path);
+    const Status& status = saved.failed;
     QVERIFY(status);
     for (const char* says :
          {"3 fields", "Chara in Slot 1: LVL: \"abc\"", "Chara in Slot 2: MP maximum: \"0x10\"",
@@ -276,7 +277,7 @@ void TestSaver::refusesEveryBadText() {
         QVERIFY2(status->text().contains(QLatin1String(says)), qPrintable(status->text()));
     }
     QStringList refused;
-    for (const FieldSpec& field : process.refusedFields()) {
+    for (const FieldSpec& field : saved.refused) {
         refused << field.controlName();
     }
     QCOMPARE(refused, QStringList({"p1LVL", "p2MaxMP", "p3CurHP"}));
@@ -501,7 +502,7 @@ void TestSaver::changedOnDisk() {
     });
     QVERIFY(result.ok());
     QCOMPARE(question, asked ? QStringList{"p1CurHP 1234 777"} : QStringList{});
-    QCOMPARE(result.value(), othersSaved ? SaveOutcome::Saved : SaveOutcome::Cancelled);
+    QCOMPARE(result.outcome, othersSaved ? SaveOutcome::Saved : SaveOutcome::Cancelled);
 
     QByteArray expected = onDisk;
     putField(expected, hp, saved != 0 ? saved : fixtureValue(hp));
@@ -545,7 +546,7 @@ void TestSaver::changedAgainWhileAsked() {
         return Resolution::Yes;
     });
     QVERIFY(saved.ok());
-    QCOMPARE(saved.value(), SaveOutcome::Saved);
+    QCOMPARE(saved.outcome, SaveOutcome::Saved);
     QCOMPARE(questions, QStringList({"p1CurHP 1", "p1CurHP 2"}));
     QByteArray expected = onDisk; // the emulator's p3MaP stays
     putField(expected, fieldAt(2, FieldKey::LVL), 42);
@@ -699,8 +700,8 @@ void TestSaver::savedButNotShown() {
     files.failAt = files.steps() + static_cast<int>(lastRead) + 1;
     const auto saved = process.SaveSnapshot(fields, name);
     QVERIFY(saved.ok());
-    QCOMPARE(saved.value(), SaveOutcome::SavedNotShown);
-    QVERIFY(process.readBackError());
+    QCOMPARE(saved.outcome, SaveOutcome::SavedNotShown);
+    QVERIFY(saved.readBack);
     QCOMPARE(files.disk[name][fieldAt(2, FieldKey::LVL).position - 1], char(42));
 
     bool asked = false;
@@ -710,7 +711,7 @@ void TestSaver::savedButNotShown() {
         return Resolution::Cancel;
     });
     QVERIFY(again.ok());
-    QCOMPARE(again.value(), SaveOutcome::Saved);
+    QCOMPARE(again.outcome, SaveOutcome::Saved);
     QVERIFY(!asked);
 }
 
