@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 
 namespace tavrel::test {
@@ -31,30 +30,13 @@ public:
     int steps() const { return steps_; }
     QStringList writes() const; // the "write" entries of the log
 
-    Status open(const QString& fileName, int number, OpenMode mode) override;
-    Status create(const QString& fileName, int number) override;
-    Result<qint64> length(int number) override;
-    Result<QByteArray> read(int number, qint64 position, int count) override;
-    Status write(int number, qint64 position, quint8 byte) override;
-    Status writeBlock(int number, qint64 position, const QByteArray& bytes) override;
-    Status flush(int number) override;
-    Status close(int number) override;
-    Result<FileIdentity> identity(int number) override;
-    Result<FileIdentity> identityOf(const QString& fileName) override;
-    Status lock(int number, std::chrono::milliseconds wait, Lock kind) override;
-    Status remove(const QString& fileName) override;
-    Status rename(const QString& from, const QString& to) override;
-    Result<QStringList> makeFolder(const QString& folder) override;
-    Status flushFolder(const QString& folder) override;
-    Result<QStringList> namesIn(const QString& folder, const QString& suffix) override;
+protected:
+    // Records the call; the injected error if this call is to fail.
+    Status before(const Call& call) override;
+    bool closesWhenFailed() const override { return !(crashAfter > 0 && steps_ > crashAfter); }
 
 private:
-    // Records the call; the injected error if this call is to fail.
-    Status step(const QString& entry, const QString& fileName);
-    QString nameOf(int number) const;
-
     int steps_ = 0;
-    std::array<QString, kMaxNumber + 1> names_;
 };
 
 // One step of an action: its number, 1-based from the action's first call, and the call

@@ -758,23 +758,12 @@ public:
     using ForwardingFiles::ForwardingFiles;
     QStringList names;
 
-    Status open(const QString& fileName, int number, OpenMode mode) override {
-        if (mode != OpenMode::Read) {
-            names << fileName;
+protected:
+    Status before(const Call& call) override {
+        if (call.writesName) {
+            names << call.file;
         }
-        return ForwardingFiles::open(fileName, number, mode);
-    }
-    Status create(const QString& fileName, int number) override {
-        names << fileName;
-        return ForwardingFiles::create(fileName, number);
-    }
-    Status remove(const QString& fileName) override {
-        names << fileName;
-        return ForwardingFiles::remove(fileName);
-    }
-    Result<QStringList> makeFolder(const QString& folder) override {
-        names << folder;
-        return ForwardingFiles::makeFolder(folder);
+        return {};
     }
 };
 
