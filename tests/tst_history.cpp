@@ -2,12 +2,14 @@
 // The history of saves and reverting them: its format, what it keeps, and revert's rules.
 #include "cli/Cli.h"
 #include "snapshot/SaveHistory.h"
+#include "snapshot/UndoRecord.h"
 #include "snapshot/WordCodec.h"
 #include "tests/Fixtures.h"
 #include "tests/MemoryFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +88,8 @@ private slots:
     void appendsWhileTheSaveHoldsItsLock();
     void neverWritesThroughAFileItDidNotMake_data();
     void neverWritesThroughAFileItDidNotMake();
+    void trimNeverWritesThroughWhatItFinds_data();
+    void trimNeverWritesThroughWhatItFinds();
     void keptCountIsToldAlike();
     void revert_data();
     void revert();
@@ -301,6 +305,70 @@ void TestHistory::neverWritesThroughAFileItDidNotMake() {
     QVERIFY(saved.history);
     QVERIFY2(saved.history->text().contains(says), qPrintable(saved.history->text()));
     QCOMPARE(readFile(other), QByteArray("not a history\n"));
+}
+
+void TestHistory::trimNeverWritesThroughWhatItFinds_data() {
+    QTest::addColumn<QString>("kind"); // what is found where the trim writes its new file
+    QTest::newRow("a file a cut-off trim left") << "file";
+    QTest::newRow("symbolic link") << "link";
+#ifdef Q_OS_UNIX
+    QTest::newRow("hard link") << "hard link";
+    QTest::newRow("pipe") << "fifo";
+#endif
+}
+
+// A trim writes the kept entries into NAME.history.new. Whatever it finds there (left by a
+// trim that was cut off, or put there by someone else) goes first: the trim never writes
+// through it, never hangs on a pipe, and the save's entry is kept.
+void TestHistory::trimNeverWritesThroughWhatItFinds() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString snapshot = dir.filePath(QStringLiteral("s.zst"));
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    QVERIFY(writeFile(snapshot, fixtureSnapshot()));
+    QVERIFY(writeFile(other, "not a history\n"));
+    DiskFiles disk;
+    NoScreenPointer pointer;
+    Process process(disk, pointer, dir.filePath(QStringLiteral("data/undo")));
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, snapshot));
+    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("41"));
+    QVERIFY(process.SaveSnapshot(fields, snapshot).ok());
+    const QString historyFolder = dir.filePath(QStringLiteral("data/history"));
+    const QStringList histories = QDir(historyFolder).entryList({QStringLiteral("*.history")});
+    QCOMPARE(histories.size(), 1);
+    const QString history = QDir(historyFolder).filePath(histories[0]);
+    QByteArray full;
+    for (qint64 time = 1; full.size() < SaveHistory::kTrimAt - 100; ++time) {
+        HistoryEntry entry = sampleEntry(time);
+        entry.save.path = knownName(snapshot);
+        full += encodeEntry(entry);
+    }
+    QVERIFY(writeFile(history, full));
+    const QString fresh = history + QStringLiteral(".new");
+    const QByteArray name = QFile::encodeName(fresh);
+    if (kind == QLatin1String("file")) {
+        QVERIFY(writeFile(fresh, "half a tri"));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(other, fresh));
+#ifdef Q_OS_UNIX
+    } else if (kind == QLatin1String("hard link")) {
+        QVERIFY(::link(QFile::encodeName(other).constData(), name.constData()) == 0);
+    } else {
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+#endif
+    }
+
+    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
+    const auto saved = process.SaveSnapshot(fields, snapshot);
+    QVERIFY(saved.ok());
+    QVERIFY2(!saved.history, qPrintable(saved.history ? saved.history->text() : QString()));
+    QCOMPARE(readFile(other), QByteArray("not a history\n"));
+    QVERIFY(!QFileInfo::exists(fresh) && !QFileInfo(fresh).isSymLink());
+    const auto read = SaveHistory(disk, historyFolder).read(snapshot);
+    QVERIFY(read.ok());
+    QVERIFY(readFile(history).size() < full.size()); // trimmed
+    QCOMPARE(read.value().entries.back().save.changes.size(), std::size_t(1));
 }
 
 // How many entries are kept is said in the help from the number itself, and alike in the
