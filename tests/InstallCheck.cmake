@@ -14,6 +14,8 @@ set(expected
     share/metainfo/org.tavrel.Editor.metainfo.xml
     share/mime/packages/org.tavrel.Editor.xml
     share/bash-completion/completions/tavrel-cli
+    share/zsh/site-functions/_tavrel-cli
+    share/fish/vendor_completions.d/tavrel-cli.fish
     share/man/man1/tavrel-editor.1.gz
     share/man/man1/tavrel-cli.1.gz
     share/doc/tavrel-editor/copyright

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the build into a fresh folder and checks it as a desktop would see it: the
-# AppStream tree and the desktop entry validate, the snapshot's file type is told apart from
-# Zstandard archives, both manual pages render without a warning, and bash completes
-# tavrel-cli's commands and field names.
+# AppStream tree and the desktop entry validate, the window's class is the entry's
+# StartupWMClass, the snapshot's file type is told apart from
+# Zstandard archives, both manual pages render without a warning, and bash, zsh and fish
+# complete tavrel-cli's commands and field names.
 # Usage: desktop_check.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 build=$1
@@ -15,6 +16,21 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 appstreamcli validate-tree --no-net "$prefix"
 desktop-file-validate "$prefix/share/applications/org.tavrel.Editor.desktop"
+
+# Docks and task bars group the window with its launcher by StartupWMClass: the installed
+# editor's window has that class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/org.tavrel.Editor.desktop")
+[ -n "$wm_class" ] || { echo "the desktop entry has no StartupWMClass" >&2; exit 1; }
+XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=xcb \
+    xvfb-run -a bash -c '"$0" & editor=$!
+        for _ in $(seq 100); do
+            xdotool search --onlyvisible --class "^$1\$" >/dev/null 2>&1 && found=1 && break
+            sleep 0.1
+        done
+        kill $editor
+        [ -n "${found:-}" ]' "$prefix/bin/tavrel-editor" "$wm_class" ||
+    { echo "no window of class $wm_class" >&2; exit 1; }
+echo "the window's class is the desktop entry's StartupWMClass: $wm_class"
 
 # The file type as an installed system sees it: the system's packages and ours in one merged
 # database, nothing else on the search path.
@@ -62,4 +78,33 @@ complete_words() {
 [ "$(complete_words tavrel-cli set party.zst p4 | wc -l)" = 10 ]
 [ "$(complete_words tavrel-cli h | tr '\n' ' ')" = "history " ]
 [ "$(complete_words tavrel-cli revert --f | tr '\n' ' ')" = "--force " ]
-echo "desktop files, file type, manual pages and completion are right"
+
+# zsh's completion function, with zsh's own calls replaced by ones that print what would be
+# offered (the words that begin with what is typed, or "(files)").
+zsh -n "$prefix/share/zsh/site-functions/_tavrel-cli"
+complete_zsh() {
+    zsh -f -c 'compadd() { while [[ $1 != -- ]]; do shift; done; shift
+                   local w; for w in "$@"; do [[ $w == ${PREFIX}* ]] && print -r -- $w; done }
+               _files() { print -r -- "(files)"; }
+               functions[_tavrel_cli]=$(<$0)
+               words=("$@"); CURRENT=$#; PREFIX=${words[CURRENT]}
+               _tavrel_cli' "$prefix/share/zsh/site-functions/_tavrel-cli" "$@"
+}
+[ "$(complete_zsh tavrel-cli s | tr '\n' ' ')" = "show set " ]
+[ "$(complete_zsh tavrel-cli set --a | tr '\n' ' ')" = "--as-typed " ]
+[ "$(complete_zsh tavrel-cli set party.zst p2L | tr '\n' ' ')" = "p2LVL= " ]
+[ "$(complete_zsh tavrel-cli set party.zst p4 | wc -l)" = 10 ]
+[ "$(complete_zsh tavrel-cli set --json party.zst p | tr '\n' ' ')" = "(files) " ]
+[ "$(complete_zsh tavrel-cli revert --f | tr '\n' ' ')" = "--force " ]
+
+# fish asks its own completion machinery, with only our file loaded.
+complete_fish() {
+    fish --no-config -c 'source $argv[1]; complete -C "$argv[2]"' \
+        "$prefix/share/fish/vendor_completions.d/tavrel-cli.fish" "$*" | cut -f1
+}
+[ "$(complete_fish tavrel-cli s | sort | tr '\n' ' ')" = "set show " ]
+[ "$(complete_fish tavrel-cli set --a | tr '\n' ' ')" = "--as-typed " ]
+[ "$(complete_fish tavrel-cli set party.zst p2L | tr '\n' ' ')" = "p2LVL= " ]
+[ "$(complete_fish tavrel-cli set party.zst p4 | wc -l)" = 10 ]
+[ "$(complete_fish tavrel-cli revert --f | tr '\n' ' ')" = "--force " ]
+echo "desktop files, file type, manual pages and completion (bash, zsh, fish) are right"

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian source and binary packages as a distribution would (dpkg-buildpackage),
 # twice, from two copies of the source in different folders with nothing set by hand, and
-# checks: lintian finds no error or warning on the source or the binaries, hardening-check
-# passes on both programs, both builds give byte-identical packages, tavrel-cli needs no
+# checks: the first runs the build-time tests and the second (nocheck) does not, lintian
+# --pedantic finds no tag at all on the source or the binaries, hardening-check passes on
+# both programs, both builds give byte-identical packages, tavrel-cli needs no
 # graphical library, and the package's own smoke tests (debian/tests) pass against the
 # unpacked programs.
 # Usage: source_package_check.sh SOURCE_DIR WORK_DIR
@@ -23,19 +24,32 @@ copy_source() { # into $1, without build folders
     fi
 }
 
-for copy in first/tavrel-editor second/elsewhere/tavrel-editor-again; do
-    copy_source "$work/$copy"
-    (cd "$work/$copy" && dpkg-buildpackage -us -uc >"$work/$(dirname "$copy" | tr / -).log" 2>&1) ||
-        { tail -30 "$work/$(dirname "$copy" | tr / -).log" >&2; exit 1; }
-done
+# The first build runs the package's build-time tests, the second is told not to: the
+# packages must come out the same.
+build() { # COPY OPTIONS
+    copy_source "$work/$1"
+    log="$work/$(dirname "$1" | tr / -).log"
+    (cd "$work/$1" && DEB_BUILD_OPTIONS="$2 parallel=$(nproc)" dpkg-buildpackage -us -uc \
+        >"$log" 2>&1) || { tail -40 "$log" >&2; exit 1; }
+}
+build first/tavrel-editor ""
+build second/elsewhere/tavrel-editor-again nocheck
 first=$work/first
 second=$work/second/elsewhere
+grep -q '^100% tests passed' "$work/first.log" ||
+    { echo "the build did not run its tests" >&2; exit 1; }
+if grep -q 'tests passed' "$work/second-elsewhere.log"; then
+    echo "the nocheck build ran tests" >&2
+    exit 1
+fi
+echo "the build runs its tests, and none under nocheck"
 
 status=0
-report=$(lintian --fail-on error,warning "$first"/tavrel-editor_*.changes 2>&1) || status=$?
+report=$(lintian --pedantic -I --fail-on error,warning,info,pedantic \
+    "$first"/tavrel-editor_*.changes 2>&1) || status=$?
 report=$(printf '%s\n' "$report" | grep -v 'running with root privileges' || true)
-[ "$status" -eq 0 ] || { echo "lintian: $report" >&2; exit 1; }
-echo "lintian: no error or warning on the source and the binary packages"
+[ "$status" -eq 0 ] && [ -z "$report" ] || { echo "lintian: $report" >&2; exit 1; }
+echo "lintian --pedantic: no tag on the source and the binary packages"
 
 unpacked=$work/unpacked
 for package in "$first"/*.deb; do

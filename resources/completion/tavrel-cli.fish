@@ -1,0 +1,36 @@
+# SPDX-License-Identifier: MIT
+# fish completion for tavrel-cli: its commands and options, snapshot files, and after the
+# snapshot of `set` the forty field names, each ready for its value.
+
+# The words typed before the cursor that are no options, the program's name left out.
+function __tavrel_cli_plain_words
+    for word in (commandline -opc)[2..-1]
+        string match -q -- '-*' $word; or echo $word
+    end
+end
+
+function __tavrel_cli_needs_command
+    test (count (__tavrel_cli_plain_words)) -eq 0
+end
+
+# After the snapshot of `set`, unless the values come as JSON.
+function __tavrel_cli_wants_field
+    set -l plain (__tavrel_cli_plain_words)
+    test (count $plain) -ge 2; and test "$plain[1]" = set
+    and not contains -- --json (commandline -opc)
+end
+
+function __tavrel_cli_field_names
+    for slot in 1 2 3 4
+        for key in LVL CurHP MaxHP CurMP MaxMP BHP ATK AGI DEF MaP
+            echo p$slot$key=
+        end
+    end
+end
+
+complete -c tavrel-cli -n __tavrel_cli_needs_command -f -a 'show set history revert'
+complete -c tavrel-cli -n __tavrel_cli_needs_command -l help -l version
+complete -c tavrel-cli -n '__fish_seen_subcommand_from show history' -l json
+complete -c tavrel-cli -n '__fish_seen_subcommand_from set' -l as-typed -l json
+complete -c tavrel-cli -n '__fish_seen_subcommand_from revert' -l force
+complete -c tavrel-cli -n __tavrel_cli_wants_field -f -a '(__tavrel_cli_field_names)'
