@@ -100,15 +100,24 @@ QString shapeOf(const QString& text) {
              QString::number(trail)); // in one pass: the placeholders found hold "%1"
 }
 
-// Runs a program in the language lang, as a user's shell would set it; dataHome, when
-// given, holds its undo records and history.
+// Runs a program in the language lang (LANG, or the variables it names), as a user's shell
+// would set it; dataHome, when given, holds its undo records and history.
 ProgramRun run(const QString& program, const QString& lang, const QStringList& arguments,
                const QString& dataHome = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
     }
-    environment.insert(QStringLiteral("LANG"), lang);
+    // "de_DE.UTF-8" is LANG; "LC_ALL=C LANGUAGE=de" sets each variable named.
+    if (!lang.contains(QLatin1Char('='))) {
+        environment.insert(QStringLiteral("LANG"), lang);
+    }
+    for (const QString& assignment : lang.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (assignment.contains(QLatin1Char('='))) {
+            environment.insert(assignment.section(QLatin1Char('='), 0, 0),
+                               assignment.section(QLatin1Char('='), 1));
+        }
+    }
     if (!dataHome.isEmpty()) {
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     }
@@ -266,6 +275,17 @@ void TestTranslations::programsSpeakTheUsersLanguage_data() {
                                  << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
     QTest::newRow("cli help, English") << cli << "en_GB.UTF-8" << QStringList{"--help"}
                                        << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
+    // LANGUAGE picks the language of the messages, even under LC_ALL=C; LC_ALL=C alone is
+    // English whatever LANG says.
+    QTest::newRow("cli help, LANGUAGE=de under LC_ALL=C")
+        << cli << "LC_ALL=C LANGUAGE=de" << QStringList{"--help"}
+        << "Aufruf:\n  tavrel-cli show [--json] SNAPSHOT\n";
+    QTest::newRow("cli help, LANGUAGE=de under an English LANG")
+        << cli << "LANG=en_GB.UTF-8 LANGUAGE=de" << QStringList{"--help"}
+        << "Aufruf:\n  tavrel-cli show [--json] SNAPSHOT\n";
+    QTest::newRow("cli help, LC_ALL=C over a German LANG")
+        << cli << "LANG=de_DE.UTF-8 LC_ALL=C" << QStringList{"--help"}
+        << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
     QTest::newRow("cli usage error, German")
         << cli << german << QStringList{"bogus"}
         << "tavrel-cli: unbekannter Befehl \"bogus\"\nWie es aufgerufen wird, zeigt "
