@@ -3,12 +3,14 @@
 
 #include "cli/Assignments.h"
 #include "cli/HistoryCommands.h"
+#include "cli/PartyCommands.h"
 #include "cli/Report.h"
 #include "cli/Show.h"
 #include "platform/Translations.h"
 #include "snapshot/Process.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -40,21 +42,52 @@ const char* const kUsage = QT_TRANSLATE_NOOP(
     "      Puts back the values from before save N of the history (1, the last save, by\n"
     "      default), as a save of its own. A value changed since that save is left as\n"
     "      it is and named (exit 3 when nothing is left to put back); --force puts it\n"
-    "      back too, if the file is still the one that save wrote.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help      show this text\n"
-    "  -v, --version   show the version\n"
-    "  --              ends the options: a SNAPSHOT named -x.zst comes after it\n"
-    "\n"
-    "Examples:\n"
-    "  tavrel-cli show --json party.zst\n"
-    "  tavrel-cli set party.zst p2LVL=42 p3CurHP=300\n"
-    "  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst\n"
-    "  tavrel-cli history party.zst && tavrel-cli revert party.zst 2\n"
-    "\n"
-    "Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved (or, for\n"
-    "revert, nothing to put back), 4 a file error or output that could not be written.\n");
+    "      back too, if the file is still the one that save wrote.\n");
+
+const char* const kChoresUsage = QT_TRANSLATE_NOOP(
+    "Cli", "  tavrel-cli diff [--json] SNAPSHOT_A SNAPSHOT_B\n"
+           "      Lists every field whose value differs between the two snapshots: its caption,\n"
+           "      its name, A's value and B's. Exit 0 when the party is the same, 1 when it\n"
+           "      differs, 2 on an error, as diff and cmp do.\n"
+           "  tavrel-cli copy FROM TO --slot N[:M]...\n"
+           "      Copies slot N's ten values of FROM into slot M (N if not given) of TO, in one\n"
+           "      save as set makes. FROM may be TO. A value stored above its field's maximum\n"
+           "      is copied lowered to it.\n"
+           "  tavrel-cli heal SNAPSHOT [--slot N]...\n"
+           "      Fills current HP and MP up to their maxima and HP in battle up to the maximum\n"
+           "      HP, of the slots given (every slot if none), in one save as set makes.\n"
+           "\n"
+           "Fields: pSKEY, S the slot (1 to 4) and KEY one of\n");
+
+const char* const kOptionsUsage = QT_TRANSLATE_NOOP(
+    "Cli", "Options:\n"
+           "  -h, --help      show this text\n"
+           "  -v, --version   show the version\n"
+           "  --              ends the options: a SNAPSHOT named -x.zst comes after it\n"
+           "\n"
+           "Examples:\n"
+           "  tavrel-cli show --json party.zst\n"
+           "  tavrel-cli set party.zst p2LVL=42 p3CurHP=300\n"
+           "  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst\n"
+           "  tavrel-cli history party.zst && tavrel-cli revert party.zst 2\n"
+           "  tavrel-cli diff game.zst game.zs1\n"
+           "  tavrel-cli copy game.zs1 game.zst --slot 2 --slot 3:4\n"
+           "  tavrel-cli heal game.zst --slot 1\n"
+           "\n"
+           "Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved (or, for\n"
+           "revert, nothing to put back), 4 a file error or output that could not be written;\n"
+           "diff as said above.\n");
+
+// Each key with the words the editor's captions use for it: "ATK  Strength".
+QString fieldsLegend() {
+    QString legend;
+    for (const FieldSpec& field : partyFields()) {
+        if (field.slot == 1) {
+            legend += QStringLiteral("      %1 %2\n").arg(field.keyName(), -6).arg(field.words());
+        }
+    }
+    return legend;
+}
 
 // The fields' distinct maxima, smallest first, as the help names them: "A, B or C".
 QString maximaText() {
@@ -80,6 +113,7 @@ struct Request {
     bool asTyped = false;
     bool force = false;
     QStringList words;
+    QStringList slotTexts; // each --slot's value
 };
 
 std::variant<Request, QString> parse(const QStringList& arguments, QTextStream& out) {
@@ -87,14 +121,17 @@ std::variant<Request, QString> parse(const QStringList& arguments, QTextStream& 
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption asTyped(QStringLiteral("as-typed"));
     const QCommandLineOption force(QStringLiteral("force"));
+    const QCommandLineOption slot(QStringLiteral("slot"), QString(), QStringLiteral("N"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({json, asTyped, force, help, version});
+    parser.addOptions({json, asTyped, force, slot, help, version});
     if (!parser.parse(QStringList{QStringLiteral("tavrel-cli")} + arguments)) {
         return parser.errorText();
     }
     if (parser.isSet(help)) {
-        out << CliText::tr(kUsage).arg(maximaText()).arg(SaveHistory::kKept);
+        out << CliText::tr(kUsage).arg(maximaText()).arg(SaveHistory::kKept)
+            << CliText::tr(kChoresUsage) << fieldsLegend() << '\n'
+            << CliText::tr(kOptionsUsage);
         return QString();
     }
     if (parser.isSet(version)) {
@@ -102,11 +139,12 @@ std::variant<Request, QString> parse(const QStringList& arguments, QTextStream& 
         return QString();
     }
     return Request{parser.isSet(json), parser.isSet(asTyped), parser.isSet(force),
-                   parser.positionalArguments()};
+                   parser.positionalArguments(), parser.values(slot)};
 }
 
 int show(const Request& request, QTextStream& out, QTextStream& err, FileAccess& files) {
-    if (request.words.size() != 2 || request.asTyped || request.force) {
+    if (request.words.size() != 2 || request.asTyped || request.force ||
+        !request.slotTexts.isEmpty()) {
         return usage(err, CliText::tr("show takes one snapshot, and --json at most"));
     }
     const QString& fileName = request.words[1];
@@ -170,8 +208,8 @@ std::variant<Assignments, Refusal> readAssignments(const Request& request, FileA
 }
 
 int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* in) {
-    const bool shape =
-        (request.json ? request.words.size() == 3 : request.words.size() >= 3) && !request.force;
+    const bool shape = (request.json ? request.words.size() == 3 : request.words.size() >= 3) &&
+                       !request.force && request.slotTexts.isEmpty();
     if (!shape) {
         return usage(err, request.json ? CliText::tr("set --json takes a JSON file (or -) and a "
                                                      "snapshot")
@@ -216,7 +254,7 @@ int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* 
 
 int revert(const Request& request, QTextStream& err, FileAccess& files) {
     const qsizetype count = request.words.size();
-    if (count < 2 || count > 3 || request.asTyped || request.json) {
+    if (count < 2 || count > 3 || request.asTyped || request.json || !request.slotTexts.isEmpty()) {
         return usage(err, CliText::tr("revert takes a snapshot and a save's number at most, "
                                       "and --force"));
     }
@@ -228,6 +266,75 @@ int revert(const Request& request, QTextStream& err, FileAccess& files) {
             CliText::tr("\"%1\" is not the number of a save in the history").arg(request.words[2]));
     }
     return cli::revert(request.words[1], number, request.force, err, files);
+}
+
+// A --slot's value: "N", or "N:M" where a slot goes into another; slots 1 to 4.
+std::optional<SlotCopy> slotOf(const QString& text, bool pair) {
+    static const QRegularExpression single(QRegularExpression::anchoredPattern("([1-4])"));
+    static const QRegularExpression both(
+        QRegularExpression::anchoredPattern("([1-4])(?::([1-4]))?"));
+    const QRegularExpressionMatch match = (pair ? both : single).match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const int from = match.captured(1).toInt();
+    return SlotCopy{from, match.captured(2).isEmpty() ? from : match.captured(2).toInt()};
+}
+
+// Every --slot's value, each slot written at most once; an empty message when all are good.
+QString readSlots(const QStringList& texts, bool pair, std::vector<SlotCopy>& chosen) {
+    std::vector<int> written;
+    for (const QString& text : texts) {
+        const auto slot = slotOf(text, pair);
+        if (!slot) {
+            return pair ? CliText::tr("--slot takes N or N:M, slots from 1 to 4, not \"%1\"")
+                              .arg(text)
+                        : CliText::tr("--slot takes a slot from 1 to 4, not \"%1\"").arg(text);
+        }
+        if (std::find(written.begin(), written.end(), slot->to) != written.end()) {
+            return CliText::tr("slot %1 is given twice").arg(slot->to);
+        }
+        written.push_back(slot->to);
+        chosen.push_back(*slot);
+    }
+    return {};
+}
+
+int diff(const Request& request, QTextStream& out, QTextStream& err, FileAccess& files) {
+    if (request.words.size() != 3 || request.asTyped || request.force ||
+        !request.slotTexts.isEmpty()) {
+        usage(err, CliText::tr("diff takes two snapshots, and --json at most"));
+        return DiffTrouble;
+    }
+    return cli::diff(request.words[1], request.words[2], request.json, out, err, files);
+}
+
+int copy(const Request& request, QTextStream& err, FileAccess& files) {
+    if (request.words.size() != 3 || request.asTyped || request.force || request.json ||
+        request.slotTexts.isEmpty()) {
+        return usage(err, CliText::tr("copy takes the snapshot to copy from, the one to copy "
+                                      "into, and at least one --slot"));
+    }
+    std::vector<SlotCopy> chosen;
+    if (const QString problem = readSlots(request.slotTexts, true, chosen); !problem.isEmpty()) {
+        return usage(err, problem);
+    }
+    return cli::copy(request.words[1], request.words[2], chosen, err, files);
+}
+
+int heal(const Request& request, QTextStream& err, FileAccess& files) {
+    if (request.words.size() != 2 || request.asTyped || request.force || request.json) {
+        return usage(err, CliText::tr("heal takes one snapshot, and --slot"));
+    }
+    std::vector<SlotCopy> chosen;
+    if (const QString problem = readSlots(request.slotTexts, false, chosen); !problem.isEmpty()) {
+        return usage(err, problem);
+    }
+    std::vector<int> healed;
+    for (const SlotCopy& slot : chosen) {
+        healed.push_back(slot.to);
+    }
+    return cli::heal(request.words[1], healed, err, files);
 }
 
 } // namespace
@@ -247,13 +354,23 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err, FileAc
         return set(request, err, files, in);
     }
     if (command == QLatin1String("history")) {
-        if (request.words.size() != 2 || request.asTyped || request.force) {
+        if (request.words.size() != 2 || request.asTyped || request.force ||
+            !request.slotTexts.isEmpty()) {
             return usage(err, CliText::tr("history takes one snapshot, and --json at most"));
         }
         return history(request.words[1], request.json, out, err, files);
     }
     if (command == QLatin1String("revert")) {
         return revert(request, err, files);
+    }
+    if (command == QLatin1String("diff")) {
+        return diff(request, out, err, files);
+    }
+    if (command == QLatin1String("copy")) {
+        return copy(request, err, files);
+    }
+    if (command == QLatin1String("heal")) {
+        return heal(request, err, files);
     }
     return usage(err, command.isEmpty() ? CliText::tr("no command given")
                                         : CliText::tr("unknown command \"%1\"").arg(command));

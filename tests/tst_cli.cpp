@@ -96,6 +96,17 @@ Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
+// A slot's ten values, in the table's key order (LVL, CurHP, MaxHP, CurMP, MaxMP, ATK, AGI,
+// DEF, MaP, BHP).
+Bytes slotBytes(int slot, const std::array<int, kKeyCount>& values) {
+    Bytes bytes;
+    for (int key = 0; key < kKeyCount; ++key) {
+        bytes.insert(bytesOf(fieldAt(slot, FieldKey(key)).controlName(),
+                             values[static_cast<std::size_t>(key)]));
+    }
+    return bytes;
+}
+
 // Stored above their maximum: shown as stored, marked, and left alone by a set of others.
 const Bytes kOverMaximum =
     bytesOf("p1LVL", 150) + bytesOf("p1MaxHP", 65535) + bytesOf("p1ATK", 200);
@@ -294,6 +305,84 @@ void TestCli::commands_data() {
     QTest::newRow("version") << QStringList{"--version"} << QByteArray() << Bytes{} << 0
                              << "tavrel-cli " TAVREL_VERSION "\n"
                              << "" << Bytes{};
+
+    // OTHER is the fixture as it is, without the row's changes.
+    QTest::newRow("diff of a snapshot and itself")
+        << QStringList{"diff", "FILE", "FILE"} << QByteArray() << kOverMaximum << 0 << ""
+        << "" << Bytes{};
+    QTest::newRow("diff, values differ")
+        << QStringList{"diff", "FILE", "OTHER"} << QByteArray()
+        << bytesOf("p2LVL", 42) + bytesOf("p4BHP", 7) << 1
+        << "Chara in Slot 2: LVL (p2LVL) 42 / 20\nChara in Slot 4: HP in Battle (p4BHP) 7 / 729\n"
+        << "" << Bytes{};
+    QTest::newRow("diff json, the same")
+        << QStringList{"diff", "--json", "FILE", "OTHER"} << QByteArray() << Bytes{} << 0
+        << "{\n    \"differences\": [\n    ],\n    \"same\": true\n}\n"
+        << "" << Bytes{};
+    QTest::newRow("diff json, values differ")
+        << QStringList{"diff", "--json", "FILE", "OTHER"} << QByteArray() << bytesOf("p1ATK", 200)
+        << 1
+        << "{\n    \"differences\": [\n        {\n            \"a\": 200,\n            \"b\": 15,\n"
+           "            \"caption\": \"Chara in Slot 1: Strength\",\n            \"key\": "
+           "\"ATK\",\n"
+           "            \"name\": \"p1ATK\",\n            \"slot\": 1\n        }\n    ],\n"
+           "    \"same\": false\n}\n"
+        << "" << Bytes{};
+    QTest::newRow("diff with a missing snapshot")
+        << QStringList{"diff", "FILE", "none.zst"} << QByteArray() << Bytes{} << 2 << ""
+        << "Error 53" << Bytes{};
+    QTest::newRow("diff of one snapshot")
+        << QStringList{"diff", "FILE"} << QByteArray() << Bytes{} << 2 << ""
+        << "diff takes two snapshots" << Bytes{};
+
+    QTest::newRow("heal a slot") << QStringList{"heal", "FILE", "--slot", "2"} << QByteArray()
+                                 << Bytes{} << 0 << ""
+                                 << ""
+                                 << bytesOf("p2CurHP", 432) + bytesOf("p2CurMP", 454) +
+                                        bytesOf("p2BHP", 432);
+    QTest::newRow("heal the party")
+        << QStringList{"heal", "FILE"} << QByteArray() << Bytes{} << 0 << ""
+        << ""
+        << bytesOf("p1CurHP", 322) + bytesOf("p1CurMP", 344) + bytesOf("p1BHP", 322) +
+               bytesOf("p2CurHP", 432) + bytesOf("p2CurMP", 454) + bytesOf("p2BHP", 432) +
+               bytesOf("p3CurHP", 542) + bytesOf("p3CurMP", 564) + bytesOf("p3BHP", 542) +
+               bytesOf("p4CurHP", 652) + bytesOf("p4CurMP", 674) + bytesOf("p4BHP", 652);
+    QTest::newRow("heal up to a maximum stored above the field's")
+        << QStringList{"heal", "FILE", "--slot", "1"} << QByteArray() << kOverMaximum << 0 << ""
+        << "" << bytesOf("p1CurHP", 9999) + bytesOf("p1CurMP", 344) + bytesOf("p1BHP", 9999);
+    QTest::newRow("heal slot 5") << QStringList{"heal", "FILE", "--slot", "5"} << QByteArray()
+                                 << Bytes{} << 2 << ""
+                                 << "not \"5\"" << Bytes{};
+    QTest::newRow("heal a slot twice") << QStringList{"heal", "FILE", "--slot", "1", "--slot", "1"}
+                                       << QByteArray() << Bytes{} << 2 << ""
+                                       << "slot 1 is given twice" << Bytes{};
+
+    QTest::newRow("copy a slot within the snapshot")
+        << QStringList{"copy", "FILE", "FILE", "--slot", "1:2"} << QByteArray() << Bytes{} << 0
+        << ""
+        << "" << slotBytes(2, {10, 311, 322, 333, 344, 15, 16, 17, 18, 399});
+    QTest::newRow("copy two slots from another snapshot")
+        << QStringList{"copy", "OTHER", "FILE", "--slot", "3", "--slot", "4:1"} << QByteArray()
+        << bytesOf("p3LVL", 77) << 0 << ""
+        << "" << bytesOf("p3LVL", 30) + slotBytes(1, {40, 641, 652, 663, 674, 45, 46, 47, 48, 729});
+    QTest::newRow("copy lowers what is stored above the maximum")
+        << QStringList{"copy", "FILE", "FILE", "--slot", "1:3"} << QByteArray() << kOverMaximum << 0
+        << ""
+        << "" << slotBytes(3, {99, 311, 9999, 333, 344, 99, 16, 17, 18, 399});
+    QTest::newRow("copy into a slot twice")
+        << QStringList{"copy", "OTHER", "FILE", "--slot", "1", "--slot", "2:1"} << QByteArray()
+        << Bytes{} << 2 << ""
+        << "slot 1 is given twice" << Bytes{};
+    QTest::newRow("copy without a slot")
+        << QStringList{"copy", "OTHER", "FILE"} << QByteArray() << Bytes{} << 2 << ""
+        << "at least one --slot" << Bytes{};
+    QTest::newRow("copy from a missing snapshot")
+        << QStringList{"copy", "none.zst", "FILE", "--slot", "1"} << QByteArray() << Bytes{} << 4
+        << ""
+        << "The snapshot to copy from could not be loaded.\nError 53" << Bytes{};
+    QTest::newRow("--slot with show")
+        << QStringList{"show", "FILE", "--slot", "1"} << QByteArray() << Bytes{} << 2 << ""
+        << "show takes" << Bytes{};
 }
 
 void TestCli::commands() {
@@ -311,7 +400,10 @@ void TestCli::commands() {
     }
     QVERIFY(writeFile(path, before));
     QVERIFY(writeFile(QStringLiteral("-x.zst"), before));
+    const QString other = dir_.filePath(QStringLiteral("other.zst"));
+    QVERIFY(writeFile(other, fixtureSnapshot()));
     arguments.replaceInStrings(QStringLiteral("FILE"), path);
+    arguments.replaceInStrings(QStringLiteral("OTHER"), other);
 
     const Run result = runHere(arguments, in);
     QCOMPARE(result.status, status);
@@ -540,23 +632,32 @@ void TestCli::refusesBadFiles_data() {
     addBadFileRows();
 }
 
-// show and set refuse a file that is no snapshot with exit 4 and what it is, and never
-// write into it.
+// Every command refuses a file that is no snapshot with exit 4 (diff: 2) and what it is, and
+// writes into neither it nor the other snapshot named.
 void TestCli::refusesBadFiles() {
     QFETCH(int, bad);
     const MadeBadFile made(bad);
     QVERIFY(made.made);
     const BadFile& file = made.file;
     const QString& path = made.path;
-    for (const QStringList& arguments : {QStringList{"show", path}, {"set", path, "p1LVL=5"}}) {
+    const QString good = dir_.filePath(QStringLiteral("good.zst"));
+    QVERIFY(writeFile(good, fixtureSnapshot()));
+    const QList<QStringList> commands{{"show", path},
+                                      {"set", path, "p1LVL=5"},
+                                      {"heal", path},
+                                      {"copy", path, good, "--slot", "1:2"},
+                                      {"copy", good, path, "--slot", "1:2"},
+                                      {"diff", good, path}};
+    for (const QStringList& arguments : commands) {
         const Run result = runHere(arguments);
-        QCOMPARE(result.status, int(cli::FileError));
+        QCOMPARE(result.status, arguments[0] == QLatin1String("diff") ? 2 : int(cli::FileError));
         QVERIFY(result.out.isEmpty());
         QVERIFY2(result.err.contains(QStringLiteral("Error %1").arg(file.error)) &&
                      result.err.contains(file.says),
                  qPrintable(result.err));
     }
     QVERIFY(made.unchanged());
+    QCOMPARE(readFile(good), fixtureSnapshot());
 }
 
 // Two scripts set different slots of one snapshot at the same time: both edits land.

@@ -32,90 +32,6 @@
         <translation>%1 (%2): &quot;%3&quot; ist keine ganze Zahl von 0 bis %4. Nichts wurde geschrieben; --as-typed liest Werte so, wie das Fenster des Editors sie liest.</translation>
     </message>
     <message>
-        <source>Usage:
-  tavrel-cli show [--json] SNAPSHOT
-      Prints the party&apos;s forty values as SNAPSHOT stores them, a slot a line, or as
-      JSON. A value above its field&apos;s maximum is marked (&quot;*&quot; in the table, in
-      &quot;over_maximum&quot; in JSON): the editor shows and saves it lowered to the maximum.
-  tavrel-cli set [--as-typed] SNAPSHOT NAME=VALUE...
-  tavrel-cli set [--as-typed] --json FILE|- SNAPSHOT
-      Sets the named fields (p1LVL ... p4BHP), or those in a JSON document of the
-      shape show --json prints (- reads it from standard input), and saves them into
-      SNAPSHOT in place. Only those fields&apos; bytes are written.
-      Each VALUE must be a whole number from 0 to the field&apos;s maximum (%1).
-      With --as-typed, a value is read as typing it into the editor&apos;s field
-      would read it, and lowered or raised into range; a value whose number is only
-      its beginning (1,000, 12abc) is refused, as the editor&apos;s Save refuses it. If
-      any value cannot be saved, nothing is written. An archive is never written.
-  tavrel-cli history [--json] SNAPSHOT
-      Lists the saves that changed SNAPSHOT&apos;s values, newest first and numbered
-      from 1: when, and each field&apos;s value before and after. The last %2 are kept.
-  tavrel-cli revert [--force] SNAPSHOT [N]
-      Puts back the values from before save N of the history (1, the last save, by
-      default), as a save of its own. A value changed since that save is left as
-      it is and named (exit 3 when nothing is left to put back); --force puts it
-      back too, if the file is still the one that save wrote.
-
-Options:
-  -h, --help      show this text
-  -v, --version   show the version
-  --              ends the options: a SNAPSHOT named -x.zst comes after it
-
-Examples:
-  tavrel-cli show --json party.zst
-  tavrel-cli set party.zst p2LVL=42 p3CurHP=300
-  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst
-  tavrel-cli history party.zst &amp;&amp; tavrel-cli revert party.zst 2
-
-Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved (or, for
-revert, nothing to put back), 4 a file error or output that could not be written.
-</source>
-        <translation>Aufruf:
-  tavrel-cli show [--json] SNAPSHOT
-      Gibt die vierzig Werte der Party so aus, wie SNAPSHOT sie speichert, ein Platz
-      je Zeile, oder als JSON. Ein Wert über dem Höchstwert seines Feldes wird
-      markiert (&quot;*&quot; in der Tabelle, in &quot;over_maximum&quot; im JSON): der Editor zeigt und
-      speichert ihn auf den Höchstwert gesenkt.
-  tavrel-cli set [--as-typed] SNAPSHOT NAME=WERT...
-  tavrel-cli set [--as-typed] --json DATEI|- SNAPSHOT
-      Setzt die genannten Felder (p1LVL ... p4BHP) oder die eines JSON-Dokuments in
-      der Form, die show --json ausgibt (- liest es von der Standardeingabe), und
-      speichert sie an Ort und Stelle in SNAPSHOT. Nur die Bytes dieser Felder werden
-      geschrieben. Jeder WERT muss eine ganze Zahl von 0 bis zum Höchstwert des
-      Feldes sein (%1).
-      Mit --as-typed wird ein Wert so gelesen, wie das Feld des Editors ihn beim
-      Tippen läse, und in den erlaubten Bereich gesenkt oder angehoben; ein Wert,
-      dessen Zahl nur sein Anfang ist (1,000, 12abc), wird abgelehnt, wie Speichern
-      im Editor ihn ablehnt. Kann ein Wert nicht gespeichert werden, wird nichts
-      geschrieben. Ein Archiv wird nie beschrieben.
-  tavrel-cli history [--json] SNAPSHOT
-      Listet die Speichervorgänge, die Werte von SNAPSHOT geändert haben, den neuesten
-      zuerst und ab 1 nummeriert: wann, und den Wert jedes Feldes davor und danach.
-      Die letzten %2 werden aufbewahrt.
-  tavrel-cli revert [--force] SNAPSHOT [N]
-      Stellt die Werte von vor Speichervorgang N des Verlaufs wieder her (1, der
-      letzte, wenn nichts angegeben ist), als eigenen Speichervorgang. Ein Wert, der
-      sich seitdem geändert hat, bleibt, wie er ist, und wird genannt (Status 3, wenn
-      nichts wiederherzustellen bleibt); --force stellt auch ihn wieder her, wenn die
-      Datei noch die ist, die jener Speichervorgang geschrieben hat.
-
-Optionen:
-  -h, --help      diesen Text zeigen
-  -v, --version   die Version zeigen
-  --              beendet die Optionen: ein SNAPSHOT namens -x.zst folgt danach
-
-Beispiele:
-  tavrel-cli show --json party.zst
-  tavrel-cli set party.zst p2LVL=42 p3CurHP=300
-  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst
-  tavrel-cli history party.zst &amp;&amp; tavrel-cli revert party.zst 2
-
-Rückgabestatus: 0 erledigt, 2 falscher Aufruf oder falsches JSON, 3 ein Wert, der
-nicht gespeichert werden kann (bei revert: nichts wiederherzustellen), 4 ein
-Dateifehler oder eine Ausgabe, die nicht geschrieben werden konnte.
-</translation>
-    </message>
-    <message>
         <source>%1 or %2</source>
         <translation>%1 oder %2</translation>
     </message>
@@ -278,6 +194,160 @@ Dateifehler oder eine Ausgabe, die nicht geschrieben werden konnte.
     <message>
         <source>standard input holds more than %1 MiB, far more than a document of the party&apos;s values</source>
         <translation>die Standardeingabe enthält mehr als %1 MiB, weit mehr als ein Dokument mit den Werten der Party</translation>
+    </message>
+    <message>
+        <source>Usage:
+  tavrel-cli show [--json] SNAPSHOT
+      Prints the party&apos;s forty values as SNAPSHOT stores them, a slot a line, or as
+      JSON. A value above its field&apos;s maximum is marked (&quot;*&quot; in the table, in
+      &quot;over_maximum&quot; in JSON): the editor shows and saves it lowered to the maximum.
+  tavrel-cli set [--as-typed] SNAPSHOT NAME=VALUE...
+  tavrel-cli set [--as-typed] --json FILE|- SNAPSHOT
+      Sets the named fields (p1LVL ... p4BHP), or those in a JSON document of the
+      shape show --json prints (- reads it from standard input), and saves them into
+      SNAPSHOT in place. Only those fields&apos; bytes are written.
+      Each VALUE must be a whole number from 0 to the field&apos;s maximum (%1).
+      With --as-typed, a value is read as typing it into the editor&apos;s field
+      would read it, and lowered or raised into range; a value whose number is only
+      its beginning (1,000, 12abc) is refused, as the editor&apos;s Save refuses it. If
+      any value cannot be saved, nothing is written. An archive is never written.
+  tavrel-cli history [--json] SNAPSHOT
+      Lists the saves that changed SNAPSHOT&apos;s values, newest first and numbered
+      from 1: when, and each field&apos;s value before and after. The last %2 are kept.
+  tavrel-cli revert [--force] SNAPSHOT [N]
+      Puts back the values from before save N of the history (1, the last save, by
+      default), as a save of its own. A value changed since that save is left as
+      it is and named (exit 3 when nothing is left to put back); --force puts it
+      back too, if the file is still the one that save wrote.
+</source>
+        <translation>Aufruf:
+  tavrel-cli show [--json] SNAPSHOT
+      Gibt die vierzig Werte der Party so aus, wie SNAPSHOT sie speichert, ein Platz
+      je Zeile, oder als JSON. Ein Wert über dem Höchstwert seines Feldes wird
+      markiert (&quot;*&quot; in der Tabelle, in &quot;over_maximum&quot; im JSON): der Editor zeigt und
+      speichert ihn auf den Höchstwert gesenkt.
+  tavrel-cli set [--as-typed] SNAPSHOT NAME=WERT...
+  tavrel-cli set [--as-typed] --json DATEI|- SNAPSHOT
+      Setzt die genannten Felder (p1LVL ... p4BHP) oder die eines JSON-Dokuments in
+      der Form, die show --json ausgibt (- liest es von der Standardeingabe), und
+      speichert sie an Ort und Stelle in SNAPSHOT. Nur die Bytes dieser Felder werden
+      geschrieben. Jeder WERT muss eine ganze Zahl von 0 bis zum Höchstwert des
+      Feldes sein (%1).
+      Mit --as-typed wird ein Wert so gelesen, wie das Feld des Editors ihn beim
+      Tippen läse, und in den erlaubten Bereich gesenkt oder angehoben; ein Wert,
+      dessen Zahl nur sein Anfang ist (1,000, 12abc), wird abgelehnt, wie Speichern
+      im Editor ihn ablehnt. Kann ein Wert nicht gespeichert werden, wird nichts
+      geschrieben. Ein Archiv wird nie beschrieben.
+  tavrel-cli history [--json] SNAPSHOT
+      Listet die Speichervorgänge, die Werte von SNAPSHOT geändert haben, den neuesten
+      zuerst und ab 1 nummeriert: wann, und den Wert jedes Feldes davor und danach.
+      Die letzten %2 werden aufbewahrt.
+  tavrel-cli revert [--force] SNAPSHOT [N]
+      Stellt die Werte von vor Speichervorgang N des Verlaufs wieder her (1, der
+      letzte, wenn nichts angegeben ist), als eigenen Speichervorgang. Ein Wert, der
+      sich seitdem geändert hat, bleibt, wie er ist, und wird genannt (Status 3, wenn
+      nichts wiederherzustellen bleibt); --force stellt auch ihn wieder her, wenn die
+      Datei noch die ist, die jener Speichervorgang geschrieben hat.
+</translation>
+    </message>
+    <message>
+        <source>  tavrel-cli diff [--json] SNAPSHOT_A SNAPSHOT_B
+      Lists every field whose value differs between the two snapshots: its caption,
+      its name, A&apos;s value and B&apos;s. Exit 0 when the party is the same, 1 when it
+      differs, 2 on an error, as diff and cmp do.
+  tavrel-cli copy FROM TO --slot N[:M]...
+      Copies slot N&apos;s ten values of FROM into slot M (N if not given) of TO, in one
+      save as set makes. FROM may be TO. A value stored above its field&apos;s maximum
+      is copied lowered to it.
+  tavrel-cli heal SNAPSHOT [--slot N]...
+      Fills current HP and MP up to their maxima and HP in battle up to the maximum
+      HP, of the slots given (every slot if none), in one save as set makes.
+
+Fields: pSKEY, S the slot (1 to 4) and KEY one of
+</source>
+        <translation>  tavrel-cli diff [--json] SNAPSHOT_A SNAPSHOT_B
+      Listet jedes Feld, dessen Wert sich zwischen den beiden Snapshots
+      unterscheidet: seine Beschriftung, seinen Namen, den Wert in A und den in B.
+      Status 0, wenn die Party gleich ist, 1, wenn sie sich unterscheidet, 2 bei
+      einem Fehler, wie bei diff und cmp.
+  tavrel-cli copy VON NACH --slot N[:M]...
+      Kopiert die zehn Werte von Platz N aus VON in Platz M (N, wenn nicht
+      angegeben) von NACH, in einem Speichervorgang wie bei set. VON darf NACH sein.
+      Ein Wert über dem Höchstwert seines Feldes wird auf diesen gesenkt kopiert.
+  tavrel-cli heal SNAPSHOT [--slot N]...
+      Füllt aktuelle HP und MP bis zu ihrem Höchstwert und HP im Kampf bis zu den
+      höchsten HP auf, für die angegebenen Plätze (alle, wenn keiner angegeben
+      ist), in einem Speichervorgang wie bei set.
+
+Felder: pPSCHLÜSSEL, P der Platz (1 bis 4) und SCHLÜSSEL einer von
+</translation>
+    </message>
+    <message>
+        <source>Options:
+  -h, --help      show this text
+  -v, --version   show the version
+  --              ends the options: a SNAPSHOT named -x.zst comes after it
+
+Examples:
+  tavrel-cli show --json party.zst
+  tavrel-cli set party.zst p2LVL=42 p3CurHP=300
+  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst
+  tavrel-cli history party.zst &amp;&amp; tavrel-cli revert party.zst 2
+  tavrel-cli diff game.zst game.zs1
+  tavrel-cli copy game.zs1 game.zst --slot 2 --slot 3:4
+  tavrel-cli heal game.zst --slot 1
+
+Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved (or, for
+revert, nothing to put back), 4 a file error or output that could not be written;
+diff as said above.
+</source>
+        <translation>Optionen:
+  -h, --help      diesen Text zeigen
+  -v, --version   die Version zeigen
+  --              beendet die Optionen: ein SNAPSHOT namens -x.zst folgt danach
+
+Beispiele:
+  tavrel-cli show --json party.zst
+  tavrel-cli set party.zst p2LVL=42 p3CurHP=300
+  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst
+  tavrel-cli history party.zst &amp;&amp; tavrel-cli revert party.zst 2
+  tavrel-cli diff game.zst game.zs1
+  tavrel-cli copy game.zs1 game.zst --slot 2 --slot 3:4
+  tavrel-cli heal game.zst --slot 1
+
+Rückgabestatus: 0 erledigt, 2 falscher Aufruf oder falsches JSON, 3 ein Wert, der
+nicht gespeichert werden kann (bei revert: nichts wiederherzustellen), 4 ein
+Dateifehler oder eine Ausgabe, die nicht geschrieben werden konnte;
+diff wie oben beschrieben.
+</translation>
+    </message>
+    <message>
+        <source>--slot takes N or N:M, slots from 1 to 4, not &quot;%1&quot;</source>
+        <translation>--slot nimmt N oder N:M, Plätze von 1 bis 4, nicht &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--slot takes a slot from 1 to 4, not &quot;%1&quot;</source>
+        <translation>--slot nimmt einen Platz von 1 bis 4, nicht &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>slot %1 is given twice</source>
+        <translation>Platz %1 ist zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>diff takes two snapshots, and --json at most</source>
+        <translation>diff nimmt zwei Snapshots und höchstens --json</translation>
+    </message>
+    <message>
+        <source>copy takes the snapshot to copy from, the one to copy into, and at least one --slot</source>
+        <translation>copy nimmt den Snapshot, aus dem kopiert wird, den, in den kopiert wird, und mindestens ein --slot</translation>
+    </message>
+    <message>
+        <source>heal takes one snapshot, and --slot</source>
+        <translation>heal nimmt einen Snapshot und --slot</translation>
+    </message>
+    <message>
+        <source>The snapshot to copy from could not be loaded.</source>
+        <translation>Der Snapshot, aus dem kopiert werden soll, konnte nicht geladen werden.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+#include "cli/PartyCommands.h"
+
+#include "cli/Report.h"
+#include "platform/Translations.h"
+#include "snapshot/Chores.h"
+#include "snapshot/UndoRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
+#include <optional>
+
+namespace tavrel::cli {
+
+namespace {
+
+// The values as the snapshot stores them, read as show reads them.
+Result<StoredValues> storedIn(FileAccess& files, const QString& fileName, QTextStream& err) {
+    NoScreenPointer pointer;
+    Process process = makeProcess(files, pointer, err);
+    StoredTexts stored;
+    if (Status failed = process.LoadSnapshot(stored, fileName)) {
+        return *failed;
+    }
+    return *process.storedValues();
+}
+
+// Saves the values that valuesFor gives from the snapshot's values into those fields only,
+// through the same save as set.
+int save(const QString& fileName,
+         const std::function<std::vector<FieldValue>(const StoredValues&)>& valuesFor,
+         QTextStream& err, FileAccess& files) {
+    NoScreenPointer pointer;
+    Process process = makeProcess(files, pointer, err);
+    MemoryFields fields;
+    if (Status failed = process.LoadSnapshot(fields, fileName)) {
+        return failure(err, CliText::tr("The snapshot could not be loaded."), *failed);
+    }
+    FieldRows named;
+    for (const FieldValue& value : valuesFor(*process.storedValues())) {
+        fields.setText(value.field->controlName(), QString::number(value.value));
+        named.set(rowOf(*value.field));
+    }
+    const auto saved = process.SaveSnapshot(fields, fileName, {}, named);
+    if (!saved.ok()) {
+        return failure(err, CliText::tr("The snapshot was not saved."), *saved.failed);
+    }
+    tellAfterSave(err, saved);
+    return Ok;
+}
+
+void printDifferences(const std::vector<const FieldSpec*>& fields, const StoredValues& a,
+                      const StoredValues& b, bool json, QTextStream& out) {
+    if (json) {
+        QJsonArray differences;
+        for (const FieldSpec* field : fields) {
+            differences.append(QJsonObject{{"slot", field->slot},
+                                           {"name", field->controlName()},
+                                           {"key", field->keyName()},
+                                           {"caption", field->englishTitle()},
+                                           {"a", a[rowOf(*field)]},
+                                           {"b", b[rowOf(*field)]}});
+        }
+        out << QJsonDocument(QJsonObject{{"same", fields.empty()}, {"differences", differences}})
+                   .toJson(QJsonDocument::Indented);
+        return;
+    }
+    for (const FieldSpec* field : fields) {
+        out << field->title() << " (" << field->controlName() << ") " << a[rowOf(*field)] << " / "
+            << b[rowOf(*field)] << '\n';
+    }
+}
+
+} // namespace
+
+int diff(const QString& a, const QString& b, bool json, QTextStream& out, QTextStream& err,
+         FileAccess& files) {
+    const auto first = storedIn(files, a, err);
+    if (!first.ok()) {
+        failure(err, CliText::tr("The snapshot could not be loaded."), first.error());
+        return DiffTrouble;
+    }
+    const auto second = storedIn(files, b, err);
+    if (!second.ok()) {
+        failure(err, CliText::tr("The snapshot could not be loaded."), second.error());
+        return DiffTrouble;
+    }
+    std::vector<const FieldSpec*> differing;
+    for (const FieldSpec& field : partyFields()) {
+        if (first.value()[rowOf(field)] != second.value()[rowOf(field)]) {
+            differing.push_back(&field);
+        }
+    }
+    printDifferences(differing, first.value(), second.value(), json, out);
+    if (finish(out, err) != Ok) {
+        return DiffTrouble;
+    }
+    return differing.empty() ? Same : Differs;
+}
+
+int copy(const QString& from, const QString& to, const std::vector<SlotCopy>& copies,
+         QTextStream& err, FileAccess& files) {
+    std::optional<StoredValues> source; // when from is to, the values the save reads
+    if (knownName(from) != knownName(to)) {
+        const auto read = storedIn(files, from, err);
+        if (!read.ok()) {
+            return failure(err, CliText::tr("The snapshot to copy from could not be loaded."),
+                           read.error());
+        }
+        source = read.value();
+    }
+    return save(
+        to,
+        [&](const StoredValues& now) {
+            std::vector<FieldValue> values;
+            for (const SlotCopy& slot : copies) {
+                const auto copied = copySlot(source.value_or(now), slot.from, slot.to);
+                values.insert(values.end(), copied.begin(), copied.end());
+            }
+            return values;
+        },
+        err, files);
+}
+
+int heal(const QString& fileName, std::vector<int> healed, QTextStream& err, FileAccess& files) {
+    if (healed.empty()) {
+        healed = {1, 2, 3, 4};
+    }
+    return save(
+        fileName,
+        [&](const StoredValues& now) {
+            std::vector<FieldValue> values;
+            for (const int slot : healed) {
+                const auto filled = healSlot(now, slot);
+                values.insert(values.end(), filled.begin(), filled.end());
+            }
+            return values;
+        },
+        err, files);
+}
+
+} // namespace tavrel::cli
