@@ -76,8 +76,11 @@ complete_words() {
 [ "$(complete_words tavrel-cli set --a | tr '\n' ' ')" = "--as-typed " ]
 [ "$(complete_words tavrel-cli set party.zst p2L | tr '\n' ' ')" = "p2LVL= " ]
 [ "$(complete_words tavrel-cli set party.zst p4 | wc -l)" = 10 ]
-[ "$(complete_words tavrel-cli h | tr '\n' ' ')" = "history " ]
+[ "$(complete_words tavrel-cli h | tr '\n' ' ')" = "history heal " ]
 [ "$(complete_words tavrel-cli revert --f | tr '\n' ' ')" = "--force " ]
+[ "$(complete_words tavrel-cli d | tr '\n' ' ')" = "diff " ]
+[ "$(complete_words tavrel-cli copy a.zst b.zst --s | tr '\n' ' ')" = "--slot " ]
+[ "$(complete_words tavrel-cli heal a.zst --slot '' | tr '\n' ' ')" = "1 2 3 4 " ]
 
 # zsh's completion function, with zsh's own calls replaced by ones that print what would be
 # offered (the words that begin with what is typed, or "(files)").
@@ -96,6 +99,8 @@ complete_zsh() {
 [ "$(complete_zsh tavrel-cli set party.zst p4 | wc -l)" = 10 ]
 [ "$(complete_zsh tavrel-cli set --json party.zst p | tr '\n' ' ')" = "(files) " ]
 [ "$(complete_zsh tavrel-cli revert --f | tr '\n' ' ')" = "--force " ]
+[ "$(complete_zsh tavrel-cli c | tr '\n' ' ')" = "copy " ]
+[ "$(complete_zsh tavrel-cli heal a.zst --slot '' | tr '\n' ' ')" = "1 2 3 4 " ]
 
 # fish asks its own completion machinery, with only our file loaded.
 complete_fish() {
@@ -107,4 +112,6 @@ complete_fish() {
 [ "$(complete_fish tavrel-cli set party.zst p2L | tr '\n' ' ')" = "p2LVL= " ]
 [ "$(complete_fish tavrel-cli set party.zst p4 | wc -l)" = 10 ]
 [ "$(complete_fish tavrel-cli revert --f | tr '\n' ' ')" = "--force " ]
+[ "$(complete_fish tavrel-cli h | sort | tr '\n' ' ')" = "heal history " ]
+[ "$(complete_fish tavrel-cli heal a.zst --slot '' | tr '\n' ' ')" = "1 2 3 4 " ]
 echo "desktop files, file type, manual pages and completion (bash, zsh, fish) are right"

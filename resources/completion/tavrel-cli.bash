@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# bash completion for tavrel-cli: its commands and options, snapshot files, and after the
-# snapshot of `set` the forty field names, each ready for its value.
+# bash completion for tavrel-cli: its commands and options, snapshot files, slots after
+# --slot, and after the snapshot of `set` the forty field names, each ready for its value.
 _tavrel_cli() {
     local cur prev words cword
     _init_completion || return
@@ -9,13 +9,14 @@ _tavrel_cli() {
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --json) json=1 ;;
+            --slot) ((i++)) ;;
             -*) ;;
             *) if [[ -z $command ]]; then command=${words[i]}; else snapshot_given=1; fi ;;
         esac
     done
 
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W 'show set history revert --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'show set history revert diff copy heal --help --version' -- "$cur"))
         return
     fi
     if [[ $cur == -* ]]; then
@@ -24,7 +25,13 @@ _tavrel_cli() {
             set) COMPREPLY=($(compgen -W '--as-typed --json --' -- "$cur")) ;;
             history) COMPREPLY=($(compgen -W '--json --' -- "$cur")) ;;
             revert) COMPREPLY=($(compgen -W '--force --' -- "$cur")) ;;
+            diff) COMPREPLY=($(compgen -W '--json --' -- "$cur")) ;;
+            copy | heal) COMPREPLY=($(compgen -W '--slot --' -- "$cur")) ;;
         esac
+        return
+    fi
+    if [[ $prev == --slot ]]; then
+        COMPREPLY=($(compgen -W '1 2 3 4' -- "$cur"))
         return
     fi
     if [[ $command == set && $snapshot_given == 1 && $json == 0 ]]; then

@@ -1,11 +1,19 @@
 # SPDX-License-Identifier: MIT
-# fish completion for tavrel-cli: its commands and options, snapshot files, and after the
-# snapshot of `set` the forty field names, each ready for its value.
+# fish completion for tavrel-cli: its commands and options, snapshot files, slots after
+# --slot, and after the snapshot of `set` the forty field names, each ready for its value.
 
-# The words typed before the cursor that are no options, the program's name left out.
+# The words typed before the cursor that are no options (nor a --slot's value), the
+# program's name left out.
 function __tavrel_cli_plain_words
+    set -l after_slot 0
     for word in (commandline -opc)[2..-1]
-        string match -q -- '-*' $word; or echo $word
+        if test $after_slot -eq 1
+            set after_slot 0
+        else if test "$word" = --slot
+            set after_slot 1
+        else if not string match -q -- '-*' $word
+            echo $word
+        end
     end
 end
 
@@ -28,9 +36,10 @@ function __tavrel_cli_field_names
     end
 end
 
-complete -c tavrel-cli -n __tavrel_cli_needs_command -f -a 'show set history revert'
+complete -c tavrel-cli -n __tavrel_cli_needs_command -f -a 'show set history revert diff copy heal'
 complete -c tavrel-cli -n __tavrel_cli_needs_command -l help -l version
-complete -c tavrel-cli -n '__fish_seen_subcommand_from show history' -l json
+complete -c tavrel-cli -n '__fish_seen_subcommand_from show history diff' -l json
+complete -c tavrel-cli -n '__fish_seen_subcommand_from copy heal' -l slot -x -a '1 2 3 4'
 complete -c tavrel-cli -n '__fish_seen_subcommand_from set' -l as-typed -l json
 complete -c tavrel-cli -n '__fish_seen_subcommand_from revert' -l force
 complete -c tavrel-cli -n __tavrel_cli_wants_field -f -a '(__tavrel_cli_field_names)'
