@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Load and Save through the real file system on a snapshot of the smallest size and on a
 // 1 GiB sparse one: neither should cost more on the large file, since only the forty
-// fields are read and written. Bytes are counted twice: at the file-access layer, and (on
-// Linux) by the kernel's per-process I/O counters, which would also see hidden buffering.
+// fields are read and written. tavrel-cli's show, set, copy and heal beside each other. Bytes are
+// counted twice: at the file-access layer, and (on Linux) by the kernel's per-process I/O counters,
+// which would also see hidden buffering.
+#include "cli/Cli.h"
 #include "platform/DiskFiles.h"
 #include "snapshot/Process.h"
 #include "tests/ForwardingFiles.h"
@@ -166,6 +168,52 @@ void BM_LoadSnapshot(benchmark::State& state) {
 void BM_SaveSnapshot(benchmark::State& state) {
     run(state, true);
 }
+
+// A tavrel-cli command run in this process as a script runs it, on the smallest snapshot;
+// each saving one changes values every time, so that each writes a history entry as well.
+// What copy and heal cost beside show and set.
+int runCli(const QStringList& arguments) {
+    QString sink;
+    QTextStream out(&sink);
+    QTextStream err(&sink);
+    DiskFiles files;
+    return tavrel::cli::run(arguments, out, err, files);
+}
+
+void BM_Cli(benchmark::State& state, const char* command) {
+    QTemporaryDir dir;
+    const QString path = makeSnapshot(dir, snapshotMinimumLength());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    if (path.isEmpty() || runCli({"set", path, "p1LVL=11", "p3LVL=33", "p1MaxHP=500"}) != 0) {
+        state.SkipWithError("cannot make the snapshot");
+        return;
+    }
+    const QString name = QString::fromLatin1(command);
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        QStringList arguments{name, path};
+        if (name == QLatin1String("set")) {
+            arguments << (odd ? QStringLiteral("p2LVL=11") : QStringLiteral("p2LVL=12"));
+        } else if (name == QLatin1String("copy")) {
+            arguments << path << QStringLiteral("--slot")
+                      << (odd ? QStringLiteral("1:2") : QStringLiteral("3:2"));
+        } else if (name == QLatin1String("heal")) {
+            state.PauseTiming(); // wounded again first, so that each heal changes a value
+            runCli({"set", path, "p1CurHP=1"});
+            state.ResumeTiming();
+            arguments << QStringLiteral("--slot") << QStringLiteral("1");
+        }
+        if (runCli(arguments) != 0) {
+            state.SkipWithError("the command failed");
+            return;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_Cli, show, "show");
+BENCHMARK_CAPTURE(BM_Cli, set, "set");
+BENCHMARK_CAPTURE(BM_Cli, copy, "copy");
+BENCHMARK_CAPTURE(BM_Cli, heal, "heal");
 
 // The smallest snapshot there is; registered before main, so taken from the table then.
 const qint64 kSmallest = snapshotMinimumLength();
