@@ -13,6 +13,7 @@
 #include "platform/widgets/OpenFileDialog.h"
 #include "snapshot/Clamp.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -36,6 +37,8 @@ frmEditor::frmEditor(FileAccess& files, QWidget* parent)
 
     scale_ = layout::scaleFor(font(), logicalDpiY());
     auto* surface = new LineSurface(this);
+    surface_ = surface;
+    surface->installEventFilter(this);
     surface->setFixedSize(layout::clientSize(scale_));
     setCentralWidget(surface);
     createLines(*surface);
@@ -202,6 +205,10 @@ void frmEditor::createMenus() {
 // A focused field would keep some Ctrl+letter keys for its own editing (Ctrl+E moves to the
 // end of the line on some desktops); the menu's shortcuts must win whichever field has focus.
 bool frmEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu &&
+        openContextMenu(watched, *static_cast<QContextMenuEvent*>(event))) {
+        return true;
+    }
     // The field the player types in is always in view, however it got the focus.
     if (event->type() == QEvent::FocusIn && scroll_ != nullptr) {
         scroll_->ensureWidgetVisible(static_cast<QWidget*>(watched));

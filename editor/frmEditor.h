@@ -12,6 +12,8 @@
 class QLineEdit;
 class QAction;
 class QScrollArea;
+class QMenu;
+class QContextMenuEvent;
 
 namespace tavrel {
 
@@ -85,10 +87,22 @@ private:
     QAction* addCommand(QWidget& menu, const QString& name, const QString& caption,
                         const QKeySequence& shortcut, void (frmEditor::*command)());
 
+    // The context menus (Menus.cpp).
+    bool openContextMenu(QObject* watched, QContextMenuEvent& event);
+    void showFieldMenu(FieldEdit& edit, const FieldSpec& field, QPoint at);
+    void showSlotMenu(QPoint local, QPoint at);
+    void addHealing(QMenu& menu, int slot);
+    int slotAt(QPoint point) const;
+    StoredValues shownValues() const;
+    void typeInto(const FieldSpec& field, int value);
+    void heal(int slot);
+    void healParty();
+
     FileAccess& files_;
     WaitCursor pointer_;
     Process process_{files_, pointer_};
     QHash<QString, FieldEdit*> fields_;
+    LineSurface* surface_ = nullptr; // the slot panels, under the fields
     QList<QAction*> commands_;
     OpenFileDialog* dialog_ = nullptr;
     SnapshotWatcher* watcher_ = nullptr;

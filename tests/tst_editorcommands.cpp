@@ -4,10 +4,12 @@
 #include "editor/frmEditor.h"
 #include "platform/DiskFiles.h"
 #include "platform/widgets/OpenFileDialog.h"
+#include "snapshot/WordCodec.h"
 #include "tests/BadFiles.h"
 #include "tests/Fixtures.h"
 #include "tests/Modals.h"
 
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -57,12 +59,17 @@ private slots:
     void refusedDrops();
     void unsavedEditsAreAskedAbout_data();
     void unsavedEditsAreAskedAbout();
+    void earlierValueFromTheMenu();
+    void healFromTheMenus_data();
+    void healFromTheMenus();
 
 private:
     QString snapshot(const QByteArray& bytes = fixtureSnapshot());
     QLineEdit* field(const QString& name) const;
     void load(const QString& path, Modals& modals);
     [[nodiscard]] bool press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers);
+    [[nodiscard]] bool choose(QWidget* target, QPoint at, const QString& entry,
+                              QStringList* entries = nullptr);
 
     QTemporaryDir dir_;
     int files_ = 0;
@@ -106,6 +113,40 @@ bool TestEditorCommands::press(QWidget* target, Qt::Key key, Qt::KeyboardModifie
     target->setFocus();
     QTest::keyClick(target, key, modifiers);
     return true;
+}
+
+// Opens target's context menu as the Menu key (on a field) or a right click (elsewhere) does,
+// and chooses the entry whose text, without its access key, begins with entry. What the
+// menu offered goes into entries. False when there was no menu or no such entry.
+bool TestEditorCommands::choose(QWidget* target, QPoint at, const QString& entry,
+                                QStringList* entries) {
+    const bool field = qobject_cast<QLineEdit*>(target) != nullptr;
+    if (field) {
+        target->setFocus();
+    }
+    QContextMenuEvent event(field ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse, at,
+                            target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        return false;
+    }
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions()) {
+        const QString text = QString(action->text()).remove(QLatin1Char('&'));
+        if (entries != nullptr && !action->isSeparator()) {
+            entries->append(text);
+        }
+        if (chosen == nullptr && action->isEnabled() && !entry.isEmpty() &&
+            text.startsWith(entry)) {
+            chosen = action;
+        }
+    }
+    menu->close();
+    if (chosen != nullptr) {
+        chosen->trigger();
+    }
+    return chosen != nullptr || entry.isEmpty();
 }
 
 void TestEditorCommands::clampsAsTheUserTypes_data() {
@@ -844,6 +885,95 @@ void TestEditorCommands::unsavedEditsAreAskedAbout() {
     } else if (edited) {
         QCOMPARE(shown, QStringLiteral("42"));
     }
+}
+
+// A field's menu offers its values before the last saves, newest first; one chosen is an
+// edit like any other: marked, saved by Save, and given a history entry of its own.
+void TestEditorCommands::earlierValueFromTheMenu() {
+    const QString path = snapshot();
+    Modals modals;
+    load(path, modals);
+    QStringList offered;
+    QVERIFY(choose(field(QStringLiteral("p2LVL")), {}, {}, &offered));
+    QVERIFY(offered.contains(QStringLiteral("No earlier value saved")));
+    for (const char* level : {"42", "43"}) {
+        window_->setText(QStringLiteral("p2LVL"), QString::fromLatin1(level));
+        modals.ok();
+        window_->Save();
+    }
+    offered.clear();
+    QVERIFY(choose(field(QStringLiteral("p2LVL")), {}, QStringLiteral("20, before the save of"),
+                   &offered));
+    const QStringList earlier = offered.filter(QStringLiteral(", before the save of"));
+    QCOMPARE(earlier.size(), 2);
+    QVERIFY(earlier[0].startsWith(QStringLiteral("42, ")) &&
+            earlier[1].startsWith(QStringLiteral("20, ")));
+    QCOMPARE(window_->text(QStringLiteral("p2LVL")), QStringLiteral("20"));
+    QVERIFY(static_cast<FieldEdit*>(field(QStringLiteral("p2LVL")))->isEdited());
+    QVERIFY(window_->hasUnsavedEdits());
+    modals.ok();
+    window_->Save();
+    QVERIFY(modals.done());
+    QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
+    QCOMPARE(readFile(path).at(fieldAt(2, FieldKey::LVL).position - 1), char(20));
+    NoScreenPointer pointer;
+    const auto history = Process(disk_, pointer).history(path);
+    QVERIFY(history.ok());
+    QCOMPARE(history.value().entries.size(), std::size_t(3));
+    const auto& last = history.value().entries.back().save.changes;
+    QCOMPARE(last.size(), std::size_t(1));
+    QCOMPARE(storedValue(last[0].after), 20);
+}
+
+void TestEditorCommands::healFromTheMenus_data() {
+    QTest::addColumn<QString>("from");  // a field's name, or "panel N" for slot N's panel
+    QTest::addColumn<QString>("entry"); // chosen in the menu
+    QTest::addColumn<QList<int>>("healed");
+    QTest::newRow("a field's menu, its slot") << "p2ATK"
+                                              << "Heal Chara in Slot 2" << QList<int>{2};
+    QTest::newRow("a field's menu, the party") << "p4LVL"
+                                               << "Heal the party" << QList<int>{1, 2, 3, 4};
+    QTest::newRow("a panel's menu, its slot") << "panel 3"
+                                              << "Heal Chara in Slot 3" << QList<int>{3};
+    QTest::newRow("a panel's menu, the party") << "panel 1"
+                                               << "Heal the party" << QList<int>{1, 2, 3, 4};
+}
+
+// Heal fills current HP and MP and HP in battle up to the maxima shown, as typed edits that
+// Save writes; nothing else changes.
+void TestEditorCommands::healFromTheMenus() {
+    QFETCH(QString, from);
+    QFETCH(QString, entry);
+    QFETCH(QList<int>, healed);
+    const QString path = snapshot();
+    Modals modals;
+    load(path, modals);
+    window_->setText(QStringLiteral("p3MaxHP"), QStringLiteral("700")); // shown, not saved
+    if (from.startsWith(QLatin1String("panel "))) {
+        const int slot = from.section(QLatin1Char(' '), 1).toInt();
+        QWidget* surface = field(QStringLiteral("p1LVL"))->parentWidget();
+        // Beside the slot's level field, on the panel itself.
+        const QRect level = field(fieldAt(slot, FieldKey::LVL).controlName())->geometry();
+        QVERIFY(choose(surface, level.bottomLeft() + QPoint(2, 6), entry));
+    } else {
+        QVERIFY(choose(field(from), {}, entry));
+    }
+    QByteArray expected = fixtureSnapshot();
+    putField(expected, fieldAt(3, FieldKey::MaxHP), 700);
+    for (const int slot : healed) {
+        const int maxHp = slot == 3 ? 700 : fixtureValue(fieldAt(slot, FieldKey::MaxHP));
+        const int maxMp = fixtureValue(fieldAt(slot, FieldKey::MaxMP));
+        QCOMPARE(window_->text(fieldAt(slot, FieldKey::CurHP).controlName()),
+                 QString::number(maxHp));
+        QCOMPARE(window_->text(fieldAt(slot, FieldKey::BHP).controlName()), QString::number(maxHp));
+        putField(expected, fieldAt(slot, FieldKey::CurHP), maxHp);
+        putField(expected, fieldAt(slot, FieldKey::CurMP), maxMp);
+        putField(expected, fieldAt(slot, FieldKey::BHP), maxHp);
+    }
+    modals.ok();
+    window_->Save();
+    QVERIFY(modals.done());
+    QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
 }
 
 QTEST_MAIN(TestEditorCommands)

@@ -908,5 +908,21 @@ Web: https://tavrel-editor.example</translation>
         <source>LVL:</source>
         <translation>LVL:</translation>
     </message>
+    <message>
+        <source>&amp;Heal %1</source>
+        <translation>%1 &amp;heilen</translation>
+    </message>
+    <message>
+        <source>No earlier value saved</source>
+        <translation>Kein früherer Wert gespeichert</translation>
+    </message>
+    <message>
+        <source>%1, before the save of %2</source>
+        <translation>%1, vor dem Speichern am %2</translation>
+    </message>
+    <message>
+        <source>Heal the part&amp;y</source>
+        <translation>Ganze &amp;Party heilen</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+// The context menus of the fields and the slot panels: a field's values before the last
+// saves, and healing a party member or the whole party. Each choice is put into the fields
+// as if typed: an edit like any other, saved by Save and asked about like any other.
+#include "editor/FieldEdit.h"
+#include "editor/Layout.h"
+#include "editor/frmEditor.h"
+
+#include "editor/Lines.h"
+#include "platform/widgets/OpenFileDialog.h"
+#include "snapshot/Chores.h"
+#include "snapshot/WordCodec.h"
+
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QMenu>
+
+#include <algorithm>
+#include <limits>
+
+namespace tavrel {
+
+namespace {
+
+constexpr int kEarlierValues = 10; // of a field, in its menu
+
+// The field's values before the saves that changed it, newest first.
+struct EarlierValue {
+    int value;
+    qint64 time;
+};
+std::vector<EarlierValue> earlierValues(const History& history, const FieldSpec& field) {
+    std::vector<EarlierValue> values;
+    for (auto entry = history.entries.rbegin();
+         entry != history.entries.rend() && values.size() < kEarlierValues; ++entry) {
+        for (const UndoRecord::Change& change : entry->save.changes) {
+            if (change.position == field.position) {
+                values.push_back({static_cast<int>(storedValue(change.before)), entry->time});
+            }
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+// Replaces the field's text as typing would: one step of its undo history, kept in range.
+void frmEditor::typeInto(const FieldSpec& field, int value) {
+    QLineEdit* edit = fields_.value(field.controlName());
+    edit->selectAll();
+    edit->insert(QString::number(value));
+}
+
+// The values the fields show now; a text that is no number counts as the value last read.
+StoredValues frmEditor::shownValues() const {
+    const std::optional<StoredValues> read = process_.storedValues();
+    StoredValues values{};
+    for (const FieldSpec& field : partyFields()) {
+        bool number = false;
+        const int shown = text(field.controlName()).toInt(&number);
+        values[rowOf(field)] = number ? shown : (read ? (*read)[rowOf(field)] : 0);
+    }
+    return values;
+}
+
+void frmEditor::heal(int slot) {
+    for (const FieldValue& healed : healSlot(shownValues(), slot)) {
+        typeInto(*healed.field, healed.value);
+    }
+}
+
+void frmEditor::healParty() {
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        heal(slot);
+    }
+}
+
+void frmEditor::addHealing(QMenu& menu, int slot) {
+    menu.addAction(tr("&Heal %1").arg(slotTitle(slot).chopped(1)), this,
+                   [this, slot] { heal(slot); });
+    menu.addAction(tr("Heal the part&y"), this, &frmEditor::healParty);
+}
+
+void frmEditor::showFieldMenu(FieldEdit& edit, const FieldSpec& field, QPoint at) {
+    QMenu* menu = edit.createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    const QString fileName = dialog_->FileName();
+    const auto history =
+        fileName.isEmpty() ? Result<History>(History{}) : process_.history(fileName);
+    const auto earlier =
+        history.ok() ? earlierValues(history.value(), field) : std::vector<EarlierValue>{};
+    if (earlier.empty()) {
+        menu->addAction(tr("No earlier value saved"))->setEnabled(false);
+    }
+    for (const EarlierValue& value : earlier) {
+        const QString when = QDateTime::fromMSecsSinceEpoch(value.time)
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        menu->addAction(tr("%1, before the save of %2").arg(value.value).arg(when), this,
+                        [this, field, value] { typeInto(field, value.value); });
+    }
+    menu->addSeparator();
+    addHealing(*menu, field.slot);
+    menu->popup(at);
+}
+
+// The slot whose fields are nearest to the point: the panel the player clicked.
+int frmEditor::slotAt(QPoint point) const {
+    int nearest = 1;
+    double shortest = std::numeric_limits<double>::max();
+    for (const FieldSpec& field : partyFields()) {
+        const QRect rect = fields_.value(field.controlName())->geometry();
+        const QPoint centre = rect.center();
+        const double distance = QLineF(point, centre).length();
+        if (distance < shortest) {
+            shortest = distance;
+            nearest = field.slot;
+        }
+    }
+    return nearest;
+}
+
+void frmEditor::showSlotMenu(QPoint local, QPoint at) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    addHealing(*menu, slotAt(local));
+    menu->popup(at);
+}
+
+bool frmEditor::openContextMenu(QObject* watched, QContextMenuEvent& event) {
+    if (auto* edit = qobject_cast<FieldEdit*>(watched)) {
+        showFieldMenu(*edit, *findField(edit->objectName()), event.globalPos());
+        return true;
+    }
+    if (watched == surface_) {
+        showSlotMenu(event.pos(), event.globalPos());
+        return true;
+    }
+    return false;
+}
+
+} // namespace tavrel
