@@ -331,6 +331,7 @@ int heal(const Request& request, QTextStream& err, FileAccess& files) {
         return usage(err, problem);
     }
     std::vector<int> healed;
+    healed.reserve(chosen.size());
     for (const SlotCopy& slot : chosen) {
         healed.push_back(slot.to);
     }

@@ -23,6 +23,7 @@ std::vector<FieldValue> healSlot(const StoredValues& values, int slot) {
         {FieldKey::BHP, FieldKey::MaxHP},
     }};
     std::vector<FieldValue> healed;
+    healed.reserve(kFilled.size());
     for (const auto& [filled, upTo] : kFilled) {
         healed.push_back(within(fieldAt(slot, filled), values[rowOf(fieldAt(slot, upTo))]));
     }
