@@ -209,6 +209,16 @@ bool frmEditor::eventFilter(QObject* watched, QEvent* event) {
         openContextMenu(watched, *static_cast<QContextMenuEvent*>(event))) {
         return true;
     }
+    // Shift+F10 opens a field's menu as the Menu key does, also where Qt leaves it alone.
+    if (event->type() == QEvent::KeyPress && qobject_cast<FieldEdit*>(watched) != nullptr) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            auto* field = static_cast<QWidget*>(watched);
+            const QPoint below = field->rect().bottomLeft();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, below, field->mapToGlobal(below));
+            return openContextMenu(watched, menu);
+        }
+    }
     // The field the player types in is always in view, however it got the focus.
     if (event->type() == QEvent::FocusIn && scroll_ != nullptr) {
         scroll_->ensureWidgetVisible(static_cast<QWidget*>(watched));

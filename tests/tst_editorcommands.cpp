@@ -115,18 +115,18 @@ bool TestEditorCommands::press(QWidget* target, Qt::Key key, Qt::KeyboardModifie
     return true;
 }
 
-// Opens target's context menu as the Menu key (on a field) or a right click (elsewhere) does,
+// Opens target's context menu as Shift+F10 (on a field) or a right click (elsewhere) does,
 // and chooses the entry whose text, without its access key, begins with entry. What the
 // menu offered goes into entries. False when there was no menu or no such entry.
 bool TestEditorCommands::choose(QWidget* target, QPoint at, const QString& entry,
                                 QStringList* entries) {
-    const bool field = qobject_cast<QLineEdit*>(target) != nullptr;
-    if (field) {
+    if (qobject_cast<QLineEdit*>(target) != nullptr) {
         target->setFocus();
+        QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
     }
-    QContextMenuEvent event(field ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse, at,
-                            target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr) {
         return false;
