@@ -36,10 +36,11 @@ const char* const kUsage = QT_TRANSLATE_NOOP(
     "      its beginning (1,000, 12abc) is refused, as the editor's Save refuses it. If\n"
     "      any value cannot be saved, nothing is written. An archive is never written.\n"
     "  tavrel-cli history [--json] SNAPSHOT\n"
-    "      Lists the saves that changed SNAPSHOT's values, newest first and numbered\n"
-    "      from 1: when, and each field's value before and after. The last %2 are kept.\n"
+    "      Lists the saves that changed SNAPSHOT's values, newest first, each with its\n"
+    "      number (counted from the snapshot's first save; it never changes): when, and\n"
+    "      each field's value before and after. The last %2 are kept.\n"
     "  tavrel-cli revert [--force] SNAPSHOT [N]\n"
-    "      Puts back the values from before save N of the history (1, the last save, by\n"
+    "      Puts back the values from before save N of the history (the last save by\n"
     "      default), as a save of its own. A value changed since that save is left as\n"
     "      it is and named (exit 3 when nothing is left to put back); --force puts it\n"
     "      back too, if the file is still the one that save wrote.\n");
@@ -61,6 +62,7 @@ const char* const kChoresUsage = QT_TRANSLATE_NOOP(
 
 const char* const kOptionsUsage = QT_TRANSLATE_NOOP(
     "Cli", "Options:\n"
+           "  --verbose       with set, copy, heal and revert: tell each value written\n"
            "  -h, --help      show this text\n"
            "  -v, --version   show the version\n"
            "  --              ends the options: a SNAPSHOT named -x.zst comes after it\n"
@@ -112,6 +114,7 @@ struct Request {
     bool json = false;
     bool asTyped = false;
     bool force = false;
+    bool verbose = false;
     QStringList words;
     QStringList slotTexts; // each --slot's value
 };
@@ -121,10 +124,11 @@ std::variant<Request, QString> parse(const QStringList& arguments, QTextStream& 
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption asTyped(QStringLiteral("as-typed"));
     const QCommandLineOption force(QStringLiteral("force"));
+    const QCommandLineOption verbose(QStringLiteral("verbose"));
     const QCommandLineOption slot(QStringLiteral("slot"), QString(), QStringLiteral("N"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({json, asTyped, force, slot, help, version});
+    parser.addOptions({json, asTyped, force, verbose, slot, help, version});
     if (!parser.parse(QStringList{QStringLiteral("tavrel-cli")} + arguments)) {
         return parser.errorText();
     }
@@ -138,12 +142,12 @@ std::variant<Request, QString> parse(const QStringList& arguments, QTextStream& 
         out << "tavrel-cli " TAVREL_VERSION "\n";
         return QString();
     }
-    return Request{parser.isSet(json), parser.isSet(asTyped), parser.isSet(force),
-                   parser.positionalArguments(), parser.values(slot)};
+    return Request{parser.isSet(json),    parser.isSet(asTyped),        parser.isSet(force),
+                   parser.isSet(verbose), parser.positionalArguments(), parser.values(slot)};
 }
 
 int show(const Request& request, QTextStream& out, QTextStream& err, FileAccess& files) {
-    if (request.words.size() != 2 || request.asTyped || request.force ||
+    if (request.words.size() != 2 || request.asTyped || request.force || request.verbose ||
         !request.slotTexts.isEmpty()) {
         return usage(err, CliText::tr("show takes one snapshot, and --json at most"));
     }
@@ -207,7 +211,8 @@ std::variant<Assignments, Refusal> readAssignments(const Request& request, FileA
     return fromJson(document.value());
 }
 
-int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* in) {
+int set(const Request& request, QTextStream& out, QTextStream& err, FileAccess& files,
+        QIODevice* in) {
     const bool shape = (request.json ? request.words.size() == 3 : request.words.size() >= 3) &&
                        !request.force && request.slotTexts.isEmpty();
     if (!shape) {
@@ -249,23 +254,26 @@ int set(const Request& request, QTextStream& err, FileAccess& files, QIODevice* 
         return failure(err, CliText::tr("The snapshot was not saved."), *saved.failed);
     }
     tellAfterSave(err, saved);
-    return Ok;
+    if (request.verbose) {
+        tellWritten(out, saved);
+    }
+    return finish(out, err);
 }
 
-int revert(const Request& request, QTextStream& err, FileAccess& files) {
+int revert(const Request& request, QTextStream& out, QTextStream& err, FileAccess& files) {
     const qsizetype count = request.words.size();
     if (count < 2 || count > 3 || request.asTyped || request.json || !request.slotTexts.isEmpty()) {
         return usage(err, CliText::tr("revert takes a snapshot and a save's number at most, "
                                       "and --force"));
     }
     bool ok = true;
-    const int number = count == 3 ? request.words[2].toInt(&ok) : 1;
-    if (!ok || number < 1) {
+    const int number = count == 3 ? request.words[2].toInt(&ok) : 0; // 0: the last
+    if (!ok || (count == 3 && number < 1)) {
         return usage(
             err,
             CliText::tr("\"%1\" is not the number of a save in the history").arg(request.words[2]));
     }
-    return cli::revert(request.words[1], number, request.force, err, files);
+    return cli::revert(request.words[1], number, request.force, request.verbose, out, err, files);
 }
 
 // A --slot's value: "N", or "N:M" where a slot goes into another; slots 1 to 4.
@@ -301,7 +309,7 @@ QString readSlots(const QStringList& texts, bool pair, std::vector<SlotCopy>& ch
 }
 
 int diff(const Request& request, QTextStream& out, QTextStream& err, FileAccess& files) {
-    if (request.words.size() != 3 || request.asTyped || request.force ||
+    if (request.words.size() != 3 || request.asTyped || request.force || request.verbose ||
         !request.slotTexts.isEmpty()) {
         usage(err, CliText::tr("diff takes two snapshots, and --json at most"));
         return DiffTrouble;
@@ -309,7 +317,7 @@ int diff(const Request& request, QTextStream& out, QTextStream& err, FileAccess&
     return cli::diff(request.words[1], request.words[2], request.json, out, err, files);
 }
 
-int copy(const Request& request, QTextStream& err, FileAccess& files) {
+int copy(const Request& request, QTextStream& out, QTextStream& err, FileAccess& files) {
     if (request.words.size() != 3 || request.asTyped || request.force || request.json ||
         request.slotTexts.isEmpty()) {
         return usage(err, CliText::tr("copy takes the snapshot to copy from, the one to copy "
@@ -319,10 +327,11 @@ int copy(const Request& request, QTextStream& err, FileAccess& files) {
     if (const QString problem = readSlots(request.slotTexts, true, chosen); !problem.isEmpty()) {
         return usage(err, problem);
     }
-    return cli::copy(request.words[1], request.words[2], chosen, err, files);
+    return cli::copy(request.words[1], request.words[2], chosen, {request.verbose, out, err},
+                     files);
 }
 
-int heal(const Request& request, QTextStream& err, FileAccess& files) {
+int heal(const Request& request, QTextStream& out, QTextStream& err, FileAccess& files) {
     if (request.words.size() != 2 || request.asTyped || request.force || request.json) {
         return usage(err, CliText::tr("heal takes one snapshot, and --slot"));
     }
@@ -335,7 +344,7 @@ int heal(const Request& request, QTextStream& err, FileAccess& files) {
     for (const SlotCopy& slot : chosen) {
         healed.push_back(slot.to);
     }
-    return cli::heal(request.words[1], healed, err, files);
+    return cli::heal(request.words[1], healed, {request.verbose, out, err}, files);
 }
 
 } // namespace
@@ -352,26 +361,26 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err, FileAc
         return show(request, out, err, files);
     }
     if (command == QLatin1String("set")) {
-        return set(request, err, files, in);
+        return set(request, out, err, files, in);
     }
     if (command == QLatin1String("history")) {
-        if (request.words.size() != 2 || request.asTyped || request.force ||
+        if (request.words.size() != 2 || request.asTyped || request.force || request.verbose ||
             !request.slotTexts.isEmpty()) {
             return usage(err, CliText::tr("history takes one snapshot, and --json at most"));
         }
         return history(request.words[1], request.json, out, err, files);
     }
     if (command == QLatin1String("revert")) {
-        return revert(request, err, files);
+        return revert(request, out, err, files);
     }
     if (command == QLatin1String("diff")) {
         return diff(request, out, err, files);
     }
     if (command == QLatin1String("copy")) {
-        return copy(request, err, files);
+        return copy(request, out, err, files);
     }
     if (command == QLatin1String("heal")) {
-        return heal(request, err, files);
+        return heal(request, out, err, files);
     }
     return usage(err, command.isEmpty() ? CliText::tr("no command given")
                                         : CliText::tr("unknown command \"%1\"").arg(command));

@@ -7,10 +7,13 @@
 #include "snapshot/WordCodec.h"
 
 #include <QDateTime>
+#include <QJsonValue>
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace tavrel::cli {
 
@@ -45,7 +48,10 @@ bool sameFile(const HistoryEntry& entry, const Result<FileIdentity>& now) {
 void printText(const History& history, const Result<FileIdentity>& now, QTextStream& out) {
     for (std::size_t i = history.entries.size(); i-- > 0;) {
         const HistoryEntry& entry = history.entries[i];
-        out << history.entries.size() - i << ". " << timeText(entry.time);
+        out << entry.number << ". " << timeText(entry.time);
+        if (entry.reverts > 0) {
+            out << CliText::tr(" (takes back save %1)").arg(entry.reverts);
+        }
         if (!sameFile(entry, now)) {
             out << CliText::tr(" (into an earlier file at this path)");
         }
@@ -69,7 +75,8 @@ void printJson(const History& history, const Result<FileIdentity>& now, QTextStr
                                       {"new", change.after}});
         }
         entries.append(QJsonObject{
-            {"number", static_cast<int>(history.entries.size() - i)},
+            {"number", entry.number},
+            {"reverts", entry.reverts > 0 ? QJsonValue(entry.reverts) : QJsonValue()},
             {"time",
              QDateTime::fromMSecsSinceEpoch(entry.time, Qt::UTC).toString(Qt::ISODateWithMs)},
             {"same_file", sameFile(entry, now)},
@@ -114,7 +121,8 @@ int history(const QString& fileName, bool json, QTextStream& out, QTextStream& e
     return finish(out, err);
 }
 
-int revert(const QString& fileName, int number, bool force, QTextStream& err, FileAccess& files) {
+int revert(const QString& fileName, int number, bool force, bool verbose, QTextStream& out,
+           QTextStream& err, FileAccess& files) {
     NoScreenPointer pointer;
     Process process = makeProcess(files, pointer, err);
     const auto read = process.history(fileName);
@@ -123,12 +131,22 @@ int revert(const QString& fileName, int number, bool force, QTextStream& err, Fi
     }
     const std::vector<HistoryEntry>& entries = read.value().entries;
     tellDamaged(read.value(), err);
-    if (number < 1 || std::size_t(number) > entries.size()) {
+    // Without a number, the last save.
+    const auto found =
+        number == 0 && !entries.empty()
+            ? entries.end() - 1
+            : std::find_if(entries.begin(), entries.end(),
+                           [number](const auto& entry) { return entry.number == number; });
+    if (found == entries.end()) {
         return usage(err, entries.empty()
                               ? CliText::tr("no saves of this snapshot are in the history")
-                              : CliText::tr("the history holds saves 1 to %1").arg(entries.size()));
+                              : CliText::tr("save %1 is not in the history, which holds saves %2 "
+                                            "to %3")
+                                    .arg(number)
+                                    .arg(entries.front().number)
+                                    .arg(entries.back().number));
     }
-    const HistoryEntry& entry = entries[entries.size() - number];
+    const HistoryEntry& entry = *found;
     // As stored, unclamped: a value above its maximum goes back exactly as it was.
     StoredTexts fields;
     if (Status failed = process.LoadSnapshot(fields, fileName)) {
@@ -145,6 +163,7 @@ int revert(const QString& fileName, int number, bool force, QTextStream& err, Fi
     // values still as that save left them are its.
     const bool stillThatFile = sameFile(entry, files.identityOf(fileName));
     const bool checked = !force || !stillThatFile;
+    process.markNextSaveAsRevertOf(entry.number);
     const auto saved = process.SaveSnapshot(fields, fileName, {}, rows,
                                             checked ? std::optional(expected) : std::nullopt);
     if (!saved.ok()) {
@@ -171,7 +190,10 @@ int revert(const QString& fileName, int number, bool force, QTextStream& err, Fi
         }
     }
     tellAfterSave(err, saved);
-    return Ok;
+    if (verbose) {
+        tellWritten(out, saved);
+    }
+    return finish(out, err);
 }
 
 } // namespace tavrel::cli

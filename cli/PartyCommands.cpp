@@ -31,8 +31,9 @@ Result<StoredValues> storedIn(FileAccess& files, const QString& fileName, QTextS
 // Saves the values that valuesFor gives from the snapshot's values into those fields only,
 // through the same save as set.
 int save(const QString& fileName,
-         const std::function<std::vector<FieldValue>(const StoredValues&)>& valuesFor,
-         QTextStream& err, FileAccess& files) {
+         const std::function<std::vector<FieldValue>(const StoredValues&)>& valuesFor, Telling tell,
+         FileAccess& files) {
+    QTextStream& err = tell.err;
     NoScreenPointer pointer;
     Process process = makeProcess(files, pointer, err);
     MemoryFields fields;
@@ -49,7 +50,10 @@ int save(const QString& fileName,
         return failure(err, CliText::tr("The snapshot was not saved."), *saved.failed);
     }
     tellAfterSave(err, saved);
-    return Ok;
+    if (tell.verbose) {
+        tellWritten(tell.out, saved);
+    }
+    return finish(tell.out, err);
 }
 
 void printDifferences(const std::vector<const FieldSpec*>& fields, const StoredValues& a,
@@ -101,8 +105,9 @@ int diff(const QString& a, const QString& b, bool json, QTextStream& out, QTextS
     return differing.empty() ? Same : Differs;
 }
 
-int copy(const QString& from, const QString& to, const std::vector<SlotCopy>& copies,
-         QTextStream& err, FileAccess& files) {
+int copy(const QString& from, const QString& to, const std::vector<SlotCopy>& copies, Telling tell,
+         FileAccess& files) {
+    QTextStream& err = tell.err;
     std::optional<StoredValues> source; // when from is to, the values the save reads
     if (knownName(from) != knownName(to)) {
         const auto read = storedIn(files, from, err);
@@ -122,10 +127,10 @@ int copy(const QString& from, const QString& to, const std::vector<SlotCopy>& co
             }
             return values;
         },
-        err, files);
+        tell, files);
 }
 
-int heal(const QString& fileName, std::vector<int> healed, QTextStream& err, FileAccess& files) {
+int heal(const QString& fileName, std::vector<int> healed, Telling tell, FileAccess& files) {
     if (healed.empty()) {
         healed = {1, 2, 3, 4};
     }
@@ -139,7 +144,7 @@ int heal(const QString& fileName, std::vector<int> healed, QTextStream& err, Fil
             }
             return values;
         },
-        err, files);
+        tell, files);
 }
 
 } // namespace tavrel::cli

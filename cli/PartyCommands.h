@@ -16,16 +16,24 @@ enum DiffExit { Same = 0, Differs = 1, DiffTrouble = 2 };
 int diff(const QString& a, const QString& b, bool json, QTextStream& out, QTextStream& err,
          FileAccess& files);
 
+// Where a saving command tells what it did: each value written on out when verbose,
+// everything else on err.
+struct Telling {
+    bool verbose;
+    QTextStream& out;
+    QTextStream& err;
+};
+
 // Slot from of one snapshot into slot to of another (or the same).
 struct SlotCopy {
     int from;
     int to;
 };
 // Copies the slots' ten values from one snapshot into another, in one save as set makes.
-int copy(const QString& from, const QString& to, const std::vector<SlotCopy>& copies,
-         QTextStream& err, FileAccess& files);
+int copy(const QString& from, const QString& to, const std::vector<SlotCopy>& copies, Telling tell,
+         FileAccess& files);
 
 // Heals the slots (every slot when none is given), in one save as set makes.
-int heal(const QString& fileName, std::vector<int> healed, QTextStream& err, FileAccess& files);
+int heal(const QString& fileName, std::vector<int> healed, Telling tell, FileAccess& files);
 
 } // namespace tavrel::cli

@@ -3,6 +3,8 @@
 
 #include "platform/Translations.h"
 
+#include <algorithm>
+
 namespace tavrel::cli {
 
 int usage(QTextStream& err, const QString& problem) {
@@ -36,6 +38,21 @@ int finish(QTextStream& out, QTextStream& err) {
         return FileError;
     }
     return Ok;
+}
+
+void tellWritten(QTextStream& out, const SaveReport& saved) {
+    // In the table's order, slot by slot, as show lists them.
+    std::vector<WrittenField> told = saved.written;
+    std::sort(told.begin(), told.end(), [](const WrittenField& a, const WrittenField& b) {
+        return rowOf(a.field) < rowOf(b.field);
+    });
+    for (const WrittenField& written : told) {
+        if (written.before == written.after) {
+            continue; // written again as it was: nothing to tell
+        }
+        out << written.field.title() << ' ' << written.before << " \u2192 " << written.after
+            << '\n';
+    }
 }
 
 Process makeProcess(FileAccess& files, NoScreenPointer& pointer, QTextStream& err) {

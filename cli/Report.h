@@ -22,6 +22,8 @@ int refused(QTextStream& err, const Refusal& refusal);
 int finish(QTextStream& out, QTextStream& err);
 // What a save said besides its success: values not read back, a history not written.
 void tellAfterSave(QTextStream& err, const SaveReport& saved);
+// Each field the save changed, its value before and after, a line each (--verbose).
+void tellWritten(QTextStream& out, const SaveReport& saved);
 
 // A Process for a script: what a load mends is told on err.
 Process makeProcess(FileAccess& files, NoScreenPointer& pointer, QTextStream& err);

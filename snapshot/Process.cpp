@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -213,7 +214,7 @@ std::vector<Conflict> Process::sortOut(std::vector<PlannedWrite>& writes, const 
 
 // After the save's commit: a history that cannot be written is told, but never undoes it.
 Status Process::addToHistory(const UndoRecord& record) {
-    HistoryEntry entry{QDateTime::currentMSecsSinceEpoch(), record};
+    HistoryEntry entry{QDateTime::currentMSecsSinceEpoch(), record, 0, reverts_};
     entry.save.changes.clear();
     for (const UndoRecord::Change& change : record.changes) {
         if (change.before != change.after) {
@@ -274,7 +275,7 @@ Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<P
     }
     for (const PlannedWrite& write : writes) {
         attempt.seen[rowOf(write.field)] = write.value;
-        report.written.push_back(write.field);
+        report.written.push_back({write.field, old.value()[rowOf(write.field)], write.value});
     }
     report.history = addToHistory(record); // under the lock still: entries keep the saves' order
     snapshot.value().close(); // the values are on the disk: a failing close cannot take them back
@@ -285,6 +286,7 @@ SaveReport Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,
                                  const ResolveConflicts& resolve, FieldRows only,
                                  const std::optional<StoredValues>& onlyIfStill) {
     SaveReport report;
+    const auto oneSaveOnly = qScopeGuard([this] { reverts_ = 0; });
     if (fileName.isEmpty()) {
         return report;
     }

@@ -52,16 +52,23 @@ enum class SaveOutcome {
     Cancelled,
 };
 
+// A field a save wrote, and its value before.
+struct WrittenField {
+    FieldSpec field;
+    int before;
+    int after;
+};
+
 // What a save did, all of it in one place.
 struct SaveReport {
     Status failed; // nothing was saved, and why
     SaveOutcome outcome = SaveOutcome::Saved;
-    std::vector<FieldSpec> refused;   // with failed: the texts refused, in the table's order
-    std::vector<FieldSpec> written;   // in the order they were written
-    std::vector<FieldSpec> leftAlone; // not the values onlyIfStill asked for: not written
-    std::vector<Conflict> asked;      // the last question's conflicts, if one was asked
-    Status readBack;                  // why reading the values back failed (SavedNotShown)
-    Status history;                   // why the save has no history entry; the save stands
+    std::vector<FieldSpec> refused;    // with failed: the texts refused, in the table's order
+    std::vector<WrittenField> written; // in the order they were written
+    std::vector<FieldSpec> leftAlone;  // not the values onlyIfStill asked for: not written
+    std::vector<Conflict> asked;       // the last question's conflicts, if one was asked
+    Status readBack;                   // why reading the values back failed (SavedNotShown)
+    Status history;                    // why the save has no history entry; the save stands
 
     bool ok() const { return !failed; }
 };
@@ -116,6 +123,8 @@ public:
 
     // The snapshot's history, oldest first.
     Result<History> history(const QString& fileName) { return history_.read(fileName); }
+    // The next save takes back save number of the history: its entry says so.
+    void markNextSaveAsRevertOf(int number) { reverts_ = number; }
 
     // Whether some field's text differs from what the last load, refresh or save showed.
     bool hasEdits(const FieldTexts& fields) const;
@@ -164,6 +173,7 @@ private:
     Notify notify_;
     std::optional<LastRead> lastRead_;
     QStringList notices_; // what recovery mended, told once the pointer is normal again
+    int reverts_ = 0;     // the save the next save takes back, for its history entry
 };
 
 } // namespace tavrel

@@ -12,6 +12,7 @@ namespace tavrel {
 namespace {
 
 const QByteArray kTag = "save";
+const QByteArray kBeforeTag = "before"; // how many saves came before the file's first entry
 
 // A history is small: this many bytes hold far more than twice the entries kept.
 constexpr qint64 kLargest = qint64(4) * 1024 * 1024;
@@ -38,6 +39,22 @@ std::optional<UndoRecord::Change> decodeChange(const QByteArray& word) {
     return change;
 }
 
+QByteArray encodeBefore(int saves) {
+    const QByteArray line = kBeforeTag + ' ' + QByteArray::number(saves);
+    return line + ' ' + checksum(line) + '\n';
+}
+
+std::optional<int> decodeBefore(const QByteArray& line) {
+    const QList<QByteArray> words = line.split(' ');
+    bool ok = false;
+    const int saves = words.value(1).toInt(&ok);
+    if (words.size() != 3 || words[0] != kBeforeTag || !ok || saves < 0 ||
+        words[2] != checksum(words[0] + ' ' + words[1])) {
+        return std::nullopt;
+    }
+    return saves;
+}
+
 } // namespace
 
 QByteArray encodeEntry(const HistoryEntry& entry) {
@@ -46,6 +63,9 @@ QByteArray encodeEntry(const HistoryEntry& entry) {
         kTag + ' ' + QByteArray::number(entry.time) + ' ' +
         QByteArray::number(save.identity.device) + ' ' + QByteArray::number(save.identity.inode) +
         ' ' + QByteArray::number(save.identity.size) + ' ' + save.path.toUtf8().toPercentEncoding();
+    if (entry.reverts > 0) {
+        line += " r" + QByteArray::number(entry.reverts);
+    }
     for (const UndoRecord::Change& change : save.changes) {
         line += ' ' + QByteArray::number(change.position) + ':' + change.before.toHex() + ':' +
                 change.after.toHex();
@@ -71,7 +91,16 @@ std::optional<HistoryEntry> decodeEntry(const QByteArray& line) {
     if (!(ok[0] && ok[1] && ok[2] && ok[3]) || entry.save.path.isEmpty()) {
         return std::nullopt;
     }
-    for (qsizetype i = 6; i < words.size(); ++i) {
+    qsizetype first = 6;
+    if (words[6].startsWith('r')) {
+        bool number = false;
+        entry.reverts = words[6].mid(1).toInt(&number);
+        if (!number || entry.reverts < 1 || words.size() < 8) {
+            return std::nullopt;
+        }
+        first = 7;
+    }
+    for (qsizetype i = first; i < words.size(); ++i) {
         const auto change = decodeChange(words[i]);
         if (!change) {
             return std::nullopt;
@@ -88,11 +117,16 @@ History decodeHistory(const QByteArray& bytes) {
     if (!bytes.isEmpty() && !bytes.endsWith('\n')) {
         ++history.damaged;
     }
-    for (const QByteArray& line : lines) {
+    int number = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
         if (line.isEmpty()) {
             continue; // where an append began a new line after a line cut short
         }
-        if (const auto entry = decodeEntry(line)) {
+        if (const auto before = i == 0 ? decodeBefore(line) : std::nullopt) {
+            number = *before;
+        } else if (auto entry = decodeEntry(line)) {
+            entry->number = ++number;
             history.entries.push_back(*entry);
         } else {
             ++history.damaged;
@@ -133,7 +167,8 @@ Status SaveHistory::trim(OpenFile file, const QByteArray& line) {
     }
     auto newest = decodeHistory(all + line).entries;
     keepNewest(newest);
-    QByteArray kept;
+    // The entries kept keep their numbers: the new file says how many saves came before.
+    QByteArray kept = encodeBefore(newest.empty() ? 0 : newest.front().number - 1);
     for (const HistoryEntry& entry : newest) {
         kept += encodeEntry(entry);
     }

@@ -18,6 +18,10 @@ namespace tavrel {
 struct HistoryEntry {
     qint64 time = 0;
     UndoRecord save;
+    // The save's number among the saves of this snapshot, counted from its first: it stays
+    // with the entry whatever is saved or dropped later. Given when the history is read.
+    int number = 0;
+    int reverts = 0; // the number of the save this one took back; 0 when none
 };
 
 // One line of text ending in a checksum, so that a line cut short or damaged is never
@@ -26,8 +30,9 @@ QByteArray encodeEntry(const HistoryEntry& entry);
 // nullopt for anything but a whole line of encodeEntry, without its line end.
 std::optional<HistoryEntry> decodeEntry(const QByteArray& line);
 
-// A snapshot's history as read: the entries, oldest first, and how many lines were
-// damaged and left out.
+// A snapshot's history as read: the entries, oldest first and numbered, and how many lines
+// were damaged and left out. A history that dropped its oldest entries begins with a line
+// that says how many saves came before its first entry.
 struct History {
     std::vector<HistoryEntry> entries;
     int damaged = 0;

@@ -78,6 +78,7 @@ complete_words() {
 [ "$(complete_words tavrel-cli set party.zst p4 | wc -l)" = 10 ]
 [ "$(complete_words tavrel-cli h | tr '\n' ' ')" = "history heal " ]
 [ "$(complete_words tavrel-cli revert --f | tr '\n' ' ')" = "--force " ]
+[ "$(complete_words tavrel-cli heal a.zst --v | tr '\n' ' ')" = "--verbose " ]
 [ "$(complete_words tavrel-cli d | tr '\n' ' ')" = "diff " ]
 [ "$(complete_words tavrel-cli copy a.zst b.zst --s | tr '\n' ' ')" = "--slot " ]
 [ "$(complete_words tavrel-cli heal a.zst --slot '' | tr '\n' ' ')" = "1 2 3 4 " ]

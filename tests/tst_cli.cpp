@@ -380,6 +380,24 @@ void TestCli::commands_data() {
         << QStringList{"copy", "none.zst", "FILE", "--slot", "1"} << QByteArray() << Bytes{} << 4
         << ""
         << "The snapshot to copy from could not be loaded.\nError 53" << Bytes{};
+    // --verbose tells each value a save changed; a value written as it was is not told.
+    QTest::newRow("set, verbose") << QStringList{"set", "--verbose", "FILE", "p2LVL=42",
+                                                 "p2CurHP=421"}
+                                  << QByteArray() << Bytes{} << 0
+                                  << "Chara in Slot 2: LVL 20 \u2192 42\n"
+                                  << "" << bytesOf("p2LVL", 42);
+    QTest::newRow("heal, verbose")
+        << QStringList{"heal", "FILE", "--slot", "1", "--verbose"} << QByteArray() << Bytes{} << 0
+        << "Chara in Slot 1: HP current 311 \u2192 322\nChara in Slot 1: MP current 333 \u2192 "
+           "344\nChara in Slot 1: HP in Battle 399 \u2192 322\n"
+        << "" << bytesOf("p1CurHP", 322) + bytesOf("p1CurMP", 344) + bytesOf("p1BHP", 322);
+    QTest::newRow("copy, verbose")
+        << QStringList{"copy", "--verbose", "FILE", "FILE", "--slot", "1:2"} << QByteArray()
+        << bytesOf("p1LVL", 20) << 0 << "Chara in Slot 2: HP current 421 \u2192 311\n"
+        << "" << slotBytes(2, {20, 311, 322, 333, 344, 15, 16, 17, 18, 399});
+    QTest::newRow("--verbose with show")
+        << QStringList{"show", "--verbose", "FILE"} << QByteArray() << Bytes{} << 2 << ""
+        << "show takes" << Bytes{};
     QTest::newRow("--slot with show")
         << QStringList{"show", "FILE", "--slot", "1"} << QByteArray() << Bytes{} << 2 << ""
         << "show takes" << Bytes{};
@@ -568,7 +586,7 @@ void TestCli::killedAtEveryStep() {
 }
 
 // As a player would from a terminal: two saves, the history newest first, as text and
-// JSON, and a revert of the older one that leaves the newer one's field alone.
+// JSON, and a revert of the older one (save 1) that leaves the newer one's field alone.
 void TestCli::historyAndRevert() {
     const QString path = dir_.filePath(QStringLiteral("history.zst"));
     QVERIFY(writeFile(path, fixtureSnapshot()));
@@ -581,9 +599,10 @@ void TestCli::historyAndRevert() {
     QCOMPARE(listed.status, 0);
     const QStringList lines = listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 5);
-    QVERIFY(lines[0].startsWith(QStringLiteral("1. ")));
+    // Newest first, each numbered from the first save.
+    QVERIFY(lines[0].startsWith(QStringLiteral("2. ")));
     QCOMPARE(lines[1], QStringLiteral("   Chara in Slot 2: HP current 999 \u2192 5"));
-    QVERIFY(lines[2].startsWith(QStringLiteral("2. ")));
+    QVERIFY(lines[2].startsWith(QStringLiteral("1. ")));
     QCOMPARE(lines[3], QStringLiteral("   Chara in Slot 1: LVL %1 \u2192 77")
                            .arg(fixtureValue(fieldAt(1, FieldKey::LVL))));
 
@@ -592,14 +611,15 @@ void TestCli::historyAndRevert() {
     const QJsonArray entries = document[QStringLiteral("entries")].toArray();
     QCOMPARE(entries.size(), 2);
     const QJsonObject newest = entries[0].toObject();
-    QCOMPARE(newest[QStringLiteral("number")].toInt(), 1);
+    QCOMPARE(newest[QStringLiteral("number")].toInt(), 2);
+    QVERIFY(newest[QStringLiteral("reverts")].isNull());
     QVERIFY(newest[QStringLiteral("same_file")].toBool());
     const QJsonObject field = newest[QStringLiteral("fields")].toArray()[0].toObject();
     QCOMPARE(field[QStringLiteral("name")].toString(), QStringLiteral("p2CurHP"));
     QCOMPARE(field[QStringLiteral("old")].toInt(), 999);
     QCOMPARE(field[QStringLiteral("new")].toInt(), 5);
 
-    const Run reverted = run({"revert", path, "2"});
+    const Run reverted = run({"revert", path, "1"});
     QCOMPARE(reverted.status, 0);
     QVERIFY2(reverted.err.contains(QStringLiteral("left as they are: Chara in Slot 2: HP current")),
              qPrintable(reverted.err));

@@ -173,6 +173,10 @@ void TestHistory::keepsTheNewest() {
     QCOMPARE(read.value().entries.size(), std::size_t(SaveHistory::kKept));
     QCOMPARE(read.value().entries.front().time, count - SaveHistory::kKept + 1);
     QCOMPARE(read.value().entries.back().time, count);
+    // Each entry keeps its number through every trim: the time here counts the saves too.
+    for (const HistoryEntry& entry : read.value().entries) {
+        QCOMPARE(qint64(entry.number), entry.time);
+    }
     QCOMPARE(read.value().damaged, 0);
     const auto none = history.read(QStringLiteral("/saves/b.zst"));
     QVERIFY(none.ok() && none.value().entries.empty());
@@ -403,14 +407,18 @@ void TestHistory::revert_data() {
         << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "";
     const QList<QStringList> two{{"p1LVL=77"}, {"p2LVL=88"}};
     QTest::newRow("an earlier save of another field")
-        << two << QStringList() << false << QStringList{"2"} << 0
+        << two << QStringList() << false << QStringList{"1"} << 0
         << QStringList{"p1LVL=fixture", "p2LVL=88"} << "";
+    // A number read from the history before later saves still names the same save.
+    QTest::newRow("a number taken before later saves")
+        << QList<QStringList>{{"p1LVL=77"}, {"p2LVL=88"}, {"p3LVL=55"}} << QStringList() << false
+        << QStringList{"1"} << 0 << QStringList{"p1LVL=fixture", "p2LVL=88", "p3LVL=55"} << "";
     const QList<QStringList> again{{"p1LVL=77"}, {"p1LVL=88"}};
     QTest::newRow("an earlier save changed by a later one")
-        << again << QStringList() << false << QStringList{"2"} << 3 << QStringList{"p1LVL=88"}
+        << again << QStringList() << false << QStringList{"1"} << 3 << QStringList{"p1LVL=88"}
         << "left as they are: Chara in Slot 1: LVL";
     QTest::newRow("the same, forced")
-        << again << QStringList() << false << QStringList{"--force", "2"} << 0
+        << again << QStringList() << false << QStringList{"--force", "1"} << 0
         << QStringList{"p1LVL=fixture"} << "";
     QTest::newRow("one field changed since")
         << one << QStringList{"p1LVL=50"} << false << QStringList() << 0
@@ -499,13 +507,18 @@ void TestHistory::revertIsItselfASave() {
     QCOMPARE(files.disk[kName], fixtureSnapshot());
     const Cli listed = runCli(files, {"history", kName});
     QCOMPARE(listed.status, 0);
-    QVERIFY2(listed.out.startsWith(QStringLiteral("1. ")), qPrintable(listed.out));
+    // Numbered from the first save, newest first; the revert says which save it took back.
+    QVERIFY2(listed.out.startsWith(QStringLiteral("2. ")) &&
+                 listed.out.section(QLatin1Char('\n'), 0, 0)
+                     .endsWith(QStringLiteral("(takes back save 1)")),
+             qPrintable(listed.out));
     QVERIFY2(listed.out.contains(QStringLiteral("Chara in Slot 4: HP in Battle 1234 \u2192 %1")
                                      .arg(fixtureValue(fieldAt(4, FieldKey::BHP)))),
              qPrintable(listed.out));
-    QVERIFY(listed.out.contains(QStringLiteral("\n2. ")));
+    QVERIFY(listed.out.contains(QStringLiteral("\n1. ")));
     QCOMPARE(runCli(files, {"revert", kName}).status, 0);
     QCOMPARE(files.disk[kName], saved);
+    QVERIFY(runCli(files, {"history", kName}).out.startsWith(QStringLiteral("3. ")));
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

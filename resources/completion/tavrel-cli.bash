@@ -22,11 +22,11 @@ _tavrel_cli() {
     if [[ $cur == -* ]]; then
         case $command in
             show) COMPREPLY=($(compgen -W '--json --' -- "$cur")) ;;
-            set) COMPREPLY=($(compgen -W '--as-typed --json --' -- "$cur")) ;;
+            set) COMPREPLY=($(compgen -W '--as-typed --json --verbose --' -- "$cur")) ;;
             history) COMPREPLY=($(compgen -W '--json --' -- "$cur")) ;;
-            revert) COMPREPLY=($(compgen -W '--force --' -- "$cur")) ;;
+            revert) COMPREPLY=($(compgen -W '--force --verbose --' -- "$cur")) ;;
             diff) COMPREPLY=($(compgen -W '--json --' -- "$cur")) ;;
-            copy | heal) COMPREPLY=($(compgen -W '--slot --' -- "$cur")) ;;
+            copy | heal) COMPREPLY=($(compgen -W '--slot --verbose --' -- "$cur")) ;;
         esac
         return
     fi

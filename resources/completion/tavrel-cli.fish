@@ -42,4 +42,5 @@ complete -c tavrel-cli -n '__fish_seen_subcommand_from show history diff' -l jso
 complete -c tavrel-cli -n '__fish_seen_subcommand_from copy heal' -l slot -x -a '1 2 3 4'
 complete -c tavrel-cli -n '__fish_seen_subcommand_from set' -l as-typed -l json
 complete -c tavrel-cli -n '__fish_seen_subcommand_from revert' -l force
+complete -c tavrel-cli -n '__fish_seen_subcommand_from set copy heal revert' -l verbose
 complete -c tavrel-cli -n __tavrel_cli_wants_field -f -a '(__tavrel_cli_field_names)'

@@ -120,10 +120,6 @@
         <translation>im Verlauf sind keine Speichervorgänge dieses Snapshots</translation>
     </message>
     <message>
-        <source>the history holds saves 1 to %1</source>
-        <translation>der Verlauf enthält die Speichervorgänge 1 bis %1</translation>
-    </message>
-    <message>
         <source>The snapshot was not reverted.</source>
         <translation>Der Snapshot wurde nicht zurückgesetzt.</translation>
     </message>
@@ -196,61 +192,6 @@
         <translation>die Standardeingabe enthält mehr als %1 MiB, weit mehr als ein Dokument mit den Werten der Party</translation>
     </message>
     <message>
-        <source>Usage:
-  tavrel-cli show [--json] SNAPSHOT
-      Prints the party&apos;s forty values as SNAPSHOT stores them, a slot a line, or as
-      JSON. A value above its field&apos;s maximum is marked (&quot;*&quot; in the table, in
-      &quot;over_maximum&quot; in JSON): the editor shows and saves it lowered to the maximum.
-  tavrel-cli set [--as-typed] SNAPSHOT NAME=VALUE...
-  tavrel-cli set [--as-typed] --json FILE|- SNAPSHOT
-      Sets the named fields (p1LVL ... p4BHP), or those in a JSON document of the
-      shape show --json prints (- reads it from standard input), and saves them into
-      SNAPSHOT in place. Only those fields&apos; bytes are written.
-      Each VALUE must be a whole number from 0 to the field&apos;s maximum (%1).
-      With --as-typed, a value is read as typing it into the editor&apos;s field
-      would read it, and lowered or raised into range; a value whose number is only
-      its beginning (1,000, 12abc) is refused, as the editor&apos;s Save refuses it. If
-      any value cannot be saved, nothing is written. An archive is never written.
-  tavrel-cli history [--json] SNAPSHOT
-      Lists the saves that changed SNAPSHOT&apos;s values, newest first and numbered
-      from 1: when, and each field&apos;s value before and after. The last %2 are kept.
-  tavrel-cli revert [--force] SNAPSHOT [N]
-      Puts back the values from before save N of the history (1, the last save, by
-      default), as a save of its own. A value changed since that save is left as
-      it is and named (exit 3 when nothing is left to put back); --force puts it
-      back too, if the file is still the one that save wrote.
-</source>
-        <translation>Aufruf:
-  tavrel-cli show [--json] SNAPSHOT
-      Gibt die vierzig Werte der Party so aus, wie SNAPSHOT sie speichert, ein Platz
-      je Zeile, oder als JSON. Ein Wert über dem Höchstwert seines Feldes wird
-      markiert (&quot;*&quot; in der Tabelle, in &quot;over_maximum&quot; im JSON): der Editor zeigt und
-      speichert ihn auf den Höchstwert gesenkt.
-  tavrel-cli set [--as-typed] SNAPSHOT NAME=WERT...
-  tavrel-cli set [--as-typed] --json DATEI|- SNAPSHOT
-      Setzt die genannten Felder (p1LVL ... p4BHP) oder die eines JSON-Dokuments in
-      der Form, die show --json ausgibt (- liest es von der Standardeingabe), und
-      speichert sie an Ort und Stelle in SNAPSHOT. Nur die Bytes dieser Felder werden
-      geschrieben. Jeder WERT muss eine ganze Zahl von 0 bis zum Höchstwert des
-      Feldes sein (%1).
-      Mit --as-typed wird ein Wert so gelesen, wie das Feld des Editors ihn beim
-      Tippen läse, und in den erlaubten Bereich gesenkt oder angehoben; ein Wert,
-      dessen Zahl nur sein Anfang ist (1,000, 12abc), wird abgelehnt, wie Speichern
-      im Editor ihn ablehnt. Kann ein Wert nicht gespeichert werden, wird nichts
-      geschrieben. Ein Archiv wird nie beschrieben.
-  tavrel-cli history [--json] SNAPSHOT
-      Listet die Speichervorgänge, die Werte von SNAPSHOT geändert haben, den neuesten
-      zuerst und ab 1 nummeriert: wann, und den Wert jedes Feldes davor und danach.
-      Die letzten %2 werden aufbewahrt.
-  tavrel-cli revert [--force] SNAPSHOT [N]
-      Stellt die Werte von vor Speichervorgang N des Verlaufs wieder her (1, der
-      letzte, wenn nichts angegeben ist), als eigenen Speichervorgang. Ein Wert, der
-      sich seitdem geändert hat, bleibt, wie er ist, und wird genannt (Status 3, wenn
-      nichts wiederherzustellen bleibt); --force stellt auch ihn wieder her, wenn die
-      Datei noch die ist, die jener Speichervorgang geschrieben hat.
-</translation>
-    </message>
-    <message>
         <source>  tavrel-cli diff [--json] SNAPSHOT_A SNAPSHOT_B
       Lists every field whose value differs between the two snapshots: its caption,
       its name, A&apos;s value and B&apos;s. Exit 0 when the party is the same, 1 when it
@@ -283,45 +224,6 @@ Felder: pPSCHLÜSSEL, P der Platz (1 bis 4) und SCHLÜSSEL einer von
 </translation>
     </message>
     <message>
-        <source>Options:
-  -h, --help      show this text
-  -v, --version   show the version
-  --              ends the options: a SNAPSHOT named -x.zst comes after it
-
-Examples:
-  tavrel-cli show --json party.zst
-  tavrel-cli set party.zst p2LVL=42 p3CurHP=300
-  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst
-  tavrel-cli history party.zst &amp;&amp; tavrel-cli revert party.zst 2
-  tavrel-cli diff game.zst game.zs1
-  tavrel-cli copy game.zs1 game.zst --slot 2 --slot 3:4
-  tavrel-cli heal game.zst --slot 1
-
-Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved (or, for
-revert, nothing to put back), 4 a file error or output that could not be written;
-diff as said above.
-</source>
-        <translation>Optionen:
-  -h, --help      diesen Text zeigen
-  -v, --version   die Version zeigen
-  --              beendet die Optionen: ein SNAPSHOT namens -x.zst folgt danach
-
-Beispiele:
-  tavrel-cli show --json party.zst
-  tavrel-cli set party.zst p2LVL=42 p3CurHP=300
-  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst
-  tavrel-cli history party.zst &amp;&amp; tavrel-cli revert party.zst 2
-  tavrel-cli diff game.zst game.zs1
-  tavrel-cli copy game.zs1 game.zst --slot 2 --slot 3:4
-  tavrel-cli heal game.zst --slot 1
-
-Rückgabestatus: 0 erledigt, 2 falscher Aufruf oder falsches JSON, 3 ein Wert, der
-nicht gespeichert werden kann (bei revert: nichts wiederherzustellen), 4 ein
-Dateifehler oder eine Ausgabe, die nicht geschrieben werden konnte;
-diff wie oben beschrieben.
-</translation>
-    </message>
-    <message>
         <source>--slot takes N or N:M, slots from 1 to 4, not &quot;%1&quot;</source>
         <translation>--slot nimmt N oder N:M, Plätze von 1 bis 4, nicht &quot;%1&quot;</translation>
     </message>
@@ -348,6 +250,112 @@ diff wie oben beschrieben.
     <message>
         <source>The snapshot to copy from could not be loaded.</source>
         <translation>Der Snapshot, aus dem kopiert werden soll, konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>Usage:
+  tavrel-cli show [--json] SNAPSHOT
+      Prints the party&apos;s forty values as SNAPSHOT stores them, a slot a line, or as
+      JSON. A value above its field&apos;s maximum is marked (&quot;*&quot; in the table, in
+      &quot;over_maximum&quot; in JSON): the editor shows and saves it lowered to the maximum.
+  tavrel-cli set [--as-typed] SNAPSHOT NAME=VALUE...
+  tavrel-cli set [--as-typed] --json FILE|- SNAPSHOT
+      Sets the named fields (p1LVL ... p4BHP), or those in a JSON document of the
+      shape show --json prints (- reads it from standard input), and saves them into
+      SNAPSHOT in place. Only those fields&apos; bytes are written.
+      Each VALUE must be a whole number from 0 to the field&apos;s maximum (%1).
+      With --as-typed, a value is read as typing it into the editor&apos;s field
+      would read it, and lowered or raised into range; a value whose number is only
+      its beginning (1,000, 12abc) is refused, as the editor&apos;s Save refuses it. If
+      any value cannot be saved, nothing is written. An archive is never written.
+  tavrel-cli history [--json] SNAPSHOT
+      Lists the saves that changed SNAPSHOT&apos;s values, newest first, each with its
+      number (counted from the snapshot&apos;s first save; it never changes): when, and
+      each field&apos;s value before and after. The last %2 are kept.
+  tavrel-cli revert [--force] SNAPSHOT [N]
+      Puts back the values from before save N of the history (the last save by
+      default), as a save of its own. A value changed since that save is left as
+      it is and named (exit 3 when nothing is left to put back); --force puts it
+      back too, if the file is still the one that save wrote.
+</source>
+        <translation>Aufruf:
+  tavrel-cli show [--json] SNAPSHOT
+      Gibt die vierzig Werte der Party so aus, wie SNAPSHOT sie speichert, ein Platz
+      je Zeile, oder als JSON. Ein Wert über dem Höchstwert seines Feldes wird
+      markiert (&quot;*&quot; in der Tabelle, in &quot;over_maximum&quot; im JSON): der Editor zeigt und
+      speichert ihn auf den Höchstwert gesenkt.
+  tavrel-cli set [--as-typed] SNAPSHOT NAME=WERT...
+  tavrel-cli set [--as-typed] --json DATEI|- SNAPSHOT
+      Setzt die genannten Felder (p1LVL ... p4BHP) oder die eines JSON-Dokuments in
+      der Form, die show --json ausgibt (- liest es von der Standardeingabe), und
+      speichert sie an Ort und Stelle in SNAPSHOT. Nur die Bytes dieser Felder werden
+      geschrieben. Jeder WERT muss eine ganze Zahl von 0 bis zum Höchstwert des
+      Feldes sein (%1).
+      Mit --as-typed wird ein Wert so gelesen, wie das Feld des Editors ihn beim
+      Tippen läse, und in den erlaubten Bereich gesenkt oder angehoben; ein Wert,
+      dessen Zahl nur sein Anfang ist (1,000, 12abc), wird abgelehnt, wie Speichern
+      im Editor ihn ablehnt. Kann ein Wert nicht gespeichert werden, wird nichts
+      geschrieben. Ein Archiv wird nie beschrieben.
+  tavrel-cli history [--json] SNAPSHOT
+      Listet die Speichervorgänge, die Werte von SNAPSHOT geändert haben, den neuesten
+      zuerst, jeden mit seiner Nummer (ab dem ersten Speichervorgang des Snapshots
+      gezählt; sie ändert sich nie): wann, und den Wert jedes Feldes davor und danach.
+      Die letzten %2 werden aufbewahrt.
+  tavrel-cli revert [--force] SNAPSHOT [N]
+      Stellt die Werte von vor Speichervorgang N des Verlaufs wieder her (den
+      letzten, wenn nichts angegeben ist), als eigenen Speichervorgang. Ein Wert, der
+      sich seitdem geändert hat, bleibt, wie er ist, und wird genannt (Status 3, wenn
+      nichts wiederherzustellen bleibt); --force stellt auch ihn wieder her, wenn die
+      Datei noch die ist, die jener Speichervorgang geschrieben hat.
+</translation>
+    </message>
+    <message>
+        <source>Options:
+  --verbose       with set, copy, heal and revert: tell each value written
+  -h, --help      show this text
+  -v, --version   show the version
+  --              ends the options: a SNAPSHOT named -x.zst comes after it
+
+Examples:
+  tavrel-cli show --json party.zst
+  tavrel-cli set party.zst p2LVL=42 p3CurHP=300
+  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst
+  tavrel-cli history party.zst &amp;&amp; tavrel-cli revert party.zst 2
+  tavrel-cli diff game.zst game.zs1
+  tavrel-cli copy game.zs1 game.zst --slot 2 --slot 3:4
+  tavrel-cli heal game.zst --slot 1
+
+Exit status: 0 done, 2 bad usage or JSON, 3 a value that cannot be saved (or, for
+revert, nothing to put back), 4 a file error or output that could not be written;
+diff as said above.
+</source>
+        <translation>Optionen:
+  --verbose       bei set, copy, heal und revert: jeden geschriebenen Wert nennen
+  -h, --help      diesen Text zeigen
+  -v, --version   die Version zeigen
+  --              beendet die Optionen: ein SNAPSHOT namens -x.zst folgt danach
+
+Beispiele:
+  tavrel-cli show --json party.zst
+  tavrel-cli set party.zst p2LVL=42 p3CurHP=300
+  tavrel-cli show --json a.zst | tavrel-cli set --json - b.zst
+  tavrel-cli history party.zst &amp;&amp; tavrel-cli revert party.zst 2
+  tavrel-cli diff game.zst game.zs1
+  tavrel-cli copy game.zs1 game.zst --slot 2 --slot 3:4
+  tavrel-cli heal game.zst --slot 1
+
+Rückgabestatus: 0 erledigt, 2 falscher Aufruf oder falsches JSON, 3 ein Wert, der
+nicht gespeichert werden kann (bei revert: nichts wiederherzustellen), 4 ein
+Dateifehler oder eine Ausgabe, die nicht geschrieben werden konnte;
+diff wie oben beschrieben.
+</translation>
+    </message>
+    <message>
+        <source> (takes back save %1)</source>
+        <translation> (nimmt Speichervorgang %1 zurück)</translation>
+    </message>
+    <message>
+        <source>save %1 is not in the history, which holds saves %2 to %3</source>
+        <translation>Speichervorgang %1 ist nicht im Verlauf, der die Speichervorgänge %2 bis %3 enthält</translation>
     </message>
 </context>
 <context>
