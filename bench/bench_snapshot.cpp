@@ -171,7 +171,7 @@ void BM_SaveSnapshot(benchmark::State& state) {
 
 // A tavrel-cli command run in this process as a script runs it, on the smallest snapshot;
 // each saving one changes values every time, so that each writes a history entry as well.
-// What copy and heal cost beside show and set.
+// What copy, heal and revert cost beside show and set.
 int runCli(const QStringList& arguments) {
     QString sink;
     QTextStream out(&sink);
@@ -214,6 +214,8 @@ BENCHMARK_CAPTURE(BM_Cli, show, "show");
 BENCHMARK_CAPTURE(BM_Cli, set, "set");
 BENCHMARK_CAPTURE(BM_Cli, copy, "copy");
 BENCHMARK_CAPTURE(BM_Cli, heal, "heal");
+// Each revert takes back the save before it (the first, the set that made the snapshot).
+BENCHMARK_CAPTURE(BM_Cli, revert, "revert");
 
 // The smallest snapshot there is; registered before main, so taken from the table then.
 const qint64 kSmallest = snapshotMinimumLength();
