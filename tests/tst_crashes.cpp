@@ -194,6 +194,7 @@ private slots:
     void saveAfterAKilledSaveOfAnother_data();
     void saveAfterAKilledSaveOfAnother();
     void recordUnderAnOlderNameIsFound();
+    void refreshWaitsOutACutOffSave();
 };
 
 void TestCrashes::cutOffSave_data() {
@@ -498,6 +499,26 @@ void TestCrashes::unwritableSnapshotWithARecordSaysSo() {
     QVERIFY(hasRecord(disk->files));
 }
 
+namespace {
+
+// A script's save of every field, killed half-way through a word: its record stays.
+bool killScriptMidWord(MemoryDisk& disk) {
+    FaultyFiles script(disk);
+    NoScreenPointer pointer;
+    Process killed(script, pointer, kUndo);
+    MemoryFields fields;
+    if (killed.LoadSnapshot(fields, kName)) {
+        return false;
+    }
+    editAll(fields);
+    const qsizetype firstWrite =
+        saveCutOffAfter(std::nullopt)->log.indexOf(QRegularExpression("write 1 .*"));
+    script.crashAfter = static_cast<int>(script.log.size() + firstWrite) + 21;
+    return !killed.SaveSnapshot(fields, kName).ok();
+}
+
+} // namespace
+
 void TestCrashes::saveAfterAKilledSaveOfAnother_data() {
     QTest::addColumn<bool>("byWindow"); // the later save: the window's, or a script's of one field
     QTest::newRow("a script killed, then the window saves") << true;
@@ -515,17 +536,7 @@ void TestCrashes::saveAfterAKilledSaveOfAnother() {
     Process editor(window, pointer, kUndo);
     MemoryFields shown;
     QVERIFY(!editor.LoadSnapshot(shown, kName));
-    {
-        FaultyFiles script(window.memoryDisk());
-        Process killed(script, pointer, kUndo);
-        MemoryFields fields;
-        QVERIFY(!killed.LoadSnapshot(fields, kName));
-        editAll(fields);
-        const qsizetype firstWrite =
-            saveCutOffAfter(std::nullopt)->log.indexOf(QRegularExpression("write 1 .*"));
-        script.crashAfter = static_cast<int>(script.log.size() + firstWrite) + 21; // mid-word
-        QVERIFY(!killed.SaveSnapshot(fields, kName).ok());
-    }
+    QVERIFY(killScriptMidWord(window.memoryDisk()));
     QVERIFY(hasRecord(window.disk));
     QVERIFY(window.disk.value(kName) != fixtureSnapshot()); // half-written
 
@@ -564,6 +575,27 @@ void TestCrashes::recordUnderAnOlderNameIsFound() {
     QCOMPARE(disk->files.value(kName), fixtureSnapshot());
     QVERIFY(!hasRecord(disk->files));
     QCOMPARE(told.size(), 1);
+}
+
+// The window follows the file; a script's save of it is killed half-way. Until a load puts
+// the old values back, the window's live view takes the file for busy and shows none of its
+// half-written values.
+void TestCrashes::refreshWaitsOutACutOffSave() {
+    MemoryFiles window;
+    window.memoryDisk().put(kName, fixtureSnapshot());
+    NoScreenPointer pointer;
+    Process editor(window, pointer, kUndo);
+    MemoryFields shown;
+    QVERIFY(!editor.LoadSnapshot(shown, kName));
+    QVERIFY(killScriptMidWord(window.memoryDisk()));
+    QVERIFY(hasRecord(window.disk));
+    QVERIFY(window.disk.value(kName) != fixtureSnapshot()); // half-written
+    const auto refreshed = editor.refreshSnapshot(shown, kName);
+    QVERIFY(refreshed.ok());
+    QCOMPARE(refreshed.value(), RefreshOutcome::Busy);
+    for (const FieldSpec& field : partyFields()) {
+        QCOMPARE(shown.text(field.controlName()), QString::number(fixtureValue(field)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCrashes)
