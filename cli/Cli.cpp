@@ -235,29 +235,18 @@ int set(const Request& request, QTextStream& out, QTextStream& err, FileAccess& 
             return refused(err, *refusal);
         }
     }
-    NoScreenPointer pointer;
-    Process process = makeProcess(files, pointer, err);
-    MemoryFields fields;
-    if (Status failed = process.LoadSnapshot(fields, fileName)) {
-        return failure(err, CliText::tr("The snapshot could not be loaded."), *failed);
-    }
-    FieldRows named;
-    for (const Assignment& assignment : assignments) {
-        // Kept in range as typing it would; a strict value is in range already.
-        fields.setText(assignment.field->controlName(), assignment.text);
-        named.set(rowOf(*assignment.field));
-    }
-    // Only the named fields: another field's value stays as stored, and another program's
-    // save of other fields in the meantime is not undone.
-    const auto saved = process.SaveSnapshot(fields, fileName, {}, named);
-    if (!saved.ok()) {
-        return failure(err, CliText::tr("The snapshot was not saved."), *saved.failed);
-    }
-    tellAfterSave(err, saved);
-    if (request.verbose) {
-        tellWritten(out, saved);
-    }
-    return finish(out, err);
+    // Kept in range as typing it would; a strict value is in range already.
+    return saveNamed(
+        fileName,
+        [&](const StoredValues&) {
+            std::vector<NamedText> texts;
+            texts.reserve(assignments.size());
+            for (const Assignment& assignment : assignments) {
+                texts.push_back({assignment.field, assignment.text});
+            }
+            return texts;
+        },
+        {request.verbose, out, err}, files);
 }
 
 int revert(const Request& request, QTextStream& out, QTextStream& err, FileAccess& files) {

@@ -28,32 +28,20 @@ Result<StoredValues> storedIn(FileAccess& files, const QString& fileName, QTextS
     return *process.storedValues();
 }
 
-// Saves the values that valuesFor gives from the snapshot's values into those fields only,
-// through the same save as set.
+// Saves the values that valuesFor gives from the snapshot's values, as set saves texts.
 int save(const QString& fileName,
          const std::function<std::vector<FieldValue>(const StoredValues&)>& valuesFor, Telling tell,
          FileAccess& files) {
-    QTextStream& err = tell.err;
-    NoScreenPointer pointer;
-    Process process = makeProcess(files, pointer, err);
-    MemoryFields fields;
-    if (Status failed = process.LoadSnapshot(fields, fileName)) {
-        return failure(err, CliText::tr("The snapshot could not be loaded."), *failed);
-    }
-    FieldRows named;
-    for (const FieldValue& value : valuesFor(*process.storedValues())) {
-        fields.setText(value.field->controlName(), QString::number(value.value));
-        named.set(rowOf(*value.field));
-    }
-    const auto saved = process.SaveSnapshot(fields, fileName, {}, named);
-    if (!saved.ok()) {
-        return failure(err, CliText::tr("The snapshot was not saved."), *saved.failed);
-    }
-    tellAfterSave(err, saved);
-    if (tell.verbose) {
-        tellWritten(tell.out, saved);
-    }
-    return finish(tell.out, err);
+    return saveNamed(
+        fileName,
+        [&](const StoredValues& now) {
+            std::vector<NamedText> texts;
+            for (const FieldValue& value : valuesFor(now)) {
+                texts.push_back({value.field, QString::number(value.value)});
+            }
+            return texts;
+        },
+        tell, files);
 }
 
 void printDifferences(const std::vector<const FieldSpec*>& fields, const StoredValues& a,

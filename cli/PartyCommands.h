@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cli/Report.h"
 #include "platform/FileAccess.h"
 
 #include <QString>
@@ -15,14 +16,6 @@ namespace tavrel::cli {
 enum DiffExit { Same = 0, Differs = 1, DiffTrouble = 2 };
 int diff(const QString& a, const QString& b, bool json, QTextStream& out, QTextStream& err,
          FileAccess& files);
-
-// Where a saving command tells what it did: each value written on out when verbose,
-// everything else on err.
-struct Telling {
-    bool verbose;
-    QTextStream& out;
-    QTextStream& err;
-};
 
 // Slot from of one snapshot into slot to of another (or the same).
 struct SlotCopy {
