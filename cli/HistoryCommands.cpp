@@ -86,12 +86,26 @@ void printJson(const History& history, const Result<FileIdentity>& now, QTextStr
                .toJson(QJsonDocument::Indented);
 }
 
-void tellDamaged(const History& history, QTextStream& err) {
-    if (history.damaged > 0) {
+void tellDamaged(int damaged, QTextStream& err) {
+    if (damaged > 0) {
         err << "tavrel-cli: "
-            << CliText::tr("%n damaged line(s) of the history were left out.\n", nullptr,
-                           history.damaged);
+            << CliText::tr("%n damaged line(s) of the history were left out.\n", nullptr, damaged);
     }
+}
+
+// Why there is no entry to take back.
+QString noEntry(const HistoryPick& pick, int number) {
+    if (pick.last == 0 || number == 0) {
+        return CliText::tr("no saves of this snapshot are in the history");
+    }
+    if (number < pick.first || number > pick.last) {
+        return CliText::tr("save %1 is not in the history, which holds saves %2 to %3")
+            .arg(number)
+            .arg(pick.first)
+            .arg(pick.last);
+    }
+    return CliText::tr("the history's entry of save %1 is damaged, so it cannot be taken back")
+        .arg(number);
 }
 
 } // namespace
@@ -108,7 +122,7 @@ int history(const QString& fileName, bool json, QTextStream& out, QTextStream& e
         return failure(err, CliText::tr("The history could not be read."), read.error());
     }
     const History& history = read.value();
-    tellDamaged(history, err);
+    tellDamaged(history.damaged, err);
     const auto now = files.identityOf(fileName);
     if (json) {
         printJson(history, now, out);
@@ -125,34 +139,22 @@ int revert(const QString& fileName, int number, bool force, bool verbose, QTextS
            QTextStream& err, FileAccess& files) {
     NoScreenPointer pointer;
     Process process = makeProcess(files, pointer, err);
-    const auto read = process.history(fileName);
+    const auto read = process.historyEntry(fileName, number);
     if (!read.ok()) {
         return failure(err, CliText::tr("The history could not be read."), read.error());
     }
-    const std::vector<HistoryEntry>& entries = read.value().entries;
-    tellDamaged(read.value(), err);
-    // Without a number, the last save.
-    const auto found =
-        number == 0 && !entries.empty()
-            ? entries.end() - 1
-            : std::find_if(entries.begin(), entries.end(),
-                           [number](const auto& entry) { return entry.number == number; });
-    if (found == entries.end()) {
-        return usage(err, entries.empty()
-                              ? CliText::tr("no saves of this snapshot are in the history")
-                              : CliText::tr("save %1 is not in the history, which holds saves %2 "
-                                            "to %3")
-                                    .arg(number)
-                                    .arg(entries.front().number)
-                                    .arg(entries.back().number));
+    const HistoryPick& pick = read.value();
+    if (number == 0) {
+        tellDamaged(pick.damaged, err);
     }
-    const HistoryEntry& entry = *found;
-    // As stored, unclamped: a value above its maximum goes back exactly as it was.
+    if (!pick.entry) {
+        return usage(err, noEntry(pick, number));
+    }
+    const HistoryEntry& entry = *pick.entry;
+    // Only the fields that save changed are written, each as stored, unclamped: a value
+    // above its maximum goes back exactly as it was.
     StoredTexts fields;
-    if (Status failed = process.LoadSnapshot(fields, fileName)) {
-        return failure(err, CliText::tr("The snapshot could not be loaded."), *failed);
-    }
-    StoredValues expected = *process.storedValues();
+    StoredValues expected{};
     FieldRows rows;
     for (const FieldChange& change : changesOf(entry)) {
         fields.setText(change.field->controlName(), QString::number(change.before));

@@ -123,6 +123,10 @@ public:
 
     // The snapshot's history, oldest first.
     Result<History> history(const QString& fileName) { return history_.read(fileName); }
+    // One save's entry of it, or with 0 the newest that reads.
+    Result<HistoryPick> historyEntry(const QString& fileName, int number) {
+        return history_.pick(fileName, number);
+    }
     // The next save takes back save number of the history: its entry says so.
     void markNextSaveAsRevertOf(int number) { reverts_ = number; }
 

@@ -7,6 +7,9 @@
 #include <QCryptographicHash>
 #include <QList>
 
+#include <algorithm>
+#include <limits>
+
 namespace tavrel {
 
 namespace {
@@ -48,7 +51,9 @@ std::optional<int> decodeBefore(const QByteArray& line) {
     const QList<QByteArray> words = line.split(' ');
     bool ok = false;
     const int saves = words.value(1).toInt(&ok);
-    if (words.size() != 3 || words[0] != kBeforeTag || !ok || saves < 0 ||
+    // However many lines follow, their numbers stay within an int.
+    constexpr int kMost = std::numeric_limits<int>::max() - int(kLargest);
+    if (words.size() != 3 || words[0] != kBeforeTag || !ok || saves < 0 || saves > kMost ||
         words[2] != checksum(words[0] + ' ' + words[1])) {
         return std::nullopt;
     }
@@ -111,28 +116,50 @@ std::optional<HistoryEntry> decodeEntry(const QByteArray& line) {
 }
 
 History decodeHistory(const QByteArray& bytes) {
+    const HistoryLines lines = HistoryLines::of(bytes);
+    return lines.decode(lines.first());
+}
+
+History HistoryLines::decode(int from) const {
     History history;
-    QList<QByteArray> lines = bytes.split('\n');
-    lines.removeLast(); // after the last line end: empty, or a line cut short
-    if (!bytes.isEmpty() && !bytes.endsWith('\n')) {
-        ++history.damaged;
-    }
-    int number = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        if (line.isEmpty()) {
-            continue; // where an append began a new line after a line cut short
-        }
-        if (const auto before = i == 0 ? decodeBefore(line) : std::nullopt) {
-            number = *before;
-        } else if (auto entry = decodeEntry(line)) {
-            entry->number = ++number;
-            history.entries.push_back(*entry);
+    history.damaged = cutShort ? 1 : 0;
+    for (int number = from; number <= last(); ++number) {
+        if (auto read = entry(number)) {
+            history.entries.push_back(*read);
         } else {
             ++history.damaged;
         }
     }
     return history;
+}
+
+HistoryLines HistoryLines::of(QByteArrayView bytes) {
+    HistoryLines lines;
+    qsizetype start = 0;
+    for (qsizetype end = bytes.indexOf('\n'); end >= 0; end = bytes.indexOf('\n', start)) {
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        const auto before = start == 0 ? decodeBefore(line.toByteArray()) : std::nullopt;
+        start = end + 1;
+        if (before) {
+            lines.before = *before;
+        } else if (!line.isEmpty()) { // an empty line was never an entry: nothing to number
+            lines.whole.push_back(line);
+        }
+    }
+    lines.cutShort = start < bytes.size();
+    return lines;
+}
+
+std::optional<HistoryEntry> HistoryLines::entry(int number) const {
+    if (number < first() || number > last()) {
+        return std::nullopt;
+    }
+    const QByteArrayView line = whole[std::size_t(number - before - 1)];
+    auto entry = decodeEntry(QByteArray::fromRawData(line.data(), line.size()));
+    if (entry) {
+        entry->number = number;
+    }
+    return entry;
 }
 
 QString SaveHistory::historyNameOf(const QString& fileName) const {
@@ -147,10 +174,8 @@ Result<QByteArray> SaveHistory::readWhole(const OpenFile& file) {
                                                    "program writes; remove it to start a new one"));
 }
 
-void SaveHistory::keepNewest(std::vector<HistoryEntry>& entries) {
-    if (entries.size() > std::size_t(kKept)) {
-        entries.erase(entries.begin(), entries.end() - kKept);
-    }
+int SaveHistory::firstKept(const HistoryLines& lines) {
+    return std::max(lines.first(), lines.last() - kKept + 1);
 }
 
 // Writes the newest entries, the new one last, into a file of their own, which takes the
@@ -165,12 +190,15 @@ Status SaveHistory::trim(OpenFile file, const QByteArray& line) {
     if (!all.isEmpty() && !all.endsWith('\n')) {
         all += '\n'; // the last append was cut short: that line stays apart
     }
-    auto newest = decodeHistory(all + line).entries;
-    keepNewest(newest);
-    // The entries kept keep their numbers: the new file says how many saves came before.
-    QByteArray kept = encodeBefore(newest.empty() ? 0 : newest.front().number - 1);
-    for (const HistoryEntry& entry : newest) {
-        kept += encodeEntry(entry);
+    all += line;
+    // The lines kept keep their numbers, damaged ones too: the new file says how many saves
+    // came before them.
+    const HistoryLines lines = HistoryLines::of(all);
+    const int first = firstKept(lines);
+    QByteArray kept = encodeBefore(first - 1);
+    for (int number = first; number <= lines.last(); ++number) {
+        kept += lines.whole[std::size_t(number - lines.first())];
+        kept += '\n';
     }
     const QString name = file.name();
     file.close();
@@ -238,22 +266,51 @@ Status SaveHistory::append(const HistoryEntry& entry) {
     return written;
 }
 
-Result<History> SaveHistory::read(const QString& fileName) {
-    const QString name = historyNameOf(fileName);
-    const auto opened = OpenFile::open(files_, name, OpenMode::Read);
+Result<QByteArray> SaveHistory::readText(const QString& fileName) {
+    const auto opened = OpenFile::open(files_, historyNameOf(fileName), OpenMode::Read);
     if (!opened.ok()) {
         if (opened.error().number == ErrorNumber::FileNotFound) {
-            return History{};
+            return QByteArray();
         }
         return opened.error();
     }
-    const auto bytes = readWhole(opened.value());
-    if (!bytes.ok()) {
-        return bytes.error();
+    return readWhole(opened.value());
+}
+
+Result<History> SaveHistory::read(const QString& fileName) {
+    const auto text = readText(fileName);
+    if (!text.ok()) {
+        return text.error();
     }
-    History history = decodeHistory(bytes.value());
-    keepNewest(history.entries);
-    return history;
+    const HistoryLines lines = HistoryLines::of(text.value());
+    return lines.decode(firstKept(lines));
+}
+
+// Only the one line asked for is decoded: a revert costs no more with a long history.
+Result<HistoryPick> SaveHistory::pick(const QString& fileName, int number) {
+    const auto text = readText(fileName);
+    if (!text.ok()) {
+        return text.error();
+    }
+    const HistoryLines lines = HistoryLines::of(text.value());
+    HistoryPick pick;
+    pick.damaged = lines.cutShort ? 1 : 0;
+    if (lines.whole.empty()) {
+        return pick;
+    }
+    pick.first = firstKept(lines);
+    pick.last = lines.last();
+    if (number != 0) {
+        if (number >= pick.first) {
+            pick.entry = lines.entry(number);
+        }
+        return pick;
+    }
+    for (int newest = pick.last; newest >= pick.first && !pick.entry; --newest) {
+        pick.entry = lines.entry(newest);
+        pick.damaged += pick.entry ? 0 : 1;
+    }
+    return pick;
 }
 
 } // namespace tavrel

@@ -6,6 +6,7 @@
 #include "snapshot/UndoRecord.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -39,6 +40,34 @@ struct History {
 };
 History decodeHistory(const QByteArray& bytes);
 
+// A history's text cut into its lines, each decoded only when asked for. Every whole line
+// after the count of saves before them is one save's and takes the next number, whether it
+// still reads or not, so that a line damaged later shifts no other save's number. A line
+// without its end (an append cut short) is numbered once the next append has ended it.
+struct HistoryLines {
+    int before = 0;                    // saves before the first line
+    std::vector<QByteArrayView> whole; // without their ends; the text must outlive them
+    bool cutShort = false;             // the text ends in a line without its end
+
+    static HistoryLines of(QByteArrayView bytes);
+    int first() const { return before + 1; }
+    int last() const { return before + int(whole.size()); }
+    // The entry numbered so; nullopt when its line is damaged or there is none.
+    std::optional<HistoryEntry> entry(int number) const;
+    // The entries from number from on; the damaged lines among them and a line cut short
+    // are counted.
+    History decode(int from) const;
+};
+
+// One save's entry, looked up without decoding the others. first to last are the numbers of
+// the saves kept (none when last is 0).
+struct HistoryPick {
+    std::optional<HistoryEntry> entry; // nullopt: not kept, damaged, or no save at all
+    int first = 0;
+    int last = 0;
+    int damaged = 0; // lines passed over, newest first, for the newest entry that reads
+};
+
 // The history of every snapshot saved, a file per snapshot path in the program's data
 // folder. Appending costs one small write and one flush, without reading the entries; the
 // oldest entries go once the file has grown past kTrimAt bytes.
@@ -52,13 +81,17 @@ public:
     Status append(const HistoryEntry& entry);
     // The last kKept entries of the snapshot's history, oldest first; none when it has none.
     Result<History> read(const QString& fileName);
+    // The entry of save number among the last kKept, or with 0 the newest that reads.
+    Result<HistoryPick> pick(const QString& fileName, int number);
 
 private:
     QString historyNameOf(const QString& fileName) const;
     Result<QByteArray> readWhole(const OpenFile& file);
+    // The snapshot's history file as it is; empty when there is none.
+    Result<QByteArray> readText(const QString& fileName);
     Status trim(OpenFile file, const QByteArray& line);
-    // The one place that decides how many entries are kept.
-    static void keepNewest(std::vector<HistoryEntry>& entries);
+    // The one place that decides which saves are kept: the last kKept numbers.
+    static int firstKept(const HistoryLines& lines);
 
     FileAccess& files_;
     QString folder_;

@@ -7,6 +7,7 @@
 #include "tests/Fixtures.h"
 #include "tests/MemoryFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +69,18 @@ Cli runCli(FileAccess& files, const QStringList& arguments) {
     return {status, out, err};
 }
 
+// Changes a digit of the time in the history entry of save number (counted from 1).
+void damageEntry(QHash<QString, QByteArray>& disk, int number) {
+    const QStringList histories = disk.keys().filter(QStringLiteral(".history"));
+    QCOMPARE(histories.size(), 1);
+    QByteArray& history = disk[histories.first()];
+    qsizetype line = 0;
+    for (int skipped = 1; skipped < number; ++skipped) {
+        line = history.indexOf('\n', line) + 1;
+    }
+    history[line + 10] = history[line + 10] == '1' ? '2' : '1';
+}
+
 int valueIn(const QByteArray& snapshot, const QString& controlName) {
     const FieldSpec& field = *findField(controlName);
     return static_cast<int>(storedValue(snapshot.mid(field.position - 1, field.width)));
@@ -82,6 +95,8 @@ private slots:
     void entryRoundTrips();
     void damagedLinesAreLeftOut_data();
     void damagedLinesAreLeftOut();
+    void countOfEarlierSaves_data();
+    void countOfEarlierSaves();
     void keepsTheNewest();
     void goesOnAfterALineCutShort();
     void saveStandsWhenTheHistoryFails();
@@ -138,7 +153,8 @@ void TestHistory::damagedLinesAreLeftOut_data() {
     QTest::newRow("no change") << encodeEntry(empty).chopped(1);
 }
 
-// A damaged line is counted and left out; the lines around it still count.
+// A damaged line is counted and left out; the lines around it still count, and keep their
+// numbers: a line damaged after it was written shifts no other save's number.
 void TestHistory::damagedLinesAreLeftOut() {
     QFETCH(QByteArray, bad);
     const QByteArray first = encodeEntry(sampleEntry(1));
@@ -146,9 +162,34 @@ void TestHistory::damagedLinesAreLeftOut() {
     const History history = decodeHistory(first + bad + '\n' + last);
     QCOMPARE(history.damaged, 1);
     QCOMPARE(history.entries.size(), std::size_t(2));
-    QCOMPARE(history.entries[0].time, 1);
-    QCOMPARE(history.entries[1].time, 3);
+    for (const HistoryEntry& entry : history.entries) {
+        QCOMPARE(qint64(entry.number), entry.time);
+    }
     QVERIFY(!decodeEntry(bad));
+}
+
+void TestHistory::countOfEarlierSaves_data() {
+    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<int>("number"); // of the entry after it; 0 when the line is damaged
+    QTest::newRow("none") << QByteArray("0") << 1;
+    QTest::newRow("a trimmed history's") << QByteArray("4200") << 4201;
+    // Numbers past it would overflow: never taken, however well its checksum fits.
+    QTest::newRow("beyond any history") << QByteArray("2147483647") << 0;
+    QTest::newRow("negative") << QByteArray("-5") << 0;
+}
+
+// A trimmed history's first line says how many saves came before it, under a checksum.
+void TestHistory::countOfEarlierSaves() {
+    QFETCH(QByteArray, count);
+    QFETCH(int, number);
+    const QByteArray line = "before " + count;
+    const QByteArray sum =
+        QCryptographicHash::hash(line, QCryptographicHash::Sha1).toHex().left(16);
+    const History history = decodeHistory(line + ' ' + sum + '\n' + encodeEntry(sampleEntry(7)));
+    QCOMPARE(history.entries.size(), std::size_t(1));
+    QCOMPARE(history.damaged, number == 0 ? 1 : 0);
+    // A count refused is a damaged line of its own, and takes the first number.
+    QCOMPARE(history.entries.front().number, number == 0 ? 2 : number);
 }
 
 // Only the newest entries are kept, in order, and the file never grows past its limit.
@@ -157,9 +198,15 @@ void TestHistory::keepsTheNewest() {
     SaveHistory history(disk, QStringLiteral("/data/history"));
     const QByteArray line = encodeEntry(sampleEntry(1000));
     const int count = int(3 * SaveHistory::kTrimAt / line.size());
+    // A line damaged before the last trims, and still among the saves kept.
+    const int damagedAt = count - SaveHistory::kKept / 2;
     for (int time = 1; time <= count; ++time) {
         HistoryEntry entry = sampleEntry(time);
         entry.save.path = QStringLiteral("/saves/a.zst");
+        if (time == damagedAt) {
+            disk.files.begin().value() += line.left(line.size() / 2) + '\n';
+            continue;
+        }
         QVERIFY(!history.append(entry));
         QVERIFY(disk.files.size() == 1);
         QVERIFY(disk.files.begin()->size() <= SaveHistory::kTrimAt);
@@ -170,14 +217,15 @@ void TestHistory::keepsTheNewest() {
     }
     const auto read = history.read(QStringLiteral("/saves/a.zst"));
     QVERIFY(read.ok());
-    QCOMPARE(read.value().entries.size(), std::size_t(SaveHistory::kKept));
+    QCOMPARE(read.value().entries.size(), std::size_t(SaveHistory::kKept - 1));
     QCOMPARE(read.value().entries.front().time, count - SaveHistory::kKept + 1);
     QCOMPARE(read.value().entries.back().time, count);
-    // Each entry keeps its number through every trim: the time here counts the saves too.
+    // Each entry keeps its number through every trim, past the damaged line too: the time
+    // here counts the saves.
     for (const HistoryEntry& entry : read.value().entries) {
         QCOMPARE(qint64(entry.number), entry.time);
     }
-    QCOMPARE(read.value().damaged, 0);
+    QCOMPARE(read.value().damaged, 1);
     const auto none = history.read(QStringLiteral("/saves/b.zst"));
     QVERIFY(none.ok() && none.value().entries.empty());
 }
@@ -198,6 +246,7 @@ void TestHistory::goesOnAfterALineCutShort() {
     QCOMPARE(read.value().damaged, 1);
     QCOMPARE(read.value().entries.size(), std::size_t(2));
     QCOMPARE(read.value().entries.back().time, 3);
+    QCOMPARE(read.value().entries.back().number, 3); // the cut line, once ended, took 2
 }
 
 // The history is written after the save's commit: when it fails, the values are saved all
@@ -397,53 +446,72 @@ void TestHistory::revert_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("expected"); // NAME=VALUE afterwards; "fixture" its value
     QTest::addColumn<QString>("says");         // on standard error
+    QTest::addColumn<int>("damaged");          // the save whose entry gets a byte changed; 0 none
 
     // Values the fixture does not hold: a save that changes nothing adds no entry.
     const QList<QStringList> one{{"p1LVL=77", "p2CurHP=999"}};
     QTest::newRow("the last save") << one << QStringList() << false << QStringList() << 0
-                                   << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "";
+                                   << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "" << 0;
     QTest::newRow("the last save, by number")
         << one << QStringList() << false << QStringList{"1"} << 0
-        << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "";
+        << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "" << 0;
     const QList<QStringList> two{{"p1LVL=77"}, {"p2LVL=88"}};
     QTest::newRow("an earlier save of another field")
         << two << QStringList() << false << QStringList{"1"} << 0
-        << QStringList{"p1LVL=fixture", "p2LVL=88"} << "";
+        << QStringList{"p1LVL=fixture", "p2LVL=88"} << "" << 0;
     // A number read from the history before later saves still names the same save.
     QTest::newRow("a number taken before later saves")
         << QList<QStringList>{{"p1LVL=77"}, {"p2LVL=88"}, {"p3LVL=55"}} << QStringList() << false
-        << QStringList{"1"} << 0 << QStringList{"p1LVL=fixture", "p2LVL=88", "p3LVL=55"} << "";
+        << QStringList{"1"} << 0 << QStringList{"p1LVL=fixture", "p2LVL=88", "p3LVL=55"} << "" << 0;
     const QList<QStringList> again{{"p1LVL=77"}, {"p1LVL=88"}};
     QTest::newRow("an earlier save changed by a later one")
         << again << QStringList() << false << QStringList{"1"} << 3 << QStringList{"p1LVL=88"}
-        << "left as they are: Chara in Slot 1: LVL";
+        << "left as they are: Chara in Slot 1: LVL" << 0;
     QTest::newRow("the same, forced")
         << again << QStringList() << false << QStringList{"--force", "1"} << 0
-        << QStringList{"p1LVL=fixture"} << "";
+        << QStringList{"p1LVL=fixture"} << "" << 0;
     QTest::newRow("one field changed since")
         << one << QStringList{"p1LVL=50"} << false << QStringList() << 0
-        << QStringList{"p1LVL=50", "p2CurHP=fixture"} << "left as they are: Chara in Slot 1: LVL.";
+        << QStringList{"p1LVL=50", "p2CurHP=fixture"} << "left as they are: Chara in Slot 1: LVL."
+        << 0;
     QTest::newRow("every field changed since")
         << one << QStringList{"p1LVL=50", "p2CurHP=5"} << false << QStringList() << 3
-        << QStringList{"p1LVL=50", "p2CurHP=5"} << "Nothing was put back. --force puts";
+        << QStringList{"p1LVL=50", "p2CurHP=5"} << "Nothing was put back. --force puts" << 0;
     QTest::newRow("every field changed since, forced")
         << one << QStringList{"p1LVL=50", "p2CurHP=5"} << false << QStringList{"--force"} << 0
-        << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "";
+        << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "" << 0;
     QTest::newRow("replaced, values as saved")
         << one << QStringList() << true << QStringList() << 0
-        << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "";
+        << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "" << 0;
     QTest::newRow("replaced and changed: not even forced")
         << one << QStringList{"p1LVL=50"} << true << QStringList{"--force"} << 0
-        << QStringList{"p1LVL=50", "p2CurHP=fixture"} << "left as they are: Chara in Slot 1: LVL.";
+        << QStringList{"p1LVL=50", "p2CurHP=fixture"} << "left as they are: Chara in Slot 1: LVL."
+        << 0;
     QTest::newRow("replaced and every field changed: --force would not help")
         << one << QStringList{"p1LVL=50", "p2CurHP=5"} << true << QStringList() << 3
-        << QStringList{"p1LVL=50", "p2CurHP=5"} << "so not even --force puts them back";
+        << QStringList{"p1LVL=50", "p2CurHP=5"} << "so not even --force puts them back" << 0;
     QTest::newRow("past the history") << one << QStringList() << false << QStringList{"2"} << 2
-                                      << QStringList{"p1LVL=77"} << "holds saves 1 to 1";
+                                      << QStringList{"p1LVL=77"} << "holds saves 1 to 1" << 0;
     QTest::newRow("no history") << QList<QStringList>() << QStringList() << false << QStringList()
-                                << 2 << QStringList{"p1LVL=fixture"} << "no saves of this snapshot";
+                                << 2 << QStringList{"p1LVL=fixture"} << "no saves of this snapshot"
+                                << 0;
     QTest::newRow("not a number") << one << QStringList() << false << QStringList{"last"} << 2
-                                  << QStringList{"p1LVL=77"} << "not the number of a save";
+                                  << QStringList{"p1LVL=77"} << "not the number of a save" << 0;
+    // Each line keeps its number however the others read: a revert by number finds its save
+    // past a damaged entry, and never takes another save for a damaged one.
+    const QList<QStringList> three{{"p1LVL=77"}, {"p2LVL=88"}, {"p3LVL=55"}};
+    QTest::newRow("a later save, past a damaged entry")
+        << three << QStringList() << false << QStringList{"3"} << 0
+        << QStringList{"p2LVL=88", "p3LVL=fixture"} << "" << 2;
+    QTest::newRow("an earlier save, before a damaged entry")
+        << three << QStringList() << false << QStringList{"1"} << 0
+        << QStringList{"p1LVL=fixture", "p2LVL=88"} << "" << 2;
+    QTest::newRow("the damaged entry")
+        << three << QStringList() << false << QStringList{"2"} << 2 << QStringList{"p2LVL=88"}
+        << "the history's entry of save 2 is damaged" << 2;
+    QTest::newRow("the last save, its entry damaged: the one before, and told")
+        << three << QStringList() << false << QStringList() << 0
+        << QStringList{"p2LVL=fixture", "p3LVL=55"} << "1 damaged line" << 3;
 }
 
 void TestHistory::revert() {
@@ -454,11 +522,15 @@ void TestHistory::revert() {
     QFETCH(int, status);
     QFETCH(QStringList, expected);
     QFETCH(QString, says);
+    QFETCH(int, damaged);
     MemoryFiles files;
     files.memoryDisk().put(kName, fixtureSnapshot());
     for (const QStringList& save : saves) {
         const Cli set = runCli(files, QStringList{"set", kName} + save);
         QVERIFY2(set.status == 0, qPrintable(set.err));
+    }
+    if (damaged > 0) {
+        damageEntry(files.disk, damaged);
     }
     QByteArray now = files.disk[kName];
     for (const QString& assignment : since) {

@@ -357,6 +357,10 @@ diff wie oben beschrieben.
         <source>save %1 is not in the history, which holds saves %2 to %3</source>
         <translation>Speichervorgang %1 ist nicht im Verlauf, der die Speichervorgänge %2 bis %3 enthält</translation>
     </message>
+    <message>
+        <source>the history&apos;s entry of save %1 is damaged, so it cannot be taken back</source>
+        <translation>der Eintrag von Speichervorgang %1 im Verlauf ist beschädigt und kann nicht zurückgenommen werden</translation>
+    </message>
 </context>
 <context>
     <name>Platform</name>

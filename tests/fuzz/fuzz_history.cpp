@@ -45,6 +45,14 @@ HistoryEntry entryFrom(fuzz::FuzzInput& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const History garbage = decodeHistory(bytes);
+    // Every whole line is an entry or damaged, and each entry is its line's.
+    const HistoryLines lines = HistoryLines::of(bytes);
+    check(garbage.entries.size() + std::size_t(garbage.damaged) ==
+          lines.whole.size() + (lines.cutShort ? 1U : 0U));
+    for (const HistoryEntry& entry : garbage.entries) {
+        const auto alone = lines.entry(entry.number);
+        check(alone && alone->time == entry.time);
+    }
     for (const HistoryEntry& entry : garbage.entries) {
         check(!entry.save.changes.empty());
         for (const UndoRecord::Change& change : entry.save.changes) {
