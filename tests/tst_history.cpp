@@ -86,6 +86,70 @@ int valueIn(const QByteArray& snapshot, const QString& controlName) {
     return static_cast<int>(storedValue(snapshot.mid(field.position - 1, field.width)));
 }
 
+// A snapshot with the fixture's values beside a file of someone else's, in a folder of its
+// own, and the program's data folder there too: a player's setup on the real disk.
+struct PartyOnDisk {
+    QTemporaryDir dir;
+    QString snapshot = dir.filePath(QStringLiteral("s.zst"));
+    QString other = dir.filePath(QStringLiteral("other.txt"));
+    QString historyFolder = dir.filePath(QStringLiteral("data/history"));
+    DiskFiles disk;
+    NoScreenPointer pointer;
+    Process process{disk, pointer, dir.filePath(QStringLiteral("data/undo"))};
+    MemoryFields fields;
+
+    bool made() {
+        return writeFile(snapshot, fixtureSnapshot()) && writeFile(other, "not a history\n") &&
+               !process.LoadSnapshot(fields, snapshot);
+    }
+    SaveReport saveLevel(int level) {
+        fields.setText(QStringLiteral("p1LVL"), QString::number(level));
+        return process.SaveSnapshot(fields, snapshot);
+    }
+    // The one history file there is; empty when there is not exactly one.
+    QString history() const {
+        const QStringList names = QDir(historyFolder).entryList({QStringLiteral("*.history")});
+        return names.size() == 1 ? QDir(historyFolder).filePath(names[0]) : QString();
+    }
+    // Puts what kind names at path: a file of its own, a symbolic or hard link to other, a
+    // pipe or a folder.
+    bool place(const QString& kind, const QString& path) const {
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == QLatin1String("file")) {
+            return writeFile(path, "half a tri");
+        }
+        if (kind == QLatin1String("link")) {
+            return QFile::link(other, path);
+        }
+#ifdef Q_OS_UNIX
+        if (kind == QLatin1String("hard link")) {
+            return ::link(QFile::encodeName(other).constData(), name.constData()) == 0;
+        }
+        if (kind == QLatin1String("fifo")) {
+            return ::mkfifo(name.constData(), 0600) == 0;
+        }
+#endif
+        return QDir().mkdir(path);
+    }
+};
+
+// A snapshot in memory with the fixture's values, loaded, its first level typed over.
+struct EditedInMemory {
+    MemoryFiles files;
+    NoScreenPointer pointer;
+    Process process{files, pointer, QStringLiteral("/data/undo")};
+    MemoryFields fields;
+
+    bool made() {
+        files.disk[kName] = fixtureSnapshot();
+        if (process.LoadSnapshot(fields, kName)) {
+            return false;
+        }
+        fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
+        return true;
+    }
+};
+
 } // namespace
 
 class TestHistory : public QObject {
@@ -252,19 +316,15 @@ void TestHistory::goesOnAfterALineCutShort() {
 // The history is written after the save's commit: when it fails, the values are saved all
 // the same, and the failure is told.
 void TestHistory::saveStandsWhenTheHistoryFails() {
-    MemoryFiles files;
-    files.disk[kName] = fixtureSnapshot();
-    NoScreenPointer pointer;
-    Process process(files, pointer, QStringLiteral("/data/undo"));
-    MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, kName));
-    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
+    EditedInMemory party;
+    QVERIFY(party.made());
+    MemoryFiles& files = party.files;
     files.beforeStep = [&files](int step) {
         if (files.log.last().startsWith(QLatin1String("mkdir /data/history"))) {
             files.failAt = step;
         }
     };
-    const auto saved = process.SaveSnapshot(fields, kName);
+    const auto saved = party.process.SaveSnapshot(party.fields, kName);
     QVERIFY(saved.ok());
     QVERIFY(saved.history);
     QCOMPARE(valueIn(files.disk[kName], QStringLiteral("p1LVL")), 42);
@@ -274,16 +334,11 @@ void TestHistory::saveStandsWhenTheHistoryFails() {
 // Saves of one snapshot take turns under its lock, and so do their entries: the history
 // is written while the save still holds the snapshot's lock, so entries keep the saves' order.
 void TestHistory::appendsWhileTheSaveHoldsItsLock() {
-    MemoryFiles files;
-    files.disk[kName] = fixtureSnapshot();
-    NoScreenPointer pointer;
-    Process process(files, pointer, QStringLiteral("/data/undo"));
-    MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, kName));
-    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
-    files.log.clear();
-    QVERIFY(process.SaveSnapshot(fields, kName).ok());
-    const QStringList& log = files.log;
+    EditedInMemory party;
+    QVERIFY(party.made());
+    party.files.log.clear();
+    QVERIFY(party.process.SaveSnapshot(party.fields, kName).ok());
+    const QStringList& log = party.files.log;
     // Where a file is opened, and the number it is opened under.
     const auto opening = [&](const QString& prefix) {
         const qsizetype at = log.indexOf(QRegularExpression(
@@ -320,44 +375,20 @@ void TestHistory::neverWritesThroughAFileItDidNotMake_data() {
 void TestHistory::neverWritesThroughAFileItDidNotMake() {
     QFETCH(QString, kind);
     QFETCH(QString, says);
-    QTemporaryDir dir;
-    const QString snapshot = dir.filePath(QStringLiteral("s.zst"));
-    const QString other = dir.filePath(QStringLiteral("other.txt"));
-    QVERIFY(writeFile(snapshot, fixtureSnapshot()));
-    QVERIFY(writeFile(other, "not a history\n"));
-    DiskFiles disk;
-    NoScreenPointer pointer;
-    Process process(disk, pointer, dir.filePath(QStringLiteral("data/undo")));
-    MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, snapshot));
-    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
-    const auto first = process.SaveSnapshot(fields, snapshot);
+    PartyOnDisk party;
+    QVERIFY(party.made());
+    const auto first = party.saveLevel(42);
     QVERIFY(first.ok() && !first.history);
-    QDir folder(dir.filePath(QStringLiteral("data/history")));
-    const QStringList histories = folder.entryList({QStringLiteral("*.history")});
-    QCOMPARE(histories.size(), 1);
-    const QString history = folder.filePath(histories[0]);
-    const QByteArray name = QFile::encodeName(history);
+    const QString history = party.history();
     QVERIFY(QFile::remove(history));
-    if (kind == QLatin1String("link")) {
-        QVERIFY(QFile::link(other, history));
-#ifdef Q_OS_UNIX
-    } else if (kind == QLatin1String("hard link")) {
-        QVERIFY(::link(QFile::encodeName(other).constData(), name.constData()) == 0);
-    } else if (kind == QLatin1String("fifo")) {
-        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
-#endif
-    } else {
-        QVERIFY(QDir().mkdir(history));
-    }
+    QVERIFY(party.place(kind, history));
 
-    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("43"));
-    const auto saved = process.SaveSnapshot(fields, snapshot);
+    const auto saved = party.saveLevel(43);
     QVERIFY(saved.ok());
-    QCOMPARE(valueIn(readFile(snapshot), QStringLiteral("p1LVL")), 43);
+    QCOMPARE(valueIn(readFile(party.snapshot), QStringLiteral("p1LVL")), 43);
     QVERIFY(saved.history);
     QVERIFY2(saved.history->text().contains(says), qPrintable(saved.history->text()));
-    QCOMPARE(readFile(other), QByteArray("not a history\n"));
+    QCOMPARE(readFile(party.other), QByteArray("not a history\n"));
 }
 
 void TestHistory::trimNeverWritesThroughWhatItFinds_data() {
@@ -375,50 +406,26 @@ void TestHistory::trimNeverWritesThroughWhatItFinds_data() {
 // through it, never hangs on a pipe, and the save's entry is kept.
 void TestHistory::trimNeverWritesThroughWhatItFinds() {
     QFETCH(QString, kind);
-    QTemporaryDir dir;
-    const QString snapshot = dir.filePath(QStringLiteral("s.zst"));
-    const QString other = dir.filePath(QStringLiteral("other.txt"));
-    QVERIFY(writeFile(snapshot, fixtureSnapshot()));
-    QVERIFY(writeFile(other, "not a history\n"));
-    DiskFiles disk;
-    NoScreenPointer pointer;
-    Process process(disk, pointer, dir.filePath(QStringLiteral("data/undo")));
-    MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, snapshot));
-    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("41"));
-    QVERIFY(process.SaveSnapshot(fields, snapshot).ok());
-    const QString historyFolder = dir.filePath(QStringLiteral("data/history"));
-    const QStringList histories = QDir(historyFolder).entryList({QStringLiteral("*.history")});
-    QCOMPARE(histories.size(), 1);
-    const QString history = QDir(historyFolder).filePath(histories[0]);
+    PartyOnDisk party;
+    QVERIFY(party.made());
+    QVERIFY(party.saveLevel(41).ok());
+    const QString history = party.history();
     QByteArray full;
     for (qint64 time = 1; full.size() < SaveHistory::kTrimAt - 100; ++time) {
         HistoryEntry entry = sampleEntry(time);
-        entry.save.path = knownName(snapshot);
+        entry.save.path = knownName(party.snapshot);
         full += encodeEntry(entry);
     }
     QVERIFY(writeFile(history, full));
     const QString fresh = history + QStringLiteral(".new");
-    const QByteArray name = QFile::encodeName(fresh);
-    if (kind == QLatin1String("file")) {
-        QVERIFY(writeFile(fresh, "half a tri"));
-    } else if (kind == QLatin1String("link")) {
-        QVERIFY(QFile::link(other, fresh));
-#ifdef Q_OS_UNIX
-    } else if (kind == QLatin1String("hard link")) {
-        QVERIFY(::link(QFile::encodeName(other).constData(), name.constData()) == 0);
-    } else {
-        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
-#endif
-    }
+    QVERIFY(party.place(kind, fresh));
 
-    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
-    const auto saved = process.SaveSnapshot(fields, snapshot);
+    const auto saved = party.saveLevel(42);
     QVERIFY(saved.ok());
     QVERIFY2(!saved.history, qPrintable(saved.history ? saved.history->text() : QString()));
-    QCOMPARE(readFile(other), QByteArray("not a history\n"));
+    QCOMPARE(readFile(party.other), QByteArray("not a history\n"));
     QVERIFY(!QFileInfo::exists(fresh) && !QFileInfo(fresh).isSymLink());
-    const auto read = SaveHistory(disk, historyFolder).read(snapshot);
+    const auto read = SaveHistory(party.disk, party.historyFolder).read(party.snapshot);
     QVERIFY(read.ok());
     QVERIFY(readFile(history).size() < full.size()); // trimmed
     QCOMPARE(read.value().entries.back().save.changes.size(), std::size_t(1));
