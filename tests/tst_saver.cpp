@@ -53,6 +53,7 @@ private slots:
     void changedOnDisk();
     void changedAgainWhileAsked();
     void replacedDuringSave();
+    void waitsForAnotherSave_data();
     void waitsForAnotherSave();
     void recoveryWaitsForAnotherSave();
     void savedButNotShown();
@@ -409,6 +410,7 @@ void TestSaver::failedUndoIsReported() {
 }
 
 Q_DECLARE_METATYPE(tavrel::Resolution)
+Q_DECLARE_METATYPE(tavrel::Lock)
 
 void TestSaver::changedOnDisk_data() {
     QTest::addColumn<bool>("emulatorWrites"); // 1234 into p1CurHP, 77 into p3LVL
@@ -590,9 +592,18 @@ void TestSaver::replacedDuringSave() {
 #endif
 }
 
-// Two saves of one snapshot take turns: one that cannot have its turn in time says so and
-// writes nothing.
+void TestSaver::waitsForAnotherSave_data() {
+    QTest::addColumn<Lock>("held"); // by another program, on the snapshot
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("another save") << Lock::Exclusive << false;
+    QTest::newRow("another reader") << Lock::Shared << true;
+}
+
+// A save waits for every other save and reader of its snapshot, a load only for a save: one
+// that cannot have its turn in time says so and writes nothing.
 void TestSaver::waitsForAnotherSave() {
+    QFETCH(Lock, held);
+    QFETCH(bool, loads);
     const QString path = fixtureFile();
     DiskFiles files;
     NoScreenPointer pointer;
@@ -602,9 +613,8 @@ void TestSaver::waitsForAnotherSave() {
     QVERIFY(!process.LoadSnapshot(fields, path));
     DiskFiles other;
     QVERIFY(!other.open(path, 1, OpenMode::ReadWrite));
-    QVERIFY(!other.lock(1, std::chrono::milliseconds(0), Lock::Exclusive));
-    // A load waits its turn as well, and gives up in time.
-    QVERIFY(process.LoadSnapshot(fields, path));
+    QVERIFY(!other.lock(1, std::chrono::milliseconds(0), held));
+    QCOMPARE(!process.LoadSnapshot(fields, path), loads);
     fillFields(fields, QStringLiteral("5"));
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     QVERIFY(status);
