@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
 #include "editor/frmEditor.h"
+#include "platform/DataFolder.h"
 #include "platform/DiskFiles.h"
+#include "snapshot/SaveHistory.h"
 #include "snapshot/WordCodec.h"
 #include "tests/BadFiles.h"
 #include "tests/FaultyFiles.h"
@@ -662,9 +664,15 @@ void TestCli::refusesBadFiles() {
     const QString& path = made.path;
     const QString good = dir_.filePath(QStringLiteral("good.zst"));
     QVERIFY(writeFile(good, fixtureSnapshot()));
+    // A save into a snapshot at that path before it went bad, for revert to take back.
+    DiskFiles disk;
+    const FieldSpec& level = fieldAt(1, FieldKey::LVL);
+    QVERIFY(!SaveHistory(disk, dataFolder(QStringLiteral("history")))
+                 .append({1, {path, {1, 1, 20000}, {{level.position, "\x01", "\x02"}}}}));
     const QList<QStringList> commands{{"show", path},
                                       {"set", path, "p1LVL=5"},
                                       {"heal", path},
+                                      {"revert", path},
                                       {"copy", path, good, "--slot", "1:2"},
                                       {"copy", good, path, "--slot", "1:2"},
                                       {"diff", good, path}};
