@@ -64,7 +64,7 @@ for page in tavrel-editor tavrel-cli; do
     [ -z "$warnings" ] || { echo "$page(1): $warnings" >&2; exit 1; }
 done
 
-complete_words() {
+complete_bash() {
     bash -c 'source /usr/share/bash-completion/bash_completion
              source "$0"
              COMP_WORDS=("${@}"); COMP_CWORD=$(($# - 1))
@@ -72,16 +72,6 @@ complete_words() {
              _tavrel_cli tavrel-cli; printf "%s\n" "${COMPREPLY[@]}"' \
         "$prefix/share/bash-completion/completions/tavrel-cli" "$@" 2>/dev/null
 }
-[ "$(complete_words tavrel-cli s | tr '\n' ' ')" = "show set " ]
-[ "$(complete_words tavrel-cli set --a | tr '\n' ' ')" = "--as-typed " ]
-[ "$(complete_words tavrel-cli set party.zst p2L | tr '\n' ' ')" = "p2LVL= " ]
-[ "$(complete_words tavrel-cli set party.zst p4 | wc -l)" = 10 ]
-[ "$(complete_words tavrel-cli h | tr '\n' ' ')" = "history heal " ]
-[ "$(complete_words tavrel-cli revert --f | tr '\n' ' ')" = "--force " ]
-[ "$(complete_words tavrel-cli heal a.zst --v | tr '\n' ' ')" = "--verbose " ]
-[ "$(complete_words tavrel-cli d | tr '\n' ' ')" = "diff " ]
-[ "$(complete_words tavrel-cli copy a.zst b.zst --s | tr '\n' ' ')" = "--slot " ]
-[ "$(complete_words tavrel-cli heal a.zst --slot '' | tr '\n' ' ')" = "1 2 3 4 " ]
 
 # zsh's completion function, with zsh's own calls replaced by ones that print what would be
 # offered (the words that begin with what is typed, or "(files)").
@@ -94,25 +84,37 @@ complete_zsh() {
                words=("$@"); CURRENT=$#; PREFIX=${words[CURRENT]}
                _tavrel_cli' "$prefix/share/zsh/site-functions/_tavrel-cli" "$@"
 }
-[ "$(complete_zsh tavrel-cli s | tr '\n' ' ')" = "show set " ]
-[ "$(complete_zsh tavrel-cli set --a | tr '\n' ' ')" = "--as-typed " ]
-[ "$(complete_zsh tavrel-cli set party.zst p2L | tr '\n' ' ')" = "p2LVL= " ]
-[ "$(complete_zsh tavrel-cli set party.zst p4 | wc -l)" = 10 ]
-[ "$(complete_zsh tavrel-cli set --json party.zst p | tr '\n' ' ')" = "(files) " ]
-[ "$(complete_zsh tavrel-cli revert --f | tr '\n' ' ')" = "--force " ]
-[ "$(complete_zsh tavrel-cli c | tr '\n' ' ')" = "copy " ]
-[ "$(complete_zsh tavrel-cli heal a.zst --slot '' | tr '\n' ' ')" = "1 2 3 4 " ]
 
 # fish asks its own completion machinery, with only our file loaded.
 complete_fish() {
     fish --no-config -c 'source $argv[1]; complete -C "$argv[2]"' \
         "$prefix/share/fish/vendor_completions.d/tavrel-cli.fish" "$*" | cut -f1
 }
-[ "$(complete_fish tavrel-cli s | sort | tr '\n' ' ')" = "set show " ]
-[ "$(complete_fish tavrel-cli set --a | tr '\n' ' ')" = "--as-typed " ]
-[ "$(complete_fish tavrel-cli set party.zst p2L | tr '\n' ' ')" = "p2LVL= " ]
-[ "$(complete_fish tavrel-cli set party.zst p4 | wc -l)" = 10 ]
-[ "$(complete_fish tavrel-cli revert --f | tr '\n' ' ')" = "--force " ]
-[ "$(complete_fish tavrel-cli h | sort | tr '\n' ' ')" = "heal history " ]
-[ "$(complete_fish tavrel-cli heal a.zst --slot '' | tr '\n' ' ')" = "1 2 3 4 " ]
+
+# The same words typed complete alike in every shell (in any order).
+completes() { # what is offered, as "a b ", then the words typed
+    local expected=$1 shell got
+    shift
+    for shell in bash zsh fish; do
+        # A completion function may end in a failed test: what it offered is what counts.
+        got=$("complete_$shell" "$@" | LC_ALL=C sort | tr '\n' ' ') || true
+        [ "$got" = "$expected" ] || {
+            echo "$shell completes '$*' with '$got', not '$expected'" >&2
+            exit 1
+        }
+    done
+}
+completes "set show " tavrel-cli s
+completes "--as-typed " tavrel-cli set --a
+completes "p2LVL= " tavrel-cli set party.zst p2L
+completes "$(printf 'p4%s= ' AGI ATK BHP CurHP CurMP DEF LVL MaP MaxHP MaxMP)" tavrel-cli set party.zst p4
+completes "heal history " tavrel-cli h
+completes "--force " tavrel-cli revert --f
+completes "--verbose " tavrel-cli heal a.zst --v
+completes "diff " tavrel-cli d
+completes "copy " tavrel-cli c
+completes "--slot " tavrel-cli copy a.zst b.zst --s
+completes "1 2 3 4 " tavrel-cli heal a.zst --slot ''
+# zsh alone offers files by name, where a JSON document's snapshot goes.
+[ "$(complete_zsh tavrel-cli set --json party.zst p | tr '\n' ' ')" = "(files) " ]
 echo "desktop files, file type, manual pages and completion (bash, zsh, fish) are right"
