@@ -517,6 +517,21 @@ bool killScriptMidWord(MemoryDisk& disk) {
     return !killed.SaveSnapshot(fields, kName).ok();
 }
 
+// The window has the snapshot loaded; then a script's save of it is killed half-way through
+// a word, leaving its record and a half-written file.
+struct WindowAfterAKilledScript {
+    MemoryFiles window;
+    NoScreenPointer pointer;
+    Process editor{window, pointer, kUndo};
+    MemoryFields shown;
+
+    bool made() {
+        window.memoryDisk().put(kName, fixtureSnapshot());
+        return !editor.LoadSnapshot(shown, kName) && killScriptMidWord(window.memoryDisk()) &&
+               hasRecord(window.disk) && window.disk.value(kName) != fixtureSnapshot();
+    }
+};
+
 } // namespace
 
 void TestCrashes::saveAfterAKilledSaveOfAnother_data() {
@@ -530,15 +545,10 @@ void TestCrashes::saveAfterAKilledSaveOfAnother_data() {
 // must not write its own record over that one), then writes its edit: no value is left
 // half-written, and no record is left behind.
 void TestCrashes::saveAfterAKilledSaveOfAnother() {
-    MemoryFiles window;
-    window.memoryDisk().put(kName, fixtureSnapshot());
-    NoScreenPointer pointer;
-    Process editor(window, pointer, kUndo);
-    MemoryFields shown;
-    QVERIFY(!editor.LoadSnapshot(shown, kName));
-    QVERIFY(killScriptMidWord(window.memoryDisk()));
-    QVERIFY(hasRecord(window.disk));
-    QVERIFY(window.disk.value(kName) != fixtureSnapshot()); // half-written
+    WindowAfterAKilledScript party;
+    QVERIFY(party.made());
+    Process& editor = party.editor;
+    MemoryFields& shown = party.shown;
 
     QStringList told;
     editor.setNotify([&told](const QString& message) { told << message; });
@@ -553,8 +563,8 @@ void TestCrashes::saveAfterAKilledSaveOfAnother() {
     QVERIFY2(saved.ok(), qPrintable(saved.ok() ? QString() : saved.failed->text()));
     QByteArray expected = fixtureSnapshot();
     putField(expected, level, 42);
-    QCOMPARE(differences(expected, window.disk.value(kName)), QList<qint64>());
-    QVERIFY(!hasRecord(window.disk));
+    QCOMPARE(differences(expected, party.window.disk.value(kName)), QList<qint64>());
+    QVERIFY(!hasRecord(party.window.disk));
     QVERIFY2(told.join(' ').contains(QStringLiteral("were put back")), qPrintable(told.join(' ')));
 }
 
@@ -581,15 +591,10 @@ void TestCrashes::recordUnderAnOlderNameIsFound() {
 // the old values back, the window's live view takes the file for busy and shows none of its
 // half-written values.
 void TestCrashes::refreshWaitsOutACutOffSave() {
-    MemoryFiles window;
-    window.memoryDisk().put(kName, fixtureSnapshot());
-    NoScreenPointer pointer;
-    Process editor(window, pointer, kUndo);
-    MemoryFields shown;
-    QVERIFY(!editor.LoadSnapshot(shown, kName));
-    QVERIFY(killScriptMidWord(window.memoryDisk()));
-    QVERIFY(hasRecord(window.disk));
-    QVERIFY(window.disk.value(kName) != fixtureSnapshot()); // half-written
+    WindowAfterAKilledScript party;
+    QVERIFY(party.made());
+    Process& editor = party.editor;
+    MemoryFields& shown = party.shown;
     const auto refreshed = editor.refreshSnapshot(shown, kName);
     QVERIFY(refreshed.ok());
     QCOMPARE(refreshed.value(), RefreshOutcome::Busy);
