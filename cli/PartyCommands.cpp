@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -70,23 +71,23 @@ void printDifferences(const std::vector<const FieldSpec*>& fields, const StoredV
 
 int diff(const QString& a, const QString& b, bool json, QTextStream& out, QTextStream& err,
          FileAccess& files) {
-    const auto first = storedIn(files, a, err);
-    if (!first.ok()) {
-        failure(err, CliText::tr("The snapshot could not be loaded."), first.error());
-        return DiffTrouble;
+    std::array<StoredValues, 2> party{};
+    for (std::size_t i = 0; i < party.size(); ++i) {
+        const auto read = storedIn(files, i == 0 ? a : b, err);
+        if (!read.ok()) {
+            failure(err, CliText::tr("The snapshot could not be loaded."), read.error());
+            return DiffTrouble;
+        }
+        party[i] = read.value();
     }
-    const auto second = storedIn(files, b, err);
-    if (!second.ok()) {
-        failure(err, CliText::tr("The snapshot could not be loaded."), second.error());
-        return DiffTrouble;
-    }
+    const auto& [first, second] = party;
     std::vector<const FieldSpec*> differing;
     for (const FieldSpec& field : partyFields()) {
-        if (first.value()[rowOf(field)] != second.value()[rowOf(field)]) {
+        if (first[rowOf(field)] != second[rowOf(field)]) {
             differing.push_back(&field);
         }
     }
-    printDifferences(differing, first.value(), second.value(), json, out);
+    printDifferences(differing, first, second, json, out);
     if (finish(out, err) != Ok) {
         return DiffTrouble;
     }
