@@ -75,6 +75,9 @@ Status commitWrites(const OpenFile& snapshot, UndoJournal& journal, const UndoRe
         failed = checkSameFile(snapshot.files(), snapshot.name(), record.identity);
     }
     if (!failed) {
+        failed = checkNotCutShort(snapshot, record.identity.size);
+    }
+    if (!failed) {
         failed = journal.remove(held.value());
     }
     if (!failed) {

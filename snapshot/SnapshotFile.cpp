@@ -99,4 +99,21 @@ Status checkSameFile(FileAccess& files, const QString& fileName, const FileIdent
                                       "again to see what it holds now."));
 }
 
+Status checkNotCutShort(const OpenFile& snapshot, qint64 sizeAtStart) {
+    const auto now = snapshot.identity();
+    if (!now.ok()) {
+        return now.error();
+    }
+    if (now.value().size >= sizeAtStart) {
+        return {};
+    }
+    return makeError(ErrorNumber::PathFileAccess, snapshot.name(),
+                     SnapshotText::tr("the snapshot was cut short during the save (perhaps by "
+                                      "the emulator): it had %1 bytes and has %2 now, so the "
+                                      "values were not saved into it. Load it again to see "
+                                      "what it holds now.")
+                         .arg(sizeAtStart)
+                         .arg(now.value().size));
+}
+
 } // namespace tavrel

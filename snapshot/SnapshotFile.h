@@ -21,4 +21,9 @@ Result<StoredValues> readValues(const OpenFile& snapshot);
 // threw away.
 Status checkSameFile(FileAccess& files, const QString& fileName, const FileIdentity& identity);
 
+// Whether the open snapshot is still as long as when the save began: another program that
+// cut it short meanwhile (truncated it, to write it anew) leaves a file our few values
+// cannot make whole, and a save into it must not be called done.
+Status checkNotCutShort(const OpenFile& snapshot, qint64 sizeAtStart);
+
 } // namespace tavrel

@@ -27,6 +27,7 @@
 #include <csignal>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include <cstdio>
 
@@ -52,6 +53,7 @@ private slots:
     void changedOnDisk_data();
     void changedOnDisk();
     void changedAgainWhileAsked();
+    void replacedDuringSave_data();
     void replacedDuringSave();
     void waitsForAnotherSave_data();
     void waitsForAnotherSave();
@@ -556,9 +558,19 @@ void TestSaver::changedAgainWhileAsked() {
     QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
 }
 
-// An emulator that saves by writing a new file and renaming it over the snapshot, in the
-// middle of a save: the new file is left alone, and the save says it did not save.
+// An emulator that saves by writing a new file and renaming it over the snapshot, or that
+// cuts the snapshot short to write it anew, in the middle of a save: the save says it did
+// not save. A new file is left alone, and the file the save opened gets its old values back.
+void TestSaver::replacedDuringSave_data() {
+    QTest::addColumn<bool>("renamedOver");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("renamed over") << true << QStringLiteral("was replaced during the save");
+    QTest::newRow("cut short") << false << QStringLiteral("was cut short during the save");
+}
+
 void TestSaver::replacedDuringSave() {
+    QFETCH(bool, renamedOver);
+    QFETCH(QString, said);
     const QString path = fixtureFile();
 #ifdef Q_OS_UNIX
     // A second name for the file the save opens, to see what becomes of it.
@@ -572,23 +584,38 @@ void TestSaver::replacedDuringSave() {
     Process& process = loaded.process;
     MemoryFields& fields = loaded.fields;
     fillFields(fields, QStringLiteral("5"));
+    bool done = false;
     files.beforeStep = [&](int) {
-        if (files.log.last().startsWith(QLatin1String("write 1 ")) &&
-            !QFile::exists(path + ".new")) {
+        if (!files.log.last().startsWith(QLatin1String("write 1 ")) || std::exchange(done, true)) {
+            return;
+        }
+        if (renamedOver) {
             QVERIFY(writeFile(path + ".new", emulators));
             QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
                              QFile::encodeName(path).constData()) == 0);
-            TAVREL_CHECK_WRITE(path + ".new", QByteArray()); // only once
+        } else {
+            QVERIFY(::truncate(QFile::encodeName(path).constData(), 0) == 0);
         }
     };
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     QVERIFY(status);
-    QVERIFY2(status->text().contains(QStringLiteral("was replaced during the save")),
-             qPrintable(status->text()));
-    QCOMPARE(readFile(path), emulators);
-    QCOMPARE(readFile(path + ".inode"), fixtureSnapshot(20000)); // put back as it was
+    QVERIFY2(status->text().contains(said), qPrintable(status->text()));
+    const QByteArray opened = readFile(path + ".inode");
+    if (renamedOver) {
+        QCOMPARE(readFile(path), emulators);
+        QCOMPARE(opened, fixtureSnapshot(20000)); // put back as it was
+    } else {
+        // What the save wrote is gone again: each field it reaches holds its old value.
+        QByteArray expected(opened.size(), '\0');
+        for (const FieldSpec& field : partyFields()) {
+            if (field.position + field.width - 1 <= expected.size()) {
+                putField(expected, field, fixtureValue(field));
+            }
+        }
+        QCOMPARE(opened, expected);
+    }
 #else
-    QSKIP("needs hard links and rename over an open file");
+    QSKIP("needs hard links, rename over an open file and truncate");
 #endif
 }
 

@@ -713,6 +713,10 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
         <source>far larger than a record</source>
         <translation>weit größer als ein Wiederherstellungsprotokoll</translation>
     </message>
+    <message>
+        <source>the snapshot was cut short during the save (perhaps by the emulator): it had %1 bytes and has %2 now, so the values were not saved into it. Load it again to see what it holds now.</source>
+        <translation>der Snapshot wurde während des Speicherns gekürzt (vielleicht vom Emulator): er hatte %1 Bytes und hat jetzt %2, daher wurden die Werte nicht in ihn gespeichert. Laden Sie ihn erneut, um zu sehen, was er jetzt enthält.</translation>
+    </message>
 </context>
 <context>
     <name>StartUp</name>
