@@ -20,6 +20,8 @@ constexpr std::array kDescriptions{
     Description{ErrorNumber::BadFileName, QT_TRANSLATE_NOOP("Platform", "Bad file name or number")},
     Description{ErrorNumber::FileNotFound, QT_TRANSLATE_NOOP("Platform", "File not found")},
     Description{ErrorNumber::DeviceIO, QT_TRANSLATE_NOOP("Platform", "Device I/O error")},
+    Description{ErrorNumber::FileAlreadyExists,
+                QT_TRANSLATE_NOOP("Platform", "File already exists")},
     Description{ErrorNumber::DiskFull, QT_TRANSLATE_NOOP("Platform", "Disk full")},
     Description{ErrorNumber::InputPastEnd, QT_TRANSLATE_NOOP("Platform", "Input past end of file")},
     Description{ErrorNumber::PermissionDenied, QT_TRANSLATE_NOOP("Platform", "Permission denied")},

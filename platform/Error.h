@@ -16,6 +16,7 @@ enum class ErrorNumber {
     BadFileName = 52,
     FileNotFound = 53,
     DeviceIO = 57,
+    FileAlreadyExists = 58,
     DiskFull = 61,
     InputPastEnd = 62,
     PermissionDenied = 70,

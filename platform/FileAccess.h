@@ -17,15 +17,33 @@ namespace tavrel {
 // writes through a name it did not make.
 enum class OpenMode { Read, ReadWrite, OwnFile };
 
-// Which file a name or a number stands for. Two opens of one file agree on device and
-// inode; a file written anew and renamed over the old one has another inode.
+// Which file a name or a number stands for. Two opens of one file agree on device, inode
+// and birth; a file written anew and renamed over the old one has another inode, and a file
+// that gets a removed file's inode number back is born later.
 struct FileIdentity {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
+    // The file's birth time in nanoseconds or, where its file system keeps none, its inode
+    // generation; 0 where neither is known (a file system without either, or a record or
+    // history entry written before the program asked for them).
+    quint64 birth = 0;
 
+    // The one comparison of files: a birth that is not known matches any, so that what an
+    // older release wrote is still recognised.
     bool sameFile(const FileIdentity& other) const {
-        return device == other.device && inode == other.inode;
+        return device == other.device && inode == other.inode &&
+               (birth == 0 || other.birth == 0 || birth == other.birth);
+    }
+    // Proof that the file this identity stood for is gone: its inode number now belongs to
+    // a file born at another time.
+    bool inodeReusedBy(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode && birth != 0 && other.birth != 0 &&
+               birth != other.birth;
+    }
+    // The same file, as long as it was then: what a save's record can be put back into.
+    bool sameFileAndSize(const FileIdentity& other) const {
+        return sameFile(other) && size == other.size;
     }
     bool operator==(const FileIdentity&) const = default;
 };
@@ -50,7 +68,8 @@ public:
     // The lowest number not in use, or 0 when all are.
     virtual int freeFile() = 0;
     virtual Status open(const QString& fileName, int number, OpenMode mode) = 0;
-    // Creates the file, or empties it when it exists, and opens it for reading and writing.
+    // Creates a new file and opens it for reading and writing. A name that is taken, by a
+    // file or a link (even one to nothing), is a FileAlreadyExists error.
     virtual Status create(const QString& fileName, int number) = 0;
     virtual Result<qint64> length(int number) = 0;
     // Exactly count bytes from position on; fewer is an InputPastEnd error.
@@ -99,7 +118,7 @@ Status makeDurableFolder(FileAccess& files, const QString& folder);
 class OpenFile {
 public:
     static Result<OpenFile> open(FileAccess& files, const QString& fileName, OpenMode mode);
-    // Creates the file, or empties it, and opens it for reading and writing.
+    // Creates a new file and opens it for reading and writing (see FileAccess::create).
     static Result<OpenFile> create(FileAccess& files, const QString& fileName);
 
     OpenFile(OpenFile&& other) noexcept;

@@ -37,6 +37,8 @@ ErrorNumber numberForErrno(int code) {
         return ErrorNumber::DiskFull;
     case EIO:
         return ErrorNumber::DeviceIO;
+    case EEXIST:
+        return ErrorNumber::FileAlreadyExists;
     default:
         return ErrorNumber::PathFileAccess;
     }
@@ -120,7 +122,7 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
 
 Result<std::unique_ptr<QFile>> createFile(const QString& fileName) {
     const int fd = ::open(QFile::encodeName(fileName).constData(),
-                          O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
+                          O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0) {
         return systemError(fileName, errno, PlatformText::tr("cannot create it"));
     }
@@ -165,7 +167,7 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
 
 Result<std::unique_ptr<QFile>> createFile(const QString& fileName) {
     auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         return makeError(ErrorNumber::PathFileAccess, fileName,
                          PlatformText::tr("cannot create it: %1").arg(file->errorString()));
     }

@@ -14,7 +14,9 @@ namespace tavrel {
 // blocking on a pipe or device: those are refused before anything is read from them.
 Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode mode);
 
-// Creates a file only this user may read, or empties an existing one, and opens it.
+// Creates a new file only this user may read, and opens it. A name already taken, by a
+// file or by a link (even one to nothing), is refused: a new file never writes through
+// anything that was there.
 Result<std::unique_ptr<QFile>> createFile(const QString& fileName);
 
 // The error for a failed call on fileName, from the operating system's error code, with

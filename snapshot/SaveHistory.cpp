@@ -60,6 +60,14 @@ std::optional<int> decodeBefore(const QByteArray& line) {
     return saves;
 }
 
+// The history file, opened without following a link (a link there, even one to nothing, is
+// refused as what it is, never created through), or made anew; created tells which.
+Result<OpenFile> openOrCreate(FileAccess& files, const QString& name, bool& created) {
+    auto opened = OpenFile::open(files, name, OpenMode::OwnFile);
+    created = !opened.ok() && opened.error().number == ErrorNumber::FileNotFound;
+    return created ? OpenFile::create(files, name) : std::move(opened);
+}
+
 } // namespace
 
 QByteArray encodeEntry(const HistoryEntry& entry) {
@@ -68,6 +76,9 @@ QByteArray encodeEntry(const HistoryEntry& entry) {
         kTag + ' ' + QByteArray::number(entry.time) + ' ' +
         QByteArray::number(save.identity.device) + ' ' + QByteArray::number(save.identity.inode) +
         ' ' + QByteArray::number(save.identity.size) + ' ' + save.path.toUtf8().toPercentEncoding();
+    if (save.identity.birth != 0) {
+        line += " b" + QByteArray::number(save.identity.birth);
+    }
     if (entry.reverts > 0) {
         line += " r" + QByteArray::number(entry.reverts);
     }
@@ -97,13 +108,22 @@ std::optional<HistoryEntry> decodeEntry(const QByteArray& line) {
         return std::nullopt;
     }
     qsizetype first = 6;
-    if (words[6].startsWith('r')) {
+    // An entry written before births were asked for has none: it stays 0, unknown.
+    if (words[first].startsWith('b')) {
         bool number = false;
-        entry.reverts = words[6].mid(1).toInt(&number);
-        if (!number || entry.reverts < 1 || words.size() < 8) {
+        entry.save.identity.birth = words[first].mid(1).toULongLong(&number);
+        if (!number || entry.save.identity.birth == 0 || words.size() < first + 2) {
             return std::nullopt;
         }
-        first = 7;
+        ++first;
+    }
+    if (words[first].startsWith('r')) {
+        bool number = false;
+        entry.reverts = words[first].mid(1).toInt(&number);
+        if (!number || entry.reverts < 1 || words.size() < first + 2) {
+            return std::nullopt;
+        }
+        ++first;
     }
     for (qsizetype i = first; i < words.size(); ++i) {
         const auto change = decodeChange(words[i]);
@@ -203,11 +223,11 @@ Status SaveHistory::trim(OpenFile file, const QByteArray& line) {
     const QString name = file.name();
     file.close();
     const QString fresh = name + QStringLiteral(".new");
-    // A trim cut off earlier may have left its file; never write into one found there.
-    if (files_.identityOf(fresh).ok()) {
-        if (Status removed = files_.remove(fresh)) {
-            return removed;
-        }
+    // A trim cut off earlier may have left its file, and anything may stand at that name: a
+    // link, even one to nothing, is removed itself, never followed.
+    if (Status removed = files_.remove(fresh);
+        removed && removed->number != ErrorNumber::FileNotFound) {
+        return removed;
     }
     {
         const auto written = OpenFile::create(files_, fresh);
@@ -232,9 +252,8 @@ Status SaveHistory::append(const HistoryEntry& entry) {
         return made;
     }
     const QString name = historyNameOf(entry.save.path);
-    const bool exists = files_.identityOf(name).ok();
-    auto opened =
-        exists ? OpenFile::open(files_, name, OpenMode::OwnFile) : OpenFile::create(files_, name);
+    bool created = false;
+    auto opened = openOrCreate(files_, name, created);
     if (!opened.ok()) {
         return opened.error();
     }
@@ -260,14 +279,15 @@ Status SaveHistory::append(const HistoryEntry& entry) {
     if (!written) {
         written = file.flush();
     }
-    if (!written && !exists) {
+    if (!written && created) {
         written = files_.flushFolder(folder_);
     }
     return written;
 }
 
 Result<QByteArray> SaveHistory::readText(const QString& fileName) {
-    const auto opened = OpenFile::open(files_, historyNameOf(fileName), OpenMode::Read);
+    // Read as it is written: never through a link someone put in its place.
+    const auto opened = OpenFile::open(files_, historyNameOf(fileName), OpenMode::OwnFile);
     if (!opened.ok()) {
         if (opened.error().number == ErrorNumber::FileNotFound) {
             return QByteArray();

@@ -4,8 +4,10 @@
 #include "platform/Translations.h"
 #include "snapshot/FieldTable.h"
 #include "snapshot/SnapshotFile.h"
+#include "snapshot/WordCodec.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <vector>
@@ -32,7 +34,38 @@ bool writtenSince(const UndoRecord::Change& change, const QByteArray& now) {
     return false;
 }
 
+// Each field's title and the value the record puts back.
+QString valuesOf(const std::vector<UndoRecord::Change>& changes) {
+    QStringList values;
+    for (const UndoRecord::Change& change : changes) {
+        values << QStringLiteral("%1 %2")
+                      .arg(fieldAtPosition(change.position)->title())
+                      .arg(storedValue(change.before));
+    }
+    return values.join(QStringLiteral(", "));
+}
+
 } // namespace
+
+// A record names its file by identity and the size it had: the same file with another size
+// was written anew since, and a record put back into it would mend nothing.
+std::optional<UndoJournal::Concern> UndoJournal::concernOf(const UndoRecord& record,
+                                                           const FileIdentity& identity,
+                                                           const QString& path) {
+    if (record.identity.sameFileAndSize(identity)) {
+        return Concern::Own;
+    }
+    if (record.identity.sameFile(identity)) {
+        return Concern::WrittenAnew;
+    }
+    if (record.identity.inodeReusedBy(identity)) {
+        return Concern::FileGone;
+    }
+    if (record.path == path) {
+        return Concern::FileElsewhere;
+    }
+    return std::nullopt;
+}
 
 Result<std::vector<UndoJournal::Found>> UndoJournal::find(const FileIdentity& identity,
                                                           const QString& path) {
@@ -40,25 +73,25 @@ Result<std::vector<UndoJournal::Found>> UndoJournal::find(const FileIdentity& id
     if (!names.ok()) {
         return names.error();
     }
-    const QString ownName = recordFileName(folder_, identity);
     std::vector<Found> found;
     for (const QString& each : names.value()) {
         const QString name = folder_ + QLatin1Char('/') + each;
+        const bool ownName = isRecordNameOf(each, identity);
         const auto bytes = read(name);
         if (!bytes.ok()) {
             // Gone meanwhile: its save finished. Another file's record that cannot be read
             // is no concern of this one's.
-            if (name == ownName && bytes.error().number != ErrorNumber::FileNotFound) {
+            if (ownName && bytes.error().number != ErrorNumber::FileNotFound) {
                 return bytes.error();
             }
             continue;
         }
         auto record = decodeRecord(bytes.value());
-        // A record names the file by identity and size: the same inode with another size
-        // is a file made anew since, perhaps under another name.
-        const bool own = record ? record->identity == identity : name == ownName;
-        if (own || (record && (record->path == path || record->identity.sameFile(identity)))) {
-            found.push_back({name, std::move(record), own});
+        const auto concern = record    ? concernOf(*record, identity, path)
+                             : ownName ? std::optional(Concern::Own)
+                                       : std::nullopt;
+        if (concern) {
+            found.push_back({name, std::move(record), *concern});
         }
     }
     return found;
@@ -71,7 +104,7 @@ bool UndoJournal::hasRecord(const QString& fileName) {
     }
     const auto found = find(identity.value(), knownName(fileName));
     return found.ok() && std::any_of(found.value().begin(), found.value().end(),
-                                     [](const Found& each) { return each.own; });
+                                     [](const Found& each) { return each.own(); });
 }
 
 Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
@@ -80,8 +113,10 @@ Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
     if (Status made = makeDurableFolder(files_, folder_)) {
         return *made;
     }
-    const QString recordName = recordFileName(folder_, record.identity);
-    auto file = OpenFile::create(files_, recordName);
+    // A name of its own, never one another record had: so that whoever removes a record by
+    // name, having locked it, removes that record and no other.
+    QString recordName;
+    auto file = makeNew(recordName, record.identity);
     if (!file.ok()) {
         return file.error();
     }
@@ -104,6 +139,16 @@ Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
         return *failed;
     }
     return std::move(file.value());
+}
+
+Result<OpenFile> UndoJournal::makeNew(QString& recordName, const FileIdentity& snapshot) {
+    for (int tries = 0;; ++tries) {
+        recordName = recordFileName(folder_, snapshot, QRandomGenerator::system()->generate64());
+        auto file = OpenFile::create(files_, recordName);
+        if (file.ok() || file.error().number != ErrorNumber::FileAlreadyExists || tries == 8) {
+            return file;
+        }
+    }
 }
 
 Status UndoJournal::remove(OpenFile& record) {
@@ -134,20 +179,38 @@ Result<QByteArray> UndoJournal::read(const QString& recordName) {
     return bytes;
 }
 
-// A record for a file that was replaced since its save began: there is nothing to put back
-// into the file there now. Unless its save is still running (it holds the record's lock),
-// the user is told, and the record goes.
-void UndoJournal::dropStale(const Found& found, QStringList& notices) {
-    const auto file = OpenFile::open(files_, found.name, OpenMode::Read);
-    if (!file.ok() || file.value().lock(std::chrono::milliseconds(0))) {
+// A record that is not this file's to put back. Unless its save is still running (it holds
+// the record's lock), the user is told: a record whose file is gone or was written anew
+// since goes, as nothing can be put back any more; one whose file may still be elsewhere
+// stays, until that file is loaded under any name.
+void UndoJournal::tellOrDrop(const Found& found, QStringList& notices) {
+    auto file = OpenFile::open(files_, found.name, OpenMode::Read);
+    if (!file.ok() || !found.record || file.value().lock(std::chrono::milliseconds(0))) {
         return;
     }
+    const QString path = QDir::toNativeSeparators(found.record->path);
+    if (found.concern == Concern::FileElsewhere) {
+        notices << SnapshotText::tr("A save of %1 was cut off, and the file there now is another "
+                                    "one (perhaps the emulator saved a new file in its place). "
+                                    "The record of that save is kept in %2: loading the file it "
+                                    "was made for, under whatever name it has now, puts back %3. "
+                                    "If that file is gone, remove the record.")
+                       .arg(path, QDir::toNativeSeparators(found.name),
+                            valuesOf(found.record->changes));
+        return;
+    }
+    // A record's name is its own (see write): removed by name under its lock, it is this one.
+    file.value().close();
     if (removeNamed(found.name)) {
         return; // removed by its own save the moment before: not cut off at all
     }
-    notices << SnapshotText::tr("A save of %1 was cut off, but the file was replaced since, "
-                                "so it was left as it is.")
-                   .arg(QDir::toNativeSeparators(found.record->path));
+    notices << (found.concern == Concern::FileGone
+                    ? SnapshotText::tr("A save of %1 was cut off, but that file is gone (another "
+                                       "file has its place on the disk), so there is nothing to "
+                                       "put back.")
+                    : SnapshotText::tr("A save of %1 was cut off, and the file was written anew "
+                                       "since (its size changed), so it was left as it is."))
+                   .arg(path);
 }
 
 Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStringList& notices) {
@@ -209,10 +272,10 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
         return found.error();
     }
     if (std::none_of(found.value().begin(), found.value().end(),
-                     [](const Found& each) { return each.own; })) {
+                     [](const Found& each) { return each.own(); })) {
         // No save of this file was cut off: the common case costs a look at the folder.
         for (const Found& each : found.value()) {
-            dropStale(each, notices);
+            tellOrDrop(each, notices);
         }
         return {};
     }
@@ -248,8 +311,8 @@ Status UndoJournal::settle(const OpenFile& snapshot, const QString& fileName,
         return found.error();
     }
     for (const Found& each : found.value()) {
-        if (!each.own) {
-            dropStale(each, notices);
+        if (!each.own()) {
+            tellOrDrop(each, notices);
         } else if (Status failed = putBack(snapshot, each, notices)) {
             return failed;
         }

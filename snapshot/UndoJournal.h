@@ -38,17 +38,26 @@ public:
     Status settle(const OpenFile& snapshot, const QString& fileName, QStringList& notices);
 
 private:
-    // A record in the folder that concerns the file: one of its own, or one left for a file
-    // that had the same name and was replaced since.
+    // How a record in the folder concerns the file at hand.
+    enum class Concern {
+        Own,           // a save of this very file, as long as it is now
+        WrittenAnew,   // of this file, but its size has changed since: nothing fits any more
+        FileGone,      // its file is gone: another file has that file's inode now
+        FileElsewhere, // made for the file this path named then, which is another now
+    };
     struct Found {
         QString name;
         std::optional<UndoRecord> record; // nullopt: cut off while it was written
-        bool own = false;
+        Concern concern = Concern::Own;
+        bool own() const { return concern == Concern::Own; }
     };
+    static std::optional<Concern> concernOf(const UndoRecord& record, const FileIdentity& identity,
+                                            const QString& path);
     Result<std::vector<Found>> find(const FileIdentity& identity, const QString& path);
     Result<QByteArray> read(const QString& recordName);
+    Result<OpenFile> makeNew(QString& recordName, const FileIdentity& snapshot);
     Status removeNamed(const QString& recordName);
-    void dropStale(const Found& found, QStringList& notices);
+    void tellOrDrop(const Found& found, QStringList& notices);
     Status putBack(const OpenFile& snapshot, const Found& found, QStringList& notices);
 
     FileAccess& files_;

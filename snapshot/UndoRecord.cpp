@@ -48,7 +48,8 @@ QByteArray encodeRecord(const UndoRecord& record) {
     text += "path " + record.path.toUtf8().toPercentEncoding() + '\n';
     text += "identity " + QByteArray::number(record.identity.device) + ' ' +
             QByteArray::number(record.identity.inode) + ' ' +
-            QByteArray::number(record.identity.size) + '\n';
+            QByteArray::number(record.identity.size) + ' ' +
+            QByteArray::number(record.identity.birth) + '\n';
     for (const UndoRecord::Change& change : record.changes) {
         text += "field " + QByteArray::number(change.position) + ' ' + change.before.toHex() + ' ' +
                 change.after.toHex() + '\n';
@@ -71,9 +72,10 @@ std::optional<UndoRecord> decodeRecord(const QByteArray& bytes) {
         if (words[0] == "path" && words.size() == 2) {
             record.path = QString::fromUtf8(QByteArray::fromPercentEncoding(words[1]));
             hasPath = true;
-        } else if (words[0] == "identity" && words.size() == 4) {
+        } else if (words[0] == "identity" && (words.size() == 4 || words.size() == 5)) {
+            // An older release wrote no birth: it stays 0, unknown.
             record.identity = {words[1].toULongLong(), words[2].toULongLong(),
-                               words[3].toLongLong()};
+                               words[3].toLongLong(), words.value(4).toULongLong()};
             hasIdentity = true;
         } else if (const auto change = words[0] == "field" ? decodeChange(words) : std::nullopt) {
             record.changes.push_back(*change);
@@ -87,10 +89,27 @@ std::optional<UndoRecord> decodeRecord(const QByteArray& bytes) {
     return record;
 }
 
-QString recordFileName(const QString& folder, const FileIdentity& snapshot) {
-    return folder +
-           QStringLiteral("/%1-%2").arg(snapshot.device, 0, 16).arg(snapshot.inode, 0, 16) +
+namespace {
+
+QString identityPrefix(const FileIdentity& snapshot) {
+    return QStringLiteral("%1-%2-%3-")
+        .arg(snapshot.device, 0, 16)
+        .arg(snapshot.inode, 0, 16)
+        .arg(snapshot.birth, 0, 16);
+}
+
+} // namespace
+
+QString recordFileName(const QString& folder, const FileIdentity& snapshot, quint64 nonce) {
+    return folder + QLatin1Char('/') + identityPrefix(snapshot) + QString::number(nonce, 16) +
            kRecordSuffix;
+}
+
+bool isRecordNameOf(const QString& name, const FileIdentity& snapshot) {
+    const QString older =
+        QStringLiteral("%1-%2").arg(snapshot.device, 0, 16).arg(snapshot.inode, 0, 16) +
+        kRecordSuffix;
+    return name.startsWith(identityPrefix(snapshot)) || name == older;
 }
 
 QStringList putBefore(const OpenFile& snapshot,

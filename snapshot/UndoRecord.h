@@ -46,10 +46,14 @@ QStringList putBefore(const OpenFile& snapshot,
 // that name. Its undo record and its history are found by this name.
 QString knownName(const QString& fileName);
 
-// Where a save of the snapshot with this identity keeps its record in folder. Only one save
-// of a file runs at a time (it holds the file's lock), so no two running saves share a name,
-// and a save through any path to the file uses the same one.
+// Where a save of the snapshot with this identity keeps its record in folder: a name of its
+// own (nonce, a random number, makes it one no later save takes), so that removing it by
+// name can only ever remove that record. It starts with the snapshot's identity, which tells
+// whose a record cut off while it was written is.
 inline constexpr QLatin1String kRecordSuffix{".undo"};
-QString recordFileName(const QString& folder, const FileIdentity& snapshot);
+QString recordFileName(const QString& folder, const FileIdentity& snapshot, quint64 nonce);
+// Whether name (without its folder) is one recordFileName gives for a snapshot of this
+// identity, or the one an older release gave.
+bool isRecordNameOf(const QString& name, const FileIdentity& snapshot);
 
 } // namespace tavrel

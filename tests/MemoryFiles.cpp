@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace tavrel::test {
@@ -22,9 +23,37 @@ Error badNumber(int number) {
 
 quint64 MemoryDisk::inodeOf(const QString& name) {
     if (!inodes_.contains(name)) {
-        inodes_.insert(name, nextInode_++);
+        // An inode still open is not free yet, on a disk as here.
+        const auto isOpen = [this](quint64 inode) {
+            return std::any_of(open_.begin(), open_.end(),
+                               [inode](const Handle& each) { return each.inode == inode; });
+        };
+        quint64 inode = 0;
+        for (qsizetype i = freed_.size() - 1; reuseInodes && inode == 0 && i >= 0; --i) {
+            if (!isOpen(freed_[i])) {
+                inode = freed_.takeAt(i);
+            }
+        }
+        if (inode == 0) {
+            inode = nextInode_++;
+        }
+        inodes_.insert(name, inode);
+        births_[inode] = ++clock_;
     }
     return inodes_.value(name);
+}
+
+void MemoryDisk::unlinkInode(quint64 inode) {
+    if (inode != 0) {
+        freed_.removeAll(inode);
+        freed_.append(inode);
+    }
+}
+
+FileIdentity MemoryDisk::identityOfInode(quint64 inode, qint64 size) const {
+    FileIdentity identity{1, inode, size};
+    identity.birth = births_.value(inode);
+    return identity;
 }
 
 void MemoryDisk::put(const QString& name, const QByteArray& bytes) {
@@ -44,6 +73,10 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterKill() const {
     after->created_ = created_;
     after->durableFolders_ = durableFolders_;
     after->nextInode_ = nextInode_;
+    after->births_ = births_;
+    after->freed_ = freed_;
+    after->clock_ = clock_;
+    after->reuseInodes = reuseInodes;
     return after;
 }
 
@@ -84,6 +117,10 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterPowerCut(const QList<bool>& kept) c
         }
     }
     after->nextInode_ = nextInode_;
+    after->births_ = births_;
+    after->freed_ = freed_;
+    after->clock_ = clock_;
+    after->reuseInodes = reuseInodes;
     return after;
 }
 
@@ -111,6 +148,7 @@ Status MemoryDisk::rename(const QString& from, const QString& to) {
     const quint64 replaced = inodes_.value(to);
     if (replaced != 0) {
         unlinked_[replaced] = files.value(to);
+        unlinkInode(replaced);
     }
     const quint64 moved = inodeOf(from);
     inodes_.remove(from);
@@ -159,6 +197,9 @@ Status MemoryDisk::create(const QString& fileName, int number) {
     }
     if (!folderExists(folderOf(fileName))) {
         return makeError(ErrorNumber::PathNotFound, fileName, qt_error_string(ENOENT));
+    }
+    if (files.contains(fileName)) {
+        return makeError(ErrorNumber::FileAlreadyExists, fileName, qt_error_string(EEXIST));
     }
     files[fileName].clear();
     open_[number] = {inodeOf(fileName), fileName, true};
@@ -237,14 +278,14 @@ Result<FileIdentity> MemoryDisk::identity(int number) {
     if (!open.ok()) {
         return open.error();
     }
-    return FileIdentity{1, open.value()->inode, bytesOf(*open.value()).size()};
+    return identityOfInode(open.value()->inode, bytesOf(*open.value()).size());
 }
 
 Result<FileIdentity> MemoryDisk::identityOf(const QString& fileName) {
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName, qt_error_string(ENOENT));
     }
-    return FileIdentity{1, inodeOf(fileName), files.value(fileName).size()};
+    return identityOfInode(inodeOf(fileName), files.value(fileName).size());
 }
 
 Status MemoryDisk::lock(int number, std::chrono::milliseconds, Lock) {
@@ -257,6 +298,7 @@ Status MemoryDisk::remove(const QString& fileName) {
     }
     const quint64 inode = inodes_.take(fileName);
     unlinked_[inode] = files.take(fileName);
+    unlinkInode(inode);
     return {};
 }
 

@@ -21,6 +21,9 @@ class MemoryDisk final : public FileAccess {
 public:
     QHash<QString, QByteArray> files;
     bool failLength = false; // Length fails, as on a disk that cannot tell a file's size
+    // A new file gets the inode number of the file last removed or renamed over, as file
+    // systems often hand it out at once; it is born later all the same.
+    bool reuseInodes = false;
 
     // A file that is on the disk itself, as if written long ago.
     void put(const QString& name, const QByteArray& bytes);
@@ -66,6 +69,8 @@ private:
     };
     Result<Handle*> handle(int number);
     quint64 inodeOf(const QString& name);
+    void unlinkInode(quint64 inode);
+    FileIdentity identityOfInode(quint64 inode, qint64 size) const;
     bool folderExists(const QString& folder) const;
     bool onDiskItself(const QString& folder) const;
 
@@ -79,7 +84,10 @@ private:
     QList<Pending> pending_;               // writes not yet flushed
     QSet<QString> created_;                // folders the program created
     QSet<QString> durableFolders_;         // of those, the ones whose names are on the disk
+    QHash<quint64, quint64> births_;       // inode -> when its file was made
+    QList<quint64> freed_;                 // inodes no name stands for, the last freed last
     quint64 nextInode_ = 100;
+    quint64 clock_ = 0; // counts the files made
 };
 
 struct MemoryDiskHolder {

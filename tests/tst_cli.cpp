@@ -557,6 +557,9 @@ void TestCli::killedAtEveryStep() {
             arguments << field.controlName() + '=' + QString::number(fixtureValue(field) + 1);
         }
     }
+    // Its steps counted once the snapshot has a history, as every killed run finds it.
+    QVERIFY(writeFile(path, before));
+    QCOMPARE(run(arguments).status, 0);
     QVERIFY(writeFile(path, before));
     const Run dry = run(arguments, QStringLiteral(TAVREL_KILLABLE_CLI));
     QCOMPARE(dry.status, 0);

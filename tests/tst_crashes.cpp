@@ -23,6 +23,7 @@ namespace {
 // The snapshot in a folder that is there; the undo folder, and the folders on the way to it,
 // made by the first save, as on a machine where the editor never saved before.
 const QString kName = QStringLiteral("/home/player/s.zst");
+const QString kBackup = QStringLiteral("/home/player/s.zst.bak");
 const QString kUndo = QStringLiteral("/home/player/.local/share/tavrel-editor/undo");
 
 // Every field one more than the fixture holds.
@@ -48,14 +49,15 @@ bool hasRecord(const QHash<QString, QByteArray>& files) {
     });
 }
 
-// Loads the snapshot in a fresh Process on disk; returns what it told the user.
-QStringList loadAgain(FileAccess& disk, Status& status) {
+// Loads the snapshot (or the file of that name) in a fresh Process on disk; returns what it
+// told the user.
+QStringList loadAgain(FileAccess& disk, Status& status, const QString& name = kName) {
     NoScreenPointer pointer;
     Process process(disk, pointer, kUndo);
     QStringList told;
     process.setNotify([&told](const QString& message) { told << message; });
     MemoryFields fields;
-    status = process.LoadSnapshot(fields, kName);
+    status = process.LoadSnapshot(fields, name);
     return told;
 }
 
@@ -339,32 +341,59 @@ void TestCrashes::recoveryLeavesOtherFilesAlone_data() {
     QTest::addColumn<QString>("since");   // what happened to the snapshot after the cut
     QTest::addColumn<bool>("recordKept"); // the record is still there after the load
     QTest::addColumn<QString>("told");    // what the load says, empty for nothing
-    QTest::newRow("nothing") << "" << false << "were put back";
+    QTest::addColumn<QString>("later");   // a name the file the save wrote is loaded by next
+    QTest::newRow("nothing") << "" << false << "were put back"
+                             << "";
     QTest::newRow("emulator wrote a field") << "written" << false
                                             << "neither those from before that save nor "
-                                               "the saved ones: Chara in Slot 1: Strength";
-    QTest::newRow("emulator renamed a new file over it")
-        << "replaced" << false << "the file was replaced since";
-    QTest::newRow("snapshot deleted") << "deleted" << true << "";
+                                               "the saved ones: Chara in Slot 1: Strength"
+                                            << "";
+    // The old file may be somewhere still: its record waits for it.
+    QTest::newRow("emulator renamed a new file over it") << "replaced" << true << "is kept in"
+                                                         << "";
+    QTest::newRow("emulator kept the old file as a backup and renamed a new one over it")
+        << "backup" << true << "is kept in" << kBackup;
+    // Its inode number went to the emulator's new file, born later: the old file is gone.
+    QTest::newRow("emulator's new file got the old file's inode")
+        << "inode reused" << false << "that file is gone"
+        << "";
+    QTest::newRow("emulator wrote it anew at another size")
+        << "resized" << false << "written anew since"
+        << "";
+    QTest::newRow("snapshot deleted") << "deleted" << true << ""
+                                      << "";
 }
 
 // After a save cut off half-way: the old bytes go back only into the very file the save
-// wrote, and only where each byte is still old or new.
+// wrote, as long as it was, and only where each byte is still old or new. A record whose
+// file is no longer at hand is kept until that file is loaded under any name.
 void TestCrashes::recoveryLeavesOtherFilesAlone() {
     QFETCH(QString, since);
     QFETCH(bool, recordKept);
     QFETCH(QString, told);
+    QFETCH(QString, later);
     // Cut off after the first twenty writes into the snapshot.
     const auto firstWrite = saveCutOffAfter(std::nullopt)
                                 ->log.indexOf(QRegularExpression(QStringLiteral("write 1 .*")));
     const auto disk = saveCutOffAfter(static_cast<int>(firstWrite) + 20)->memoryDisk().afterKill();
     QByteArray expected = disk->files.value(kName);
+    const auto emulatorSaves = [&] {
+        disk->files[QStringLiteral("new.zst")] = expected = savedSnapshot();
+        QVERIFY(!disk->rename(QStringLiteral("new.zst"), kName));
+    };
     if (since == QLatin1String("written")) {
         expected[fieldAt(1, FieldKey::ATK).position - 1] = 77;
         disk->files[kName] = expected;
     } else if (since == QLatin1String("replaced")) {
-        disk->files[QStringLiteral("new.zst")] = expected = savedSnapshot();
-        QVERIFY(!disk->rename(QStringLiteral("new.zst"), kName));
+        emulatorSaves();
+    } else if (since == QLatin1String("backup")) {
+        QVERIFY(!disk->rename(kName, kBackup));
+        emulatorSaves();
+    } else if (since == QLatin1String("inode reused")) {
+        disk->reuseInodes = true;
+        emulatorSaves();
+    } else if (since == QLatin1String("resized")) {
+        disk->files[kName] = expected = savedSnapshot() + QByteArray(16, '\x07');
     } else if (since == QLatin1String("deleted")) {
         QVERIFY(!disk->remove(kName));
     } else {
@@ -381,6 +410,12 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         QVERIFY(!status);
         QCOMPARE(said.size(), 1);
         QVERIFY2(said[0].contains(told), qPrintable(said[0]));
+    }
+    if (!later.isEmpty()) {
+        QVERIFY(loadAgain(*disk, status, later).size() == 1 && !status);
+        QCOMPARE(disk->files.value(later), fixtureSnapshot());
+        QVERIFY(!hasRecord(disk->files));
+        QCOMPARE(disk->files.value(kName), expected);
     }
 }
 

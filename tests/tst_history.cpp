@@ -39,7 +39,7 @@ HistoryEntry sampleEntry(qint64 time) {
 
 bool sameEntry(const HistoryEntry& a, const HistoryEntry& b) {
     if (a.time != b.time || a.save.path != b.save.path || a.save.identity != b.save.identity ||
-        a.save.changes.size() != b.save.changes.size()) {
+        a.reverts != b.reverts || a.save.changes.size() != b.save.changes.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.save.changes.size(); ++i) {
@@ -121,6 +121,9 @@ struct PartyOnDisk {
         if (kind == QLatin1String("link")) {
             return QFile::link(other, path);
         }
+        if (kind == QLatin1String("link to nothing")) {
+            return QFile::link(other + QStringLiteral(".gone"), path);
+        }
 #ifdef Q_OS_UNIX
         if (kind == QLatin1String("hard link")) {
             return ::link(QFile::encodeName(other).constData(), name.constData()) == 0;
@@ -156,6 +159,7 @@ class TestHistory : public QObject {
     Q_OBJECT
 
 private slots:
+    void entryRoundTrips_data();
     void entryRoundTrips();
     void damagedLinesAreLeftOut_data();
     void damagedLinesAreLeftOut();
@@ -175,8 +179,23 @@ private slots:
     void revertIsItselfASave();
 };
 
+// The file's birth is kept, so that a revert never takes a later file with the same inode
+// number for the one saved; an entry from before births were kept has none.
+void TestHistory::entryRoundTrips_data() {
+    QTest::addColumn<quint64>("birth");
+    QTest::addColumn<int>("reverts");
+    QTest::newRow("a save") << quint64(1765000000123456789) << 0;
+    QTest::newRow("a revert") << quint64(1765000000123456789) << 2;
+    QTest::newRow("a file system without births") << quint64(0) << 0;
+    QTest::newRow("a revert there") << quint64(0) << 1;
+}
+
 void TestHistory::entryRoundTrips() {
-    const HistoryEntry entry = sampleEntry(1797115949249);
+    QFETCH(quint64, birth);
+    QFETCH(int, reverts);
+    HistoryEntry entry = sampleEntry(1797115949249);
+    entry.save.identity.birth = birth;
+    entry.reverts = reverts;
     const QByteArray line = encodeEntry(entry);
     QVERIFY(line.endsWith('\n'));
     QCOMPARE(line.count('\n'), 1);
@@ -360,6 +379,8 @@ void TestHistory::neverWritesThroughAFileItDidNotMake_data() {
     QTest::addColumn<QString>("says");
     QTest::newRow("symbolic link") << "link"
                                    << "a symbolic link";
+    QTest::newRow("symbolic link to nothing") << "link to nothing"
+                                              << "a symbolic link";
 #ifdef Q_OS_UNIX
     QTest::newRow("hard link") << "hard link"
                                << "other names";
@@ -370,8 +391,8 @@ void TestHistory::neverWritesThroughAFileItDidNotMake_data() {
                             << "a folder";
 }
 
-// Someone made the history file into something else: it is never written through, and says
-// why; the save itself stands.
+// Someone made the history file into something else: it is never written through, nor read
+// through, and says why; the save itself stands.
 void TestHistory::neverWritesThroughAFileItDidNotMake() {
     QFETCH(QString, kind);
     QFETCH(QString, says);
@@ -389,12 +410,16 @@ void TestHistory::neverWritesThroughAFileItDidNotMake() {
     QVERIFY(saved.history);
     QVERIFY2(saved.history->text().contains(says), qPrintable(saved.history->text()));
     QCOMPARE(readFile(party.other), QByteArray("not a history\n"));
+    const auto read = SaveHistory(party.disk, party.historyFolder).read(party.snapshot);
+    QVERIFY(!read.ok());
+    QVERIFY2(read.error().text().contains(says), qPrintable(read.error().text()));
 }
 
 void TestHistory::trimNeverWritesThroughWhatItFinds_data() {
     QTest::addColumn<QString>("kind"); // what is found where the trim writes its new file
     QTest::newRow("a file a cut-off trim left") << "file";
     QTest::newRow("symbolic link") << "link";
+    QTest::newRow("symbolic link to nothing") << "link to nothing";
 #ifdef Q_OS_UNIX
     QTest::newRow("hard link") << "hard link";
     QTest::newRow("pipe") << "fifo";

@@ -162,7 +162,11 @@ void TestSaver::writesBytesThenWordsInOrder() {
     files.log.clear();
     QVERIFY(!statusOf(process.SaveSnapshot(fields, name)));
 
-    const QString record = recordFileName(QStringLiteral("/undo"), files.identityOf(name).value());
+    // The record's name is the snapshot's identity and a number of its own.
+    const QString created = files.log.filter(QRegularExpression("^create /undo/.* 2$")).value(0);
+    const QString record = created.section(QLatin1Char(' '), 1, 1);
+    QVERIFY2(isRecordNameOf(QFileInfo(record).fileName(), files.identityOf(name).value()),
+             qPrintable(created));
     QStringList snapshotWrites;
     for (const FieldSpec& field : byteSaveOrder()) {
         snapshotWrites << QStringLiteral("write 1 %1").arg(field.position);

@@ -540,6 +540,10 @@ diff wie oben beschrieben.
         <source>cannot list this folder</source>
         <translation>kann den Inhalt dieses Ordners nicht auflisten</translation>
     </message>
+    <message>
+        <source>File already exists</source>
+        <translation>Datei existiert bereits</translation>
+    </message>
 </context>
 <context>
     <name>PlatformText</name>
@@ -694,10 +698,6 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
         <translation>Der letzte Speichervorgang von %1 wurde unterbrochen, und die Werte von davor wurden wiederhergestellt.</translation>
     </message>
     <message>
-        <source>A save of %1 was cut off, but the file was replaced since, so it was left as it is.</source>
-        <translation>Ein Speichervorgang von %1 wurde abgebrochen, aber die Datei wurde seitdem ersetzt, daher blieb sie, wie sie ist.</translation>
-    </message>
-    <message>
         <source>Byte %1</source>
         <translation>Byte %1</translation>
     </message>
@@ -716,6 +716,18 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
     <message>
         <source>the snapshot was cut short during the save (perhaps by the emulator): it had %1 bytes and has %2 now, so the values were not saved into it. Load it again to see what it holds now.</source>
         <translation>der Snapshot wurde während des Speicherns gekürzt (vielleicht vom Emulator): er hatte %1 Bytes und hat jetzt %2, daher wurden die Werte nicht in ihn gespeichert. Laden Sie ihn erneut, um zu sehen, was er jetzt enthält.</translation>
+    </message>
+    <message>
+        <source>A save of %1 was cut off, and the file there now is another one (perhaps the emulator saved a new file in its place). The record of that save is kept in %2: loading the file it was made for, under whatever name it has now, puts back %3. If that file is gone, remove the record.</source>
+        <translation>Ein Speichervorgang von %1 wurde abgebrochen, und die Datei dort ist jetzt eine andere (vielleicht hat der Emulator eine neue Datei an ihre Stelle gespeichert). Das Wiederherstellungsprotokoll jenes Speichervorgangs bleibt in %2 erhalten: Wird die Datei, für die es angelegt wurde, unter welchem Namen auch immer geladen, kommen diese Werte zurück: %3. Gibt es jene Datei nicht mehr, entfernen Sie das Protokoll.</translation>
+    </message>
+    <message>
+        <source>A save of %1 was cut off, but that file is gone (another file has its place on the disk), so there is nothing to put back.</source>
+        <translation>Ein Speichervorgang von %1 wurde abgebrochen, aber jene Datei gibt es nicht mehr (eine andere Datei hat ihren Platz auf dem Datenträger), daher ist nichts zurückzuschreiben.</translation>
+    </message>
+    <message>
+        <source>A save of %1 was cut off, and the file was written anew since (its size changed), so it was left as it is.</source>
+        <translation>Ein Speichervorgang von %1 wurde abgebrochen, und die Datei wurde seitdem neu geschrieben (ihre Größe hat sich geändert), daher blieb sie, wie sie ist.</translation>
     </message>
 </context>
 <context>
