@@ -174,6 +174,29 @@ Result<FileIdentity> identityOf(const QString& fileName) {
 #endif
 }
 
+namespace {
+
+QString savingIt() {
+    return PlatformText::tr("another copy of the editor is saving it; try again when it has "
+                            "finished");
+}
+
+QString readingIt() {
+    return PlatformText::tr("another copy of the editor or tavrel-cli is reading it; try again "
+                            "when it has finished");
+}
+
+// Whether a save's lock was kept from fd by readers alone: a reader's lock can be had then.
+bool heldByReaders(int fd, Lock wanted) {
+    if (wanted == Lock::Shared || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        return false;
+    }
+    ::flock(fd, LOCK_UN);
+    return true;
+}
+
+} // namespace
+
 Status lock(NamedFile open, std::chrono::milliseconds wait, Lock kind) {
     QFile& file = open.file;
     const auto until = std::chrono::steady_clock::now() + wait;
@@ -185,8 +208,7 @@ Status lock(NamedFile open, std::chrono::milliseconds wait, Lock kind) {
         }
         if (std::chrono::steady_clock::now() >= until) {
             return makeError(ErrorNumber::PermissionDenied, open.name,
-                             PlatformText::tr("another copy of the editor is saving it; try "
-                                              "again when it has finished"));
+                             heldByReaders(file.handle(), kind) ? readingIt() : savingIt());
         }
         QThread::msleep(20);
     }

@@ -26,10 +26,10 @@ const QString kName = QStringLiteral("/home/player/s.zst");
 const QString kBackup = QStringLiteral("/home/player/s.zst.bak");
 const QString kUndo = QStringLiteral("/home/player/.local/share/tavrel-editor/undo");
 
-// Every field one more than the fixture holds.
-void editAll(FieldTexts& fields) {
+// Every field more than the fixture holds, by one unless told.
+void editAll(FieldTexts& fields, int more = 1) {
     for (const FieldSpec& field : partyFields()) {
-        fields.setText(field.controlName(), QString::number(fixtureValue(field) + 1));
+        fields.setText(field.controlName(), QString::number(fixtureValue(field) + more));
     }
 }
 
@@ -192,6 +192,7 @@ private slots:
     void failedPutBackKeepsTheRecord_data();
     void failedPutBackKeepsTheRecord();
     void failedRollbackKeepsTheRecord();
+    void droppedRecordIsThatRecordAlone();
     void unwritableSnapshotWithARecordSaysSo();
     void saveAfterAKilledSaveOfAnother_data();
     void saveAfterAKilledSaveOfAnother();
@@ -477,6 +478,45 @@ void TestCrashes::failedPutBackKeepsTheRecord() {
 
 // A save whose write fails half-way puts the old bytes back; if the disk then refuses the
 // flush of those, they may not be on it, so the record stays and the next load finishes.
+// A load drops the record of a file written anew since; between its look at the record and
+// the removal, another program's save of that file begins and is killed once its own record
+// is on the disk. The removal takes the old record alone: the new one puts its save back.
+void TestCrashes::droppedRecordIsThatRecordAlone() {
+    const auto disk = killedHalfWay();
+    const QByteArray anew = savedSnapshot() + QByteArray(16, '\x07');
+    disk->files[kName] = anew;
+    FaultyFiles loading(*disk);
+    bool raced = false;
+    loading.beforeStep = [&](int) {
+        if (raced || !loading.log.last().startsWith("remove " + kUndo)) {
+            return;
+        }
+        raced = true;
+        FaultyFiles saving(*disk);
+        NoScreenPointer pointer;
+        Process process(saving, pointer, kUndo);
+        MemoryFields fields;
+        QVERIFY(!process.LoadSnapshot(fields, kName));
+        editAll(fields, 2);
+        saving.beforeStep = [&saving](int step) {
+            if (saving.crashAfter == 0 && saving.log.last().startsWith(QLatin1String("write 1 "))) {
+                saving.crashAfter = step; // killed after its first write into the snapshot
+            }
+        };
+        process.SaveSnapshot(fields, kName);
+    };
+    Status status;
+    loadAgain(loading, status);
+    QVERIFY(raced && !status);
+    QVERIFY(disk->files.value(kName) != anew); // the killed save's first write
+    const QStringList told = loadAgain(*disk, status);
+    QVERIFY(!status);
+    QVERIFY2(told.size() == 1 && told[0].contains(QStringLiteral("were put back")),
+             qPrintable(told.join(QLatin1Char('\n'))));
+    QCOMPARE(disk->files.value(kName), anew);
+    QVERIFY(!hasRecord(disk->files));
+}
+
 void TestCrashes::failedRollbackKeepsTheRecord() {
     auto files = std::make_unique<MemoryFiles>();
     files->memoryDisk().put(kName, fixtureSnapshot());

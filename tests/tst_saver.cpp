@@ -626,8 +626,11 @@ void TestSaver::replacedDuringSave() {
 void TestSaver::waitsForAnotherSave_data() {
     QTest::addColumn<Lock>("held"); // by another program, on the snapshot
     QTest::addColumn<bool>("loads");
-    QTest::newRow("another save") << Lock::Exclusive << false;
-    QTest::newRow("another reader") << Lock::Shared << true;
+    QTest::addColumn<QString>("said"); // by the save that cannot have its turn
+    QTest::newRow("another save") << Lock::Exclusive << false
+                                  << "another copy of the editor is saving it";
+    QTest::newRow("another reader")
+        << Lock::Shared << true << "another copy of the editor or tavrel-cli is reading it";
 }
 
 // A save waits for every other save and reader of its snapshot, a load only for a save: one
@@ -635,6 +638,7 @@ void TestSaver::waitsForAnotherSave_data() {
 void TestSaver::waitsForAnotherSave() {
     QFETCH(Lock, held);
     QFETCH(bool, loads);
+    QFETCH(QString, said);
     const QString path = fixtureFile();
     DiskFiles files;
     NoScreenPointer pointer;
@@ -649,8 +653,7 @@ void TestSaver::waitsForAnotherSave() {
     fillFields(fields, QStringLiteral("5"));
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     QVERIFY(status);
-    QVERIFY2(status->text().contains(QStringLiteral("another copy of the editor is saving it")),
-             qPrintable(status->text()));
+    QVERIFY2(status->text().contains(said), qPrintable(status->text()));
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
     QVERIFY(!other.close(1));
     QVERIFY(!statusOf(process.SaveSnapshot(fields, path)));
