@@ -193,6 +193,7 @@ private slots:
     void failedPutBackKeepsTheRecord();
     void failedRollbackKeepsTheRecord();
     void droppedRecordIsThatRecordAlone();
+    void unreadableRecordStopsTheLoad();
     void unwritableSnapshotWithARecordSaysSo();
     void saveAfterAKilledSaveOfAnother_data();
     void saveAfterAKilledSaveOfAnother();
@@ -515,6 +516,32 @@ void TestCrashes::droppedRecordIsThatRecordAlone() {
              qPrintable(told.join(QLatin1Char('\n'))));
     QCOMPARE(disk->files.value(kName), anew);
     QVERIFY(!hasRecord(disk->files));
+}
+
+// The record of a cut-off save of this very file is there but cannot be read (the disk
+// refuses it): the load fails with the disk's words rather than show half-saved values, and
+// the record waits for the next load.
+void TestCrashes::unreadableRecordStopsTheLoad() {
+    const auto disk = killedHalfWay();
+    const QByteArray cut = disk->files.value(kName);
+    const auto copy = disk->afterKill();
+    FaultyFiles dry(*copy);
+    Status status;
+    const QList<Step> steps = stepsOf(dry, [&] { loadAgain(dry, status); });
+    const auto opensRecord = std::find_if(steps.begin(), steps.end(), [](const Step& each) {
+        return each.call.startsWith("open " + kUndo);
+    });
+    QVERIFY(opensRecord != steps.end());
+    FaultyFiles refusing(*disk);
+    refusing.failAt = opensRecord->number;
+    const QStringList told = loadAgain(refusing, status);
+    QVERIFY(status);
+    QVERIFY2(status->text().contains(kUndo), qPrintable(status->text()));
+    QVERIFY(told.isEmpty());
+    QCOMPARE(disk->files.value(kName), cut);
+    QVERIFY(hasRecord(disk->files));
+    QVERIFY(loadAgain(*disk, status).size() == 1 && !status);
+    QCOMPARE(disk->files.value(kName), fixtureSnapshot());
 }
 
 void TestCrashes::failedRollbackKeepsTheRecord() {

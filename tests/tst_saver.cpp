@@ -61,6 +61,7 @@ private slots:
     void savedButNotShown();
     void diskRefusesAWrite();
     void writesNothingBesideTheSnapshot();
+    void readerNeverSeesAHalfWrittenSave_data();
     void readerNeverSeesAHalfWrittenSave();
     void cutOffSaveIsFoundThroughAnyPath_data();
     void cutOffSaveIsFoundThroughAnyPath();
@@ -567,13 +568,20 @@ void TestSaver::changedAgainWhileAsked() {
 // not save. A new file is left alone, and the file the save opened gets its old values back.
 void TestSaver::replacedDuringSave_data() {
     QTest::addColumn<bool>("renamedOver");
+    QTest::addColumn<QString>("at"); // the save's call after which the emulator acts
     QTest::addColumn<QString>("said");
-    QTest::newRow("renamed over") << true << QStringLiteral("was replaced during the save");
-    QTest::newRow("cut short") << false << QStringLiteral("was cut short during the save");
+    // Before the first field: nothing is written into the file the save opened.
+    QTest::newRow("renamed over before the first field")
+        << true << "flush 2" << QStringLiteral("was replaced during the save");
+    QTest::newRow("renamed over") << true << "write 1 "
+                                  << QStringLiteral("was replaced during the save");
+    QTest::newRow("cut short") << false << "write 1 "
+                               << QStringLiteral("was cut short during the save");
 }
 
 void TestSaver::replacedDuringSave() {
     QFETCH(bool, renamedOver);
+    QFETCH(QString, at);
     QFETCH(QString, said);
     const QString path = fixtureFile();
 #ifdef Q_OS_UNIX
@@ -590,7 +598,7 @@ void TestSaver::replacedDuringSave() {
     fillFields(fields, QStringLiteral("5"));
     bool done = false;
     files.beforeStep = [&](int) {
-        if (!files.log.last().startsWith(QLatin1String("write 1 ")) || std::exchange(done, true)) {
+        if (!files.log.last().startsWith(at) || std::exchange(done, true)) {
             return;
         }
         if (renamedOver) {
@@ -605,6 +613,7 @@ void TestSaver::replacedDuringSave() {
     QVERIFY(status);
     QVERIFY2(status->text().contains(said), qPrintable(status->text()));
     const QByteArray opened = readFile(path + ".inode");
+    QCOMPARE(files.writes().filter(QRegularExpression("^write 1 ")).isEmpty(), at == "flush 2");
     if (renamedOver) {
         QCOMPARE(readFile(path), emulators);
         QCOMPARE(opened, fixtureSnapshot(20000)); // put back as it was
@@ -856,7 +865,14 @@ void TestSaver::writesNothingBesideTheSnapshot() {
 // Another program's load looks for an unfinished save, finds none, and reads; meanwhile a
 // save begins and is half-way through its writes. The load waits for the save (giving up
 // in time) or reads after it, but never shows a value made of old and new bytes.
+void TestSaver::readerNeverSeesAHalfWrittenSave_data() {
+    QTest::addColumn<bool>("refresh"); // the live view's refresh reads, not a load
+    QTest::newRow("a load") << false;
+    QTest::newRow("the live view") << true;
+}
+
 void TestSaver::readerNeverSeesAHalfWrittenSave() {
+    QFETCH(bool, refresh);
     const QString path = fixtureFile();
     LoadedFromDisk saving(path);
     QVERIFY(saving.ok);
@@ -873,23 +889,39 @@ void TestSaver::readerNeverSeesAHalfWrittenSave() {
     std::optional<std::thread> saver;
     DiskFiles disk;
     FaultyFiles files(disk);
+    NoScreenPointer pointer;
+    Process reader(files, pointer);
+    reader.lockWait = std::chrono::milliseconds(100);
+    MemoryFields read;
+    if (refresh) {
+        QVERIFY(!reader.LoadSnapshot(read, path));
+    }
     files.beforeStep = [&](int) {
         if (!saver && files.log.last().startsWith("open " + path)) { // no record was there
             saver.emplace([&] { saving.process.SaveSnapshot(saving.fields, path); });
             halfWay.acquire();
         }
     };
-    NoScreenPointer pointer;
-    Process reader(files, pointer);
-    reader.lockWait = std::chrono::milliseconds(100);
-    MemoryFields read;
-    const Status loaded = reader.LoadSnapshot(read, path);
+    bool busy = false;
+    Status loaded;
+    if (refresh) {
+        const auto outcome = reader.refreshSnapshot(read, path);
+        busy = outcome.ok() && outcome.value() == RefreshOutcome::Busy;
+        if (!outcome.ok()) {
+            loaded = outcome.error();
+        }
+    } else {
+        loaded = reader.LoadSnapshot(read, path);
+    }
     goOn.release();
     saver->join();
     QVERIFY(writes > 31);
     if (loaded) {
         QVERIFY2(loaded->text().contains(QStringLiteral("saving")), qPrintable(loaded->text()));
         return;
+    }
+    if (busy) {
+        return; // read once the save is done
     }
     const QString first = read.text(partyFields().front().controlName());
     for (const FieldSpec& field : partyFields()) {
