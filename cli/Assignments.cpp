@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tavrel::cli {
@@ -37,23 +38,88 @@ std::optional<QString> textOf(const QJsonValue& value) {
     return QString::number(number, 'g', 17);
 }
 
-// The first key that an object of the document has twice: the JSON parser would keep only
-// its last value, and a script's typo would pass unseen. The document is valid JSON.
-std::optional<QString> repeatedKey(const QByteArray& document) {
-    std::vector<std::optional<QSet<QString>>> open; // a key set per object, none per array
+// What a text that is refused looks like in the message: a value of megabytes is cut short.
+QString quoted(const QString& text) {
+    constexpr qsizetype kShown = 40;
+    if (text.size() <= kShown) {
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    }
+    return CliText::tr("\"%1…\" (%2 characters)").arg(text.left(kShown)).arg(text.size());
+}
+
+bool isJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The parse of a document takes some thirty times its size in small values: one that nests
+// deeper, or holds more values, than any document show --json prints is refused before it
+// is parsed, so that what reading it takes stays a few times its size.
+std::optional<QString> tooLarge(const QByteArray& document) {
+    constexpr int kDeepest = 3;       // the document, "slots", a slot
+    constexpr int kMostValues = 1024; // show --json prints some 90
+    int depth = 0;
+    int values = 1;
     for (qsizetype i = 0; i < document.size(); ++i) {
         const char c = document[i];
-        if (c == '{' || c == '[') {
+        if (c == '"') {
+            for (++i; i < document.size() && document[i] != '"'; ++i) {
+                i += document[i] == '\\' ? 1 : 0;
+            }
+        } else if (c == '{' || c == '[') {
+            if (++depth > kDeepest) {
+                return CliText::tr("the JSON nests deeper than show --json prints it");
+            }
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ',' && ++values > kMostValues) {
+            return CliText::tr("the JSON holds more than %1 values; show --json prints far fewer")
+                .arg(kMostValues);
+        }
+    }
+    return std::nullopt;
+}
+
+// What the JSON parser takes but a script's document must not have, in a valid document: a
+// key twice in one object (the parser would keep only its last value, and a typo would pass
+// unseen), a number written with a point, an exponent or as -0 (the parser reads 5e1 as 50,
+// and 50.0000000000000001 as 50), and anything after the document's end.
+std::optional<QString> refusedInText(const QByteArray& document) {
+    static const QRegularExpression integer(
+        QRegularExpression::anchoredPattern(QStringLiteral("-?(0|[1-9][0-9]*)")));
+    std::vector<std::optional<QSet<QString>>> open; // a key set per object, none per array
+    bool started = false;
+    for (qsizetype i = 0; i < document.size(); ++i) {
+        const char c = document[i];
+        if (started && open.empty()) {
+            if (!isJsonSpace(c)) {
+                // Counted as the parser counts, from 0.
+                return CliText::tr("the JSON goes on after its end, at character %1").arg(i);
+            }
+        } else if (c == '{' || c == '[') {
+            started = true;
             open.push_back(c == '{' ? std::optional(QSet<QString>()) : std::nullopt);
         } else if ((c == '}' || c == ']') && !open.empty()) {
             open.pop_back();
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            qsizetype end = i + 1;
+            while (end < document.size() && std::strchr("+-.eE0123456789", document[end]) &&
+                   document[end] != '\0') {
+                ++end;
+            }
+            const QString number = QString::fromLatin1(document.mid(i, end - i));
+            if (!integer.match(number).hasMatch() || number == QLatin1String("-0")) {
+                return CliText::tr("the JSON has the number %1; it takes whole numbers written "
+                                   "as such, without a point or an exponent")
+                    .arg(quoted(number));
+            }
+            i = end - 1;
         } else if (c == '"') {
             const qsizetype start = i;
             for (++i; i < document.size() && document[i] != '"'; ++i) {
                 i += document[i] == '\\' ? 1 : 0;
             }
             qsizetype next = i + 1;
-            while (next < document.size() && QChar::isSpace(uchar(document[next]))) {
+            while (next < document.size() && isJsonSpace(document[next])) {
                 ++next;
             }
             if (next < document.size() && document[next] == ':' && !open.empty() && open.back()) {
@@ -63,7 +129,8 @@ std::optional<QString> repeatedKey(const QByteArray& document) {
                         .at(0)
                         .toString();
                 if (open.back()->contains(key)) {
-                    return key;
+                    return CliText::tr("the JSON has %1 twice in one object; give each key once")
+                        .arg(quoted(key));
                 }
                 open.back()->insert(key);
             }
@@ -86,11 +153,11 @@ std::optional<Refusal> readSlot(const QJsonValue& entry, Assignments& assignment
         const FieldSpec* field = findField(QStringLiteral("p%1%2").arg(slot).arg(it.key()));
         const auto text = textOf(it.value());
         if (field == nullptr || !text) {
-            return badUsage(CliText::tr("slot %1: \"%2\" is not a field key with a number "
+            return badUsage(CliText::tr("slot %1: %2 is not a field key with a number "
                                         "(LVL, CurHP, MaxHP, CurMP, MaxMP, BHP, ATK, AGI, "
                                         "DEF, MaP)")
                                 .arg(slot)
-                                .arg(it.key()));
+                                .arg(quoted(it.key())));
         }
         assignments.append({field, *text});
     }
@@ -105,9 +172,9 @@ std::variant<Assignments, Refusal> fromArguments(const QStringList& arguments) {
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
         const FieldSpec* field = equals < 0 ? nullptr : findField(argument.left(equals));
         if (field == nullptr) {
-            return badUsage(CliText::tr("\"%1\" is not NAME=VALUE with a field name such as "
+            return badUsage(CliText::tr("%1 is not NAME=VALUE with a field name such as "
                                         "p1LVL or p4BHP")
-                                .arg(argument));
+                                .arg(quoted(argument)));
         }
         assignments.append({field, argument.mid(equals + 1)});
     }
@@ -115,6 +182,9 @@ std::variant<Assignments, Refusal> fromArguments(const QStringList& arguments) {
 }
 
 std::variant<Assignments, Refusal> fromJson(const QByteArray& document) {
+    if (const auto refused = tooLarge(document)) {
+        return badUsage(*refused);
+    }
     QJsonParseError error{};
     const QJsonDocument parsed = QJsonDocument::fromJson(document, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -122,19 +192,17 @@ std::variant<Assignments, Refusal> fromJson(const QByteArray& document) {
                             .arg(error.offset)
                             .arg(error.errorString()));
     }
-    if (const auto key = repeatedKey(document)) {
-        return badUsage(CliText::tr("the JSON has \"%1\" twice in one object; give each key "
-                                    "once")
-                            .arg(*key));
+    if (const auto refused = refusedInText(document)) {
+        return badUsage(*refused);
     }
     const QJsonObject top = parsed.object();
     for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
         const bool known = (it.key() == QLatin1String("slots") && it.value().isArray()) ||
                            (it.key() == QLatin1String("over_maximum") && it.value().isArray());
         if (!known) {
-            return badUsage(CliText::tr("the JSON has \"%1\"; it takes only \"slots\" (and "
+            return badUsage(CliText::tr("the JSON has %1; it takes only \"slots\" (and "
                                         "\"over_maximum\", which it ignores)")
-                                .arg(it.key()));
+                                .arg(quoted(it.key())));
         }
     }
     if (!parsed.isObject() || !top.contains(QStringLiteral("slots"))) {
@@ -185,12 +253,12 @@ std::optional<Refusal> checkStrict(const Assignments& assignments) {
     }
     for (const Assignment& assignment : assignments) {
         if (!strictValue(assignment.text, assignment.field->maximum)) {
-            return Refusal{true,
-                           CliText::tr("%1 (%2): \"%3\" is not a whole number from 0 "
-                                       "to %4. Nothing was written; --as-typed reads "
-                                       "values as the editor's window does.")
-                               .arg(assignment.field->title(), assignment.field->controlName(),
-                                    assignment.text, QString::number(assignment.field->maximum))};
+            return Refusal{true, CliText::tr("%1 (%2): %3 is not a whole number from 0 "
+                                             "to %4. Nothing was written; --as-typed reads "
+                                             "values as the editor's window does.")
+                                     .arg(assignment.field->title(),
+                                          assignment.field->controlName(), quoted(assignment.text),
+                                          QString::number(assignment.field->maximum))};
         }
     }
     return std::nullopt;

@@ -251,13 +251,42 @@ void TestCli::commands_data() {
     QTest::newRow("set from invalid JSON") << QStringList{"set", "--json", "-", "FILE"}
                                            << QByteArray(R"({"slots":[)") << Bytes{} << 2 << ""
                                            << "the JSON is not valid at character 10" << Bytes{};
-    // Numbers beyond any integer are refused as such, with no undefined conversion.
-    for (const char* huge : {"1e300", "-1e300", "9.3e18", "1e19"}) {
-        QTest::addRow("set from JSON, %s", huge)
+    // Only whole numbers written as such: the parser would read 5e1 as 50 and
+    // 50.0000000000000001 as 50, and a number beyond any integer has no exact value.
+    for (const char* number :
+         {"1e300", "-1e300", "9.3e18", "1e19", "5e1", "50.0000000000000001", "-0", "7.0"}) {
+        QTest::addRow("set from JSON, %s", number)
             << QStringList{"set", "--json", "-", "FILE"}
-            << QByteArray(R"({"slots":[{"slot":1,"LVL":)") + huge + "}]}" << Bytes{} << 3 << ""
-            << "(p1LVL): \"" << Bytes{};
+            << QByteArray(R"({"slots":[{"slot":1,"LVL":)") + number + "}]}" << Bytes{} << 2 << ""
+            << "written as such, without a point or an exponent" << Bytes{};
     }
+    QTest::newRow("set from JSON, a slot written with a point")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << QByteArray(R"({"slots":[{"slot":1.0,"LVL":5}]})") << Bytes{} << 2 << ""
+        << "the number \"1.0\"" << Bytes{};
+    QTest::newRow("set from JSON, a whole number beyond any integer")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << QByteArray(R"({"slots":[{"slot":1,"LVL":99999999999999999999}]})") << Bytes{} << 3 << ""
+        << "(p1LVL): \"" << Bytes{};
+    QTest::newRow("set from JSON, something after the document")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << QByteArray(R"({"slots":[{"slot":1,"LVL":5}]})") + QByteArray("\n\0junk", 6) << Bytes{}
+        << 2 << ""
+        << "at character 31" << Bytes{}; // the parser itself refuses it
+    QTest::newRow("set from JSON, nested deeper than a party")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << QByteArray(R"({"slots":[{"slot":1,"LVL":[[5]]}]})") << Bytes{} << 2 << ""
+        << "nests deeper than show --json prints it" << Bytes{};
+    QTest::newRow("set from JSON, two million small objects")
+        << QStringList{"set", "--json", "-", "FILE"}
+        << R"({"slots":[)" + QByteArray("{},").repeated(2000000) + "{}]}" << Bytes{} << 2 << ""
+        << "holds more than 1024 values" << Bytes{};
+    // A refused value of megabytes is not echoed whole.
+    QTest::newRow("set a value of ten thousand digits")
+        << QStringList{"set", "FILE", "p1LVL=" + QString(10000, QLatin1Char('9'))} << QByteArray()
+        << Bytes{} << 3 << ""
+        << "\"9999999999999999999999999999999999999999…\" (10000 characters) is not a whole number"
+        << Bytes{};
     // What a script gives twice is a mistake, not the last word.
     QTest::newRow("set the same field twice")
         << QStringList{"set", "FILE", "p2LVL=5", "p2LVL=6"} << QByteArray() << Bytes{} << 2 << ""

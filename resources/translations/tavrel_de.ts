@@ -8,28 +8,12 @@
         <translation>jeder Eintrag von &quot;slots&quot; braucht einen &quot;slot&quot; von 1 bis %1</translation>
     </message>
     <message>
-        <source>slot %1: &quot;%2&quot; is not a field key with a number (LVL, CurHP, MaxHP, CurMP, MaxMP, BHP, ATK, AGI, DEF, MaP)</source>
-        <translation>Platz %1: &quot;%2&quot; ist kein Feldschlüssel mit einer Zahl (LVL, CurHP, MaxHP, CurMP, MaxMP, BHP, ATK, AGI, DEF, MaP)</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not NAME=VALUE with a field name such as p1LVL or p4BHP</source>
-        <translation>&quot;%1&quot; ist nicht NAME=WERT mit einem Feldnamen wie p1LVL oder p4BHP</translation>
-    </message>
-    <message>
         <source>the JSON is not valid at character %1: %2</source>
         <translation>das JSON ist bei Zeichen %1 ungültig: %2</translation>
     </message>
     <message>
-        <source>the JSON has &quot;%1&quot;; it takes only &quot;slots&quot; (and &quot;over_maximum&quot;, which it ignores)</source>
-        <translation>das JSON enthält &quot;%1&quot;; erlaubt ist nur &quot;slots&quot; (und &quot;over_maximum&quot;, das übergangen wird)</translation>
-    </message>
-    <message>
         <source>the JSON needs an object with &quot;slots&quot;, as show --json prints it</source>
         <translation>das JSON braucht ein Objekt mit &quot;slots&quot;, wie show --json es ausgibt</translation>
-    </message>
-    <message>
-        <source>%1 (%2): &quot;%3&quot; is not a whole number from 0 to %4. Nothing was written; --as-typed reads values as the editor&apos;s window does.</source>
-        <translation>%1 (%2): &quot;%3&quot; ist keine ganze Zahl von 0 bis %4. Nichts wurde geschrieben; --as-typed liest Werte so, wie das Fenster des Editors sie liest.</translation>
     </message>
     <message>
         <source>%1 or %2</source>
@@ -174,10 +158,6 @@
 </source>
         <translation>Nichts wurde wiederhergestellt. Der Snapshot wurde seit dieser Speicherung durch eine andere Datei ersetzt, daher stellt auch --force die Werte nicht wieder her.
 </translation>
-    </message>
-    <message>
-        <source>the JSON has &quot;%1&quot; twice in one object; give each key once</source>
-        <translation>das JSON enthält &quot;%1&quot; zweimal in einem Objekt; geben Sie jeden Schlüssel nur einmal an</translation>
     </message>
     <message>
         <source>the JSON lists slot %1 twice; give each slot once</source>
@@ -360,6 +340,46 @@ diff wie oben beschrieben.
     <message>
         <source>the history&apos;s entry of save %1 is damaged, so it cannot be taken back</source>
         <translation>der Eintrag von Speichervorgang %1 im Verlauf ist beschädigt und kann nicht zurückgenommen werden</translation>
+    </message>
+    <message>
+        <source>&quot;%1…&quot; (%2 characters)</source>
+        <translation>&quot;%1…&quot; (%2 Zeichen)</translation>
+    </message>
+    <message>
+        <source>the JSON nests deeper than show --json prints it</source>
+        <translation>das JSON ist tiefer verschachtelt, als show --json es ausgibt</translation>
+    </message>
+    <message>
+        <source>the JSON holds more than %1 values; show --json prints far fewer</source>
+        <translation>das JSON enthält mehr als %1 Werte; show --json gibt weit weniger aus</translation>
+    </message>
+    <message>
+        <source>the JSON goes on after its end, at character %1</source>
+        <translation>das JSON geht nach seinem Ende weiter, bei Zeichen %1</translation>
+    </message>
+    <message>
+        <source>the JSON has the number %1; it takes whole numbers written as such, without a point or an exponent</source>
+        <translation>das JSON enthält die Zahl %1; erlaubt sind nur ganze Zahlen, als solche geschrieben, ohne Punkt und ohne Exponent</translation>
+    </message>
+    <message>
+        <source>the JSON has %1 twice in one object; give each key once</source>
+        <translation>das JSON enthält %1 zweimal in einem Objekt; geben Sie jeden Schlüssel nur einmal an</translation>
+    </message>
+    <message>
+        <source>slot %1: %2 is not a field key with a number (LVL, CurHP, MaxHP, CurMP, MaxMP, BHP, ATK, AGI, DEF, MaP)</source>
+        <translation>Platz %1: %2 ist kein Feldschlüssel mit einer Zahl (LVL, CurHP, MaxHP, CurMP, MaxMP, BHP, ATK, AGI, DEF, MaP)</translation>
+    </message>
+    <message>
+        <source>%1 is not NAME=VALUE with a field name such as p1LVL or p4BHP</source>
+        <translation>%1 ist nicht NAME=WERT mit einem Feldnamen wie p1LVL oder p4BHP</translation>
+    </message>
+    <message>
+        <source>the JSON has %1; it takes only &quot;slots&quot; (and &quot;over_maximum&quot;, which it ignores)</source>
+        <translation>das JSON enthält %1; erlaubt ist nur &quot;slots&quot; (und &quot;over_maximum&quot;, das übergangen wird)</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3 is not a whole number from 0 to %4. Nothing was written; --as-typed reads values as the editor&apos;s window does.</source>
+        <translation>%1 (%2): %3 ist keine ganze Zahl von 0 bis %4. Nichts wurde geschrieben; --as-typed liest Werte so, wie das Fenster des Editors sie liest.</translation>
     </message>
 </context>
 <context>
