@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FileSystem.h"
 
+#include "platform/PathBytes.h"
 #include "platform/RegularFile.h"
 #include "platform/Translations.h"
 
@@ -119,7 +120,7 @@ quint64 birthOf(int fd, const struct statx& status) {
 // The identity of the open file fd, or with fd AT_FDCWD, of the file name names.
 Result<FileIdentity> statxIdentity(int fd, const QString& name) {
     struct statx status {};
-    const QByteArray path = fd == AT_FDCWD ? QFile::encodeName(name) : QByteArray();
+    const QByteArray path = fd == AT_FDCWD ? encodePath(name) : QByteArray();
     const int flags = fd == AT_FDCWD ? 0 : AT_EMPTY_PATH;
     if (::statx(fd, path.constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) {
         return systemError(name, errno);
@@ -167,7 +168,7 @@ Result<FileIdentity> identityOf(const QString& fileName) {
     return statxIdentity(AT_FDCWD, fileName);
 #else
     struct stat status {};
-    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0) {
+    if (::stat(encodePath(fileName).constData(), &status) != 0) {
         return systemError(fileName, errno);
     }
     return identityFrom(status);
@@ -216,22 +217,21 @@ Status lock(NamedFile open, std::chrono::milliseconds wait, Lock kind) {
 }
 
 Status remove(const QString& fileName) {
-    if (::unlink(QFile::encodeName(fileName).constData()) != 0) {
+    if (::unlink(encodePath(fileName).constData()) != 0) {
         return systemError(fileName, errno, PlatformText::tr("cannot remove it"));
     }
     return {};
 }
 
 Status rename(const QString& from, const QString& to) {
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (::rename(encodePath(from).constData(), encodePath(to).constData()) != 0) {
         return systemError(to, errno, PlatformText::tr("cannot put %1 in its place").arg(from));
     }
     return {};
 }
 
 Status flushFolder(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return systemError(folder, errno);
     }

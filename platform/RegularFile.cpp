@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/RegularFile.h"
 
+#include "platform/PathBytes.h"
 #include "platform/Translations.h"
 
 #include <QFileInfo>
@@ -94,7 +95,7 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
     // O_NONBLOCK keeps a pipe without writer from hanging the open; fstat then refuses it.
     const int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC |
                       O_NOCTTY | (mode == OpenMode::OwnFile ? O_NOFOLLOW : 0);
-    const int fd = ::open(QFile::encodeName(fileName).constData(), flags);
+    const int fd = ::open(encodePath(fileName).constData(), flags);
     if (fd < 0) {
         const int code = errno;
         if (code == EISDIR) {
@@ -121,7 +122,7 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
 }
 
 Result<std::unique_ptr<QFile>> createFile(const QString& fileName) {
-    const int fd = ::open(QFile::encodeName(fileName).constData(),
+    const int fd = ::open(encodePath(fileName).constData(),
                           O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0) {
         return systemError(fileName, errno, PlatformText::tr("cannot create it"));

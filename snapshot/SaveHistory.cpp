@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/SaveHistory.h"
 
+#include "platform/PathBytes.h"
 #include "platform/Translations.h"
 #include "snapshot/FieldTable.h"
 
@@ -72,10 +73,11 @@ Result<OpenFile> openOrCreate(FileAccess& files, const QString& name, bool& crea
 
 QByteArray encodeEntry(const HistoryEntry& entry) {
     const UndoRecord& save = entry.save;
-    QByteArray line =
-        kTag + ' ' + QByteArray::number(entry.time) + ' ' +
-        QByteArray::number(save.identity.device) + ' ' + QByteArray::number(save.identity.inode) +
-        ' ' + QByteArray::number(save.identity.size) + ' ' + save.path.toUtf8().toPercentEncoding();
+    QByteArray line = kTag + ' ' + QByteArray::number(entry.time) + ' ' +
+                      QByteArray::number(save.identity.device) + ' ' +
+                      QByteArray::number(save.identity.inode) + ' ' +
+                      QByteArray::number(save.identity.size) + ' ' +
+                      encodePath(save.path).toPercentEncoding();
     if (save.identity.birth != 0) {
         line += " b" + QByteArray::number(save.identity.birth);
     }
@@ -103,7 +105,7 @@ std::optional<HistoryEntry> decodeEntry(const QByteArray& line) {
     entry.time = words[1].toLongLong(&ok[0]);
     entry.save.identity = {words[2].toULongLong(&ok[1]), words[3].toULongLong(&ok[2]),
                            words[4].toLongLong(&ok[3])};
-    entry.save.path = QString::fromUtf8(QByteArray::fromPercentEncoding(words[5]));
+    entry.save.path = decodePath(QByteArray::fromPercentEncoding(words[5]));
     if (!(ok[0] && ok[1] && ok[2] && ok[3]) || entry.save.path.isEmpty()) {
         return std::nullopt;
     }
@@ -184,7 +186,7 @@ std::optional<HistoryEntry> HistoryLines::entry(int number) const {
 
 QString SaveHistory::historyNameOf(const QString& fileName) const {
     const QByteArray digest =
-        QCryptographicHash::hash(knownName(fileName).toUtf8(), QCryptographicHash::Sha1);
+        QCryptographicHash::hash(encodePath(knownName(fileName)), QCryptographicHash::Sha1);
     return folder_ + QLatin1Char('/') + QString::fromLatin1(digest.toHex()) +
            QStringLiteral(".history");
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/UndoJournal.h"
 
+#include "platform/PathBytes.h"
 #include "platform/Translations.h"
 #include "snapshot/FieldTable.h"
 #include "snapshot/SnapshotFile.h"
 #include "snapshot/WordCodec.h"
 
-#include <QDir>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -188,15 +188,14 @@ void UndoJournal::tellOrDrop(const Found& found, QStringList& notices) {
     if (!file.ok() || !found.record || file.value().lock(std::chrono::milliseconds(0))) {
         return;
     }
-    const QString path = QDir::toNativeSeparators(found.record->path);
+    const QString path = shownPath(found.record->path);
     if (found.concern == Concern::FileElsewhere) {
         notices << SnapshotText::tr("A save of %1 was cut off, and the file there now is another "
                                     "one (perhaps the emulator saved a new file in its place). "
                                     "The record of that save is kept in %2: loading the file it "
                                     "was made for, under whatever name it has now, puts back %3. "
                                     "If that file is gone, remove the record.")
-                       .arg(path, QDir::toNativeSeparators(found.name),
-                            valuesOf(found.record->changes));
+                       .arg(path, shownPath(found.name), valuesOf(found.record->changes));
         return;
     }
     // A record's name is its own (see write): removed by name under its lock, it is this one.
@@ -218,7 +217,7 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStrin
         return removeNamed(found.name); // cut off while it was written: the snapshot was untouched
     }
     const UndoRecord& record = *found.record;
-    const QString path = QDir::toNativeSeparators(record.path);
+    const QString path = shownPath(record.path);
     std::vector<const UndoRecord::Change*> written; // since the save: neither old nor new
     std::vector<const UndoRecord::Change*> toRestore;
     for (const UndoRecord::Change& change : record.changes) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/UndoRecord.h"
 
+#include "platform/PathBytes.h"
 #include "snapshot/FieldTable.h"
 
 #include <QCryptographicHash>
-#include <QFileInfo>
 #include <QList>
 
 namespace tavrel {
@@ -45,7 +45,7 @@ std::optional<UndoRecord::Change> decodeChange(const QList<QByteArray>& words) {
 
 QByteArray encodeRecord(const UndoRecord& record) {
     QByteArray text = kHeader;
-    text += "path " + record.path.toUtf8().toPercentEncoding() + '\n';
+    text += "path " + encodePath(record.path).toPercentEncoding() + '\n';
     text += "identity " + QByteArray::number(record.identity.device) + ' ' +
             QByteArray::number(record.identity.inode) + ' ' +
             QByteArray::number(record.identity.size) + ' ' +
@@ -70,7 +70,7 @@ std::optional<UndoRecord> decodeRecord(const QByteArray& bytes) {
     for (const QByteArray& line : lines) {
         const QList<QByteArray> words = line.split(' ');
         if (words[0] == "path" && words.size() == 2) {
-            record.path = QString::fromUtf8(QByteArray::fromPercentEncoding(words[1]));
+            record.path = decodePath(QByteArray::fromPercentEncoding(words[1]));
             hasPath = true;
         } else if (words[0] == "identity" && (words.size() == 4 || words.size() == 5)) {
             // An older release wrote no birth: it stays 0, unknown.
@@ -137,9 +137,7 @@ QStringList putBefore(const OpenFile& snapshot,
 }
 
 QString knownName(const QString& fileName) {
-    const QFileInfo info(fileName);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    return canonicalPath(fileName);
 }
 
 } // namespace tavrel

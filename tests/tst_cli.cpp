@@ -19,6 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace tavrel;
 using namespace tavrel::test;
 
@@ -31,6 +36,7 @@ private slots:
     void initTestCase();
     void commands_data();
     void historyAndRevert();
+    void namesDifferingInOneByteStayApart();
     void historyThatCannotBeWritten();
     void refusesBadFiles_data();
     void refusesBadFiles();
@@ -617,6 +623,33 @@ void TestCli::killedAtEveryStep() {
             QVERIFY2(shown.err.contains(QStringLiteral("were put back")), qPrintable(shown.err));
         }
     }
+}
+
+// Two snapshots in folders whose names differ in one byte that is not UTF-8: each keeps a
+// history of its own (a lossy name once gave both one history and one record name).
+void TestCli::namesDifferingInOneByteStayApart() {
+#ifdef Q_OS_UNIX
+    const QByteArray root = QFile::encodeName(dir_.path());
+    const QByteArray folders[] = {"a\xFF", "a\xFE"};
+    for (const QByteArray& folder : folders) {
+        const QByteArray path = root + '/' + folder;
+        QVERIFY(::mkdir(path.constData(), 0700) == 0);
+        QVERIFY(::chdir(path.constData()) == 0);
+        QVERIFY(writeFile(QStringLiteral("s.zst"), fixtureSnapshot()));
+        QCOMPARE(runHere({"set", "s.zst", "p1LVL=7"}).status, 0);
+    }
+    for (const QByteArray& folder : folders) {
+        QVERIFY(::chdir((root + '/' + folder).constData()) == 0);
+        const Run listed = runHere({"history", "--json", "s.zst"});
+        QCOMPARE(listed.status, 0);
+        const QJsonArray entries =
+            QJsonDocument::fromJson(listed.out.toUtf8()).object().value("entries").toArray();
+        QVERIFY2(entries.size() == 1, qPrintable(folder.toHex() + ": " + listed.out));
+    }
+    QVERIFY(QDir::setCurrent(dir_.path()));
+#else
+    QSKIP("file names are bytes only on Unix");
+#endif
 }
 
 // As a player would from a terminal: two saves, the history newest first, as text and

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Conversions.h"
+#include "platform/PathBytes.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <limits>
@@ -21,6 +23,9 @@ private slots:
     void hexTextOfWord();
     void hexTextOfDouble_data();
     void hexTextOfDouble();
+    void pathBytes_data();
+    void pathBytes();
+    void everyPathRoundTrips();
 };
 
 namespace {
@@ -213,6 +218,50 @@ void TestConversions::hexTextOfDouble() {
         QCOMPARE(result.value(), hex);
     } else {
         QCOMPARE(result.error().number, ErrorNumber::Overflow);
+    }
+}
+
+// A file name's bytes survive the trip through a QString, and the name is shown escaped
+// where it is not text: two names that differ in one byte never become one.
+void TestConversions::pathBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QByteArray("/saves/party 1.zst") << "/saves/party 1.zst";
+    QTest::newRow("accents and kana") << QByteArray("/s/Gr\xC3\xB6\xC3\x9F"
+                                                    "e \xE3\x83\x91.zst")
+                                      << QStringLiteral("/s/Größe パ.zst");
+    QTest::newRow("four-byte letter")
+        << QByteArray("\xF0\x9F\x8E\xAE.zst") << QStringLiteral("🎮.zst");
+    QTest::newRow("a lone byte") << QByteArray("a\xFF.zst") << "a\\xFF.zst";
+    QTest::newRow("another lone byte") << QByteArray("a\xFE.zst") << "a\\xFE.zst";
+    QTest::newRow("cut-off sequence") << QByteArray("a\xC3") << "a\\xC3";
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << "\\xC0\\xAF";
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xB3\xBF") << "\\xED\\xB3\\xBF";
+    QTest::newRow("beyond Unicode") << QByteArray("\xF4\x90\x80\x80") << "\\xF4\\x90\\x80\\x80";
+}
+
+void TestConversions::pathBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const QString path = decodePath(bytes);
+    QCOMPARE(encodePath(path), bytes);
+    QCOMPARE(shownPath(path), QDir::toNativeSeparators(shown));
+}
+
+// Every name of one or two bytes, and each of those before and after text.
+void TestConversions::everyPathRoundTrips() {
+    for (int first = 0; first < 256; ++first) {
+        for (int second = -1; second < 256; ++second) {
+            QByteArray bytes(1, char(first));
+            if (second >= 0) {
+                bytes += char(second);
+            }
+            for (const QByteArray& name : {bytes, "x" + bytes + "\xC3\xA9"}) {
+                if (encodePath(decodePath(name)) != name) {
+                    QFAIL(qPrintable(QString::fromLatin1(name.toHex())));
+                }
+            }
+        }
     }
 }
 
