@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian source and binary packages as a distribution would (dpkg-buildpackage),
-# twice, from two copies of the source in different folders with nothing set by hand, and
-# checks: the first runs the build-time tests and the second (nocheck) does not, lintian
-# --pedantic finds no tag at all on the source or the binaries, hardening-check passes on
-# both programs, both builds give byte-identical packages, tavrel-cli needs no
-# graphical library, and the package's own smoke tests (debian/tests) pass against the
-# unpacked programs.
+# Builds the Debian source and binary packages as a sponsor and the build daemons would, in a
+# clean chroot with nothing but the Build-Depends (scripts/clean-build), twice, and checks:
+# the first runs the build-time tests and the second (nocheck) does not, lintian --pedantic
+# finds no tag at all on the source or the binaries, hardening-check passes on both
+# programs, both builds give byte-identical packages, tavrel-cli needs no graphical
+# library, and the package's own smoke tests (debian/tests) pass against the unpacked
+# programs.
 # Usage: source_package_check.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source=$1
@@ -14,31 +14,15 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 
-copy_source() { # into $1, without build folders
-    mkdir -p "$1"
-    if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
-        git -C "$source" ls-files -z --cached --others --exclude-standard |
-            (cd "$source" && xargs -0 cp --parents -t "$1")
-    else
-        (cd "$source" && tar --exclude='./build*' -cf - .) | tar -C "$1" -xf -
-    fi
-}
-
 # The first build runs the package's build-time tests, the second is told not to: the
-# packages must come out the same.
-build() { # COPY OPTIONS
-    copy_source "$work/$1"
-    log="$work/$(dirname "$1" | tr / -).log"
-    (cd "$work/$1" && DEB_BUILD_OPTIONS="$2 parallel=$(nproc)" dpkg-buildpackage -us -uc \
-        >"$log" 2>&1) || { tail -40 "$log" >&2; exit 1; }
-}
-build first/tavrel-editor ""
-build second/elsewhere/tavrel-editor-again nocheck
+# packages must come out the same. sbuild builds each in a folder of a random name.
 first=$work/first
-second=$work/second/elsewhere
-grep -q '^100% tests passed' "$work/first.log" ||
+second=$work/second
+bash "$source/scripts/clean-build" "$first"
+bash "$source/scripts/clean-build" --nocheck "$second"
+grep -q '^100% tests passed' "$first"/tavrel-editor_*.build ||
     { echo "the build did not run its tests" >&2; exit 1; }
-if grep -q 'tests passed' "$work/second-elsewhere.log"; then
+if grep -q 'tests passed' "$second"/tavrel-editor_*.build; then
     echo "the nocheck build ran tests" >&2
     exit 1
 fi
