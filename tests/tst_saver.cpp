@@ -21,6 +21,9 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 #endif
 
@@ -66,6 +69,7 @@ private slots:
     void cutOffSaveIsFoundThroughAnyPath_data();
     void cutOffSaveIsFoundThroughAnyPath();
     void twoSavesAndARename();
+    void aReusedInodeIsAnotherFile();
 
 private:
     QString fixtureFile(const QByteArray& bytes = fixtureSnapshot(20000));
@@ -931,6 +935,39 @@ void TestSaver::readerNeverSeesAHalfWrittenSave() {
         QVERIFY2(old || saved, qPrintable(field.controlName() + QLatin1Char(' ') + shown));
         QCOMPARE(old, first == QString::number(fixtureValue(partyFields().front())));
     }
+}
+
+// A file system hands a removed file's inode number to the next new file, often at once: the
+// identity tells the two apart all the same, on the disk the tests run on.
+void TestSaver::aReusedInodeIsAnotherFile() {
+    DiskFiles files;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const QString path = fixtureFile();
+        const auto before = files.identityOf(path);
+        QVERIFY(before.ok());
+        if (before.value().birth == 0) {
+#ifdef Q_OS_LINUX
+            // These keep birth times (and generations): a 0 there is the program's fault.
+            struct statfs system {};
+            QVERIFY(::statfs(QFile::encodeName(path).constData(), &system) == 0);
+            const auto kind = static_cast<unsigned long>(system.f_type);
+            QVERIFY2(kind != 0xEF53 && kind != 0x58465342 && kind != 0x9123683E,
+                     "no birth on ext4, XFS or Btrfs");
+#endif
+            QSKIP("this file system keeps neither a birth time nor an inode generation");
+        }
+        QVERIFY(QFile::remove(path));
+        const QString next = fixtureFile();
+        const auto after = files.identityOf(next);
+        QVERIFY(after.ok());
+        if (after.value().inode == before.value().inode) {
+            QVERIFY(!before.value().sameFile(after.value()));
+            QVERIFY(before.value().inodeReusedBy(after.value()));
+            return;
+        }
+        QVERIFY(before.value().sameFile(before.value()));
+    }
+    QSKIP("the file system handed out no inode number again in 50 tries");
 }
 
 void TestSaver::cutOffSaveIsFoundThroughAnyPath_data() {
