@@ -139,6 +139,43 @@ std::optional<QString> refusedInText(const QByteArray& document) {
     return std::nullopt;
 }
 
+// The keys of a slot's fields, "LVL, CurHP, ...", in the table's order.
+QString keyNames() {
+    QStringList keys;
+    for (const FieldSpec& field : partyFields()) {
+        if (field.slot == 1) {
+            keys << field.keyName();
+        }
+    }
+    return keys.join(QStringLiteral(", "));
+}
+
+// Why a name given before "=" names no field, and what would: a name differs from a field's
+// only in case (names stay exact, so a script's typo shows), a slot that is not there, or
+// neither.
+QString unknownName(const QString& name) {
+    for (const FieldSpec& field : partyFields()) {
+        if (field.controlName().compare(name, Qt::CaseInsensitive) == 0) {
+            return CliText::tr("%1 is not a field name; did you mean %2? Names are taken as "
+                               "written, capitals included")
+                .arg(quoted(name), field.controlName());
+        }
+    }
+    static const QRegularExpression slotAndKey(
+        QRegularExpression::anchoredPattern(QStringLiteral("p([0-9]+)([A-Za-z]+)")));
+    const auto match = slotAndKey.match(name);
+    if (match.hasMatch() && findField(QStringLiteral("p1") + match.captured(2)) != nullptr) {
+        return CliText::tr("%1 names slot %2, which is not there: the slots are 1 to %3")
+            .arg(quoted(name), match.captured(1))
+            .arg(kSlotCount);
+    }
+    return CliText::tr("%1 is not a field name: a name is p, a slot from 1 to %2 and a key "
+                       "(%3), such as p1LVL or p4BHP")
+        .arg(quoted(name))
+        .arg(kSlotCount)
+        .arg(keyNames());
+}
+
 std::optional<Refusal> readSlot(const QJsonValue& entry, Assignments& assignments) {
     const QJsonObject object = entry.toObject();
     const int slot = object.value(QStringLiteral("slot")).toInt(0);
@@ -153,11 +190,9 @@ std::optional<Refusal> readSlot(const QJsonValue& entry, Assignments& assignment
         const FieldSpec* field = findField(QStringLiteral("p%1%2").arg(slot).arg(it.key()));
         const auto text = textOf(it.value());
         if (field == nullptr || !text) {
-            return badUsage(CliText::tr("slot %1: %2 is not a field key with a number "
-                                        "(LVL, CurHP, MaxHP, CurMP, MaxMP, BHP, ATK, AGI, "
-                                        "DEF, MaP)")
+            return badUsage(CliText::tr("slot %1: %2 is not a field key with a number (%3)")
                                 .arg(slot)
-                                .arg(quoted(it.key())));
+                                .arg(quoted(it.key()), keyNames()));
         }
         assignments.append({field, *text});
     }
@@ -170,11 +205,14 @@ std::variant<Assignments, Refusal> fromArguments(const QStringList& arguments) {
     Assignments assignments;
     for (const QString& argument : arguments) {
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
-        const FieldSpec* field = equals < 0 ? nullptr : findField(argument.left(equals));
-        if (field == nullptr) {
+        if (equals < 0) {
             return badUsage(CliText::tr("%1 is not NAME=VALUE with a field name such as "
                                         "p1LVL or p4BHP")
                                 .arg(quoted(argument)));
+        }
+        const FieldSpec* field = findField(argument.left(equals));
+        if (field == nullptr) {
+            return badUsage(unknownName(argument.left(equals)));
         }
         assignments.append({field, argument.mid(equals + 1)});
     }

@@ -317,9 +317,20 @@ void TestCli::commands_data() {
     QTest::newRow("history of a file that is not there")
         << QStringList{"history", "FILE.missing"} << QByteArray() << Bytes{} << 4 << ""
         << "File not found" << Bytes{};
-    QTest::newRow("set unknown field")
+    // An unknown name is told what would be right; names stay exact.
+    QTest::newRow("set a slot that is not there")
         << QStringList{"set", "FILE", "p9LVL=1"} << QByteArray() << Bytes{} << 2 << ""
-        << "\"p9LVL=1\" is not NAME=VALUE" << Bytes{};
+        << "\"p9LVL\" names slot 9, which is not there: the slots are 1 to 4" << Bytes{};
+    QTest::newRow("set a name in other capitals")
+        << QStringList{"set", "FILE", "p1lvl=1"} << QByteArray() << Bytes{} << 2 << ""
+        << "\"p1lvl\" is not a field name; did you mean p1LVL?" << Bytes{};
+    QTest::newRow("set an unknown name")
+        << QStringList{"set", "FILE", "Luck=1"} << QByteArray() << Bytes{} << 2 << ""
+        << "\"Luck\" is not a field name: a name is p, a slot from 1 to 4 and a key (LVL, "
+        << Bytes{};
+    QTest::newRow("set without =")
+        << QStringList{"set", "FILE", "p1LVL"} << QByteArray() << Bytes{} << 2 << ""
+        << "\"p1LVL\" is not NAME=VALUE" << Bytes{};
     QTest::newRow("set without value")
         << QStringList{"set", "FILE"} << QByteArray() << Bytes{} << 2 << ""
         << "at least one NAME=VALUE" << Bytes{};

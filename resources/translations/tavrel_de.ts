@@ -366,10 +366,6 @@ diff wie oben beschrieben.
         <translation>das JSON enthält %1 zweimal in einem Objekt; geben Sie jeden Schlüssel nur einmal an</translation>
     </message>
     <message>
-        <source>slot %1: %2 is not a field key with a number (LVL, CurHP, MaxHP, CurMP, MaxMP, BHP, ATK, AGI, DEF, MaP)</source>
-        <translation>Platz %1: %2 ist kein Feldschlüssel mit einer Zahl (LVL, CurHP, MaxHP, CurMP, MaxMP, BHP, ATK, AGI, DEF, MaP)</translation>
-    </message>
-    <message>
         <source>%1 is not NAME=VALUE with a field name such as p1LVL or p4BHP</source>
         <translation>%1 ist nicht NAME=WERT mit einem Feldnamen wie p1LVL oder p4BHP</translation>
     </message>
@@ -380,6 +376,22 @@ diff wie oben beschrieben.
     <message>
         <source>%1 (%2): %3 is not a whole number from 0 to %4. Nothing was written; --as-typed reads values as the editor&apos;s window does.</source>
         <translation>%1 (%2): %3 ist keine ganze Zahl von 0 bis %4. Nichts wurde geschrieben; --as-typed liest Werte so, wie das Fenster des Editors sie liest.</translation>
+    </message>
+    <message>
+        <source>%1 is not a field name; did you mean %2? Names are taken as written, capitals included</source>
+        <translation>%1 ist kein Feldname; meinten Sie %2? Namen gelten so, wie sie geschrieben sind, mit Groß- und Kleinbuchstaben</translation>
+    </message>
+    <message>
+        <source>%1 names slot %2, which is not there: the slots are 1 to %3</source>
+        <translation>%1 nennt Platz %2, den es nicht gibt: die Plätze sind 1 bis %3</translation>
+    </message>
+    <message>
+        <source>%1 is not a field name: a name is p, a slot from 1 to %2 and a key (%3), such as p1LVL or p4BHP</source>
+        <translation>%1 ist kein Feldname: ein Name ist p, ein Platz von 1 bis %2 und ein Schlüssel (%3), etwa p1LVL oder p4BHP</translation>
+    </message>
+    <message>
+        <source>slot %1: %2 is not a field key with a number (%3)</source>
+        <translation>Platz %1: %2 ist kein Feldschlüssel mit einer Zahl (%3)</translation>
     </message>
 </context>
 <context>
