@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     QCoreApplication app(argc, argv);
-    const auto translations = tavrel::installTranslations(QLocale());
+    const auto translations = tavrel::installTranslations(tavrel::messagesLocale());
     QTextStream out(stdout);
     QTextStream err(stderr);
     const tavrel::Arguments arguments = tavrel::argumentsOf(argc, argv);

@@ -15,7 +15,7 @@ namespace {
 // --help, --version, a mistake: told in the user's language, without a display.
 int tellWithoutWindow(int argc, char* argv[], const tavrel::Arguments& arguments) {
     const QCoreApplication app(argc, argv);
-    const auto translations = tavrel::installTranslations(QLocale());
+    const auto translations = tavrel::installTranslations(tavrel::messagesLocale());
     if (!arguments.unrepresentable.isEmpty()) {
         tavrel::tellUnrepresentable("tavrel-editor", arguments.unrepresentable);
         return 4;
@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv); // takes Qt's own options (-style, -platform, ...) out
     QApplication::setApplicationName(QStringLiteral("Tavrel Editor"));
     QApplication::setDesktopFileName(QStringLiteral("org.tavrel.Editor"));
-    const auto translations = tavrel::installTranslations(QLocale());
+    const auto translations = tavrel::installTranslations(tavrel::messagesLocale());
     QIcon icon;
     // Small sizes only: every size is sent to the window system when the window opens; the
     // desktop takes larger icons from the installed hicolor theme.

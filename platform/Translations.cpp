@@ -21,4 +21,16 @@ std::vector<std::unique_ptr<QTranslator>> installTranslations(const QLocale& loc
     return installed;
 }
 
+QLocale messagesLocale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(variable);
+        if (value.isEmpty()) {
+            continue;
+        }
+        const bool c = value == "C" || value == "POSIX" || value.startsWith("C.");
+        return c ? QLocale::c() : QLocale();
+    }
+    return QLocale();
+}
+
 } // namespace tavrel

@@ -30,4 +30,10 @@ struct StartUpText {
 // or C: its source texts are those. Installed in the application while the result lives.
 std::vector<std::unique_ptr<QTranslator>> installTranslations(const QLocale& locale);
 
+// The locale whose language the messages are in. As gettext programs do, the C locale for
+// messages (LC_ALL, else LC_MESSAGES, else LANG, set to C or POSIX) means the source texts
+// whatever LANGUAGE lists, so that a script that sets LC_ALL=C reads stable English;
+// otherwise the user's locale, LANGUAGE's list first.
+QLocale messagesLocale();
+
 } // namespace tavrel

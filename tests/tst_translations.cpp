@@ -275,11 +275,18 @@ void TestTranslations::programsSpeakTheUsersLanguage_data() {
                                  << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
     QTest::newRow("cli help, English") << cli << "en_GB.UTF-8" << QStringList{"--help"}
                                        << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
-    // LANGUAGE picks the language of the messages, even under LC_ALL=C; LC_ALL=C alone is
-    // English whatever LANG says.
+    // LANGUAGE picks the language of the messages, but not under the C locale, as gettext
+    // programs do: a script that sets LC_ALL=C reads English. LC_ALL=C alone is English
+    // whatever LANG says.
     QTest::newRow("cli help, LANGUAGE=de under LC_ALL=C")
         << cli << "LC_ALL=C LANGUAGE=de" << QStringList{"--help"}
-        << "Aufruf:\n  tavrel-cli show [--json] SNAPSHOT\n";
+        << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
+    QTest::newRow("cli help, LANGUAGE=de under LANG=C")
+        << cli << "LANG=C LANGUAGE=de" << QStringList{"--help"}
+        << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
+    QTest::newRow("cli help, LANGUAGE=de under a C.UTF-8 LC_MESSAGES")
+        << cli << "LANG=de_DE.UTF-8 LC_MESSAGES=C.UTF-8 LANGUAGE=de" << QStringList{"--help"}
+        << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
     QTest::newRow("cli help, LANGUAGE=de under an English LANG")
         << cli << "LANG=en_GB.UTF-8 LANGUAGE=de" << QStringList{"--help"}
         << "Aufruf:\n  tavrel-cli show [--json] SNAPSHOT\n";
