@@ -75,10 +75,13 @@ void frmEditor::healParty() {
     }
 }
 
+// Offered only once a snapshot is loaded: before, the maxima are nothing but zeros.
 void frmEditor::addHealing(QMenu& menu, int slot) {
+    const bool loaded = process_.storedValues().has_value();
     menu.addAction(tr("&Heal %1").arg(slotTitle(slot).chopped(1)), this,
-                   [this, slot] { heal(slot); });
-    menu.addAction(tr("Heal the part&y"), this, &frmEditor::healParty);
+                   [this, slot] { heal(slot); })
+        ->setEnabled(loaded);
+    menu.addAction(tr("Heal the part&y"), this, &frmEditor::healParty)->setEnabled(loaded);
 }
 
 void frmEditor::showFieldMenu(FieldEdit& edit, const FieldSpec& field, QPoint at) {
@@ -96,8 +99,17 @@ void frmEditor::showFieldMenu(FieldEdit& edit, const FieldSpec& field, QPoint at
     for (const EarlierValue& value : earlier) {
         const QString when = QDateTime::fromMSecsSinceEpoch(value.time)
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        menu->addAction(tr("%1, before the save of %2").arg(value.value).arg(when), this,
-                        [this, field, value] { typeInto(field, value.value); });
+        // A value stored above the field's maximum goes in as the maximum, as typing it would:
+        // the entry says which it fills.
+        const int fills = std::min(value.value, field.maximum);
+        const QString text = value.value > field.maximum
+                                 ? tr("%1 (stored as %2, above the maximum), before the save "
+                                      "of %3")
+                                       .arg(fills)
+                                       .arg(value.value)
+                                       .arg(when)
+                                 : tr("%1, before the save of %2").arg(value.value).arg(when);
+        menu->addAction(text, this, [this, field, fills] { typeInto(field, fills); });
     }
     menu->addSeparator();
     addHealing(*menu, field.slot);

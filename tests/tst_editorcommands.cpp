@@ -60,6 +60,7 @@ private slots:
     void unsavedEditsAreAskedAbout_data();
     void unsavedEditsAreAskedAbout();
     void earlierValueFromTheMenu();
+    void earlierValueAboveTheMaximum();
     void healFromTheMenus_data();
     void healFromTheMenus();
 
@@ -925,10 +926,31 @@ void TestEditorCommands::earlierValueFromTheMenu() {
     QCOMPARE(storedValue(last[0].after), 20);
 }
 
+// A value stored above the field's maximum before a save is offered as what it fills: the
+// maximum, saying what was stored.
+void TestEditorCommands::earlierValueAboveTheMaximum() {
+    QByteArray above = fixtureSnapshot();
+    putField(above, fieldAt(2, FieldKey::LVL), 150);
+    const QString path = snapshot(above);
+    Modals modals;
+    load(path, modals);
+    window_->setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
+    modals.ok();
+    window_->Save();
+    QVERIFY(modals.done());
+    QVERIFY(choose(field(QStringLiteral("p2LVL")), {},
+                   QStringLiteral("99 (stored as 150, above the maximum), before the save of")));
+    QCOMPARE(window_->text(QStringLiteral("p2LVL")), QStringLiteral("99"));
+}
+
 void TestEditorCommands::healFromTheMenus_data() {
-    QTest::addColumn<QString>("from");  // a field's name, or "panel N" for slot N's panel
-    QTest::addColumn<QString>("entry"); // chosen in the menu
-    QTest::addColumn<QList<int>>("healed");
+    QTest::addColumn<QString>("from");      // a field's name, or "panel N" for slot N's panel
+    QTest::addColumn<QString>("entry");     // chosen in the menu
+    QTest::addColumn<QList<int>>("healed"); // none: no snapshot is loaded, Heal is not offered
+    QTest::newRow("a field's menu, nothing loaded") << "p2ATK"
+                                                    << "Heal Chara in Slot 2" << QList<int>{};
+    QTest::newRow("a panel's menu, nothing loaded") << "panel 1"
+                                                    << "Heal the party" << QList<int>{};
     QTest::newRow("a field's menu, its slot") << "p2ATK"
                                               << "Heal Chara in Slot 2" << QList<int>{2};
     QTest::newRow("a field's menu, the party") << "p4LVL"
@@ -947,16 +969,25 @@ void TestEditorCommands::healFromTheMenus() {
     QFETCH(QList<int>, healed);
     const QString path = snapshot();
     Modals modals;
-    load(path, modals);
-    window_->setText(QStringLiteral("p3MaxHP"), QStringLiteral("700")); // shown, not saved
+    if (!healed.isEmpty()) {
+        load(path, modals);
+        window_->setText(QStringLiteral("p3MaxHP"), QStringLiteral("700")); // shown, not saved
+    }
+    const QString before = window_->text(QStringLiteral("p2CurHP"));
+    bool chosen = false;
     if (from.startsWith(QLatin1String("panel "))) {
         const int slot = from.section(QLatin1Char(' '), 1).toInt();
         QWidget* surface = field(QStringLiteral("p1LVL"))->parentWidget();
         // Beside the slot's level field, on the panel itself.
         const QRect level = field(fieldAt(slot, FieldKey::LVL).controlName())->geometry();
-        QVERIFY(choose(surface, level.bottomLeft() + QPoint(2, 6), entry));
+        chosen = choose(surface, level.bottomLeft() + QPoint(2, 6), entry);
     } else {
-        QVERIFY(choose(field(from), {}, entry));
+        chosen = choose(field(from), {}, entry);
+    }
+    QCOMPARE(chosen, !healed.isEmpty());
+    if (healed.isEmpty()) {
+        QCOMPARE(window_->text(QStringLiteral("p2CurHP")), before);
+        return;
     }
     QByteArray expected = fixtureSnapshot();
     putField(expected, fieldAt(3, FieldKey::MaxHP), 700);

@@ -988,5 +988,9 @@ Web: https://tavrel-editor.example</translation>
         <source>Heal the part&amp;y</source>
         <translation>Ganze &amp;Party heilen</translation>
     </message>
+    <message>
+        <source>%1 (stored as %2, above the maximum), before the save of %3</source>
+        <translation>%1 (gespeichert war %2, über dem Höchstwert), vor dem Speichern am %3</translation>
+    </message>
 </context>
 </TS>
