@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/FieldTable.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -16,6 +18,7 @@ private slots:
     void fieldsNeverOverlap();
     void ordersVisitEveryFieldOnce();
     void minimumLength();
+    void readmeTellsEveryOffset();
 };
 
 // The forty positions written out, as a reference independent of how the table is built.
@@ -116,6 +119,30 @@ void TestFieldTable::ordersVisitEveryFieldOnce() {
 
 void TestFieldTable::minimumLength() {
     QCOMPARE(snapshotMinimumLength(), 11675);
+}
+
+// The README's table of offsets, for players who check a snapshot with a hex viewer, says
+// what the table says: offsets from 0 as xxd counts them, in decimal and hex, a word low
+// byte first, beside the 1-based position the field table counts.
+void TestFieldTable::readmeTellsEveryOffset() {
+    QFile file(QStringLiteral(TAVREL_SOURCE_DIR "/README.md"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(file.readAll());
+    QString table;
+    for (const FieldSpec& field : partyFields()) {
+        const int offset = field.position - 1;
+        table += QStringLiteral("| `%1` | %2 | %3 | %4 | 0x%5 | %6 |\n")
+                     .arg(field.controlName(), field.englishTitle(),
+                          field.width == 1 ? QStringLiteral("byte")
+                                           : QStringLiteral("word, low byte first"))
+                     .arg(offset)
+                     .arg(QString::number(offset, 16).toUpper().rightJustified(4, u'0'))
+                     .arg(field.position);
+    }
+    if (!readme.contains(table)) {
+        qInfo().noquote() << "README.md lacks these rows, in this order:\n" + table;
+    }
+    QVERIFY(readme.contains(table));
 }
 
 QTEST_APPLESS_MAIN(TestFieldTable)
