@@ -190,8 +190,10 @@ std::vector<Conflict> Process::sortOut(std::vector<PlannedWrite>& writes, const 
                                        const std::optional<Decision>& decision, bool mayAsk) const {
     std::vector<Conflict> conflicts;
     std::vector<PlannedWrite> kept;
-    // An answer holds only for the file it was given about; if it changed again, ask again.
-    const bool answered = decision && decision->seen == now;
+    // One question a save: the answer holds while the emulator goes on writing (asking again
+    // at each of its writes would keep the player answering while nothing is saved), and it
+    // takes in a field that conflicts only since, as the player chose theirs or the file's.
+    const bool answered = decision.has_value();
     for (const PlannedWrite& write : writes) {
         const std::size_t row = rowOf(write.field);
         const bool changedOnDisk = lastRead_ && lastRead_->values[row] != now[row];
@@ -318,8 +320,7 @@ SaveReport Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,
             report.outcome = SaveOutcome::Cancelled;
             return report;
         }
-        // Asked again if the file changes once more while the question is open.
-        decision = Decision{resolution, attempt.value().seen};
+        decision = Decision{resolution};
     }
     if (Status failed = LoadSnapshot(fields, fileName)) {
         report.readBack = failed;

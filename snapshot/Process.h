@@ -146,10 +146,9 @@ private:
         StoredValues values;                      // as the file held them
         std::array<QString, kFieldCount> shown{}; // the texts that showed them
     };
-    // An answer to a question about conflicts, and what the file held when it was asked.
+    // The answer to a save's one question about conflicts.
     struct Decision {
         Resolution resolution;
-        StoredValues seen;
     };
     // What trying to save found: either it saved, or these fields conflict and must be asked
     // about before writing.

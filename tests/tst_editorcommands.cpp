@@ -473,19 +473,13 @@ void TestEditorCommands::changedOnDiskAsksFirst() {
         }
         Modals::click(box, button);
     });
-    if (again && button != QMessageBox::Cancel) { // asked again, and answered alike
-        modals.answer([&](QWidget* box) {
-            questions << static_cast<QMessageBox*>(box)->text();
-            hpAsked << hpOnDisk;
-            Modals::click(box, button);
-        });
-    }
     if (button != QMessageBox::Cancel) {
         modals.ok();
     }
     window_->Save();
     QVERIFY(modals.done());
-    QCOMPARE(questions.size(), again && button != QMessageBox::Cancel ? 2 : 1);
+    // Asked once a save: the answer holds while the emulator goes on writing.
+    QCOMPARE(questions.size(), 1);
     for (qsizetype i = 0; i < questions.size(); ++i) {
         QVERIFY2(questions[i].contains(
                      QStringLiteral("\nChara in Slot 1: HP current: %1 on disk, 500 typed here\n")

@@ -55,6 +55,7 @@ private slots:
     void failedUndoIsReported();
     void changedOnDisk_data();
     void changedOnDisk();
+    void changedAgainWhileAsked_data();
     void changedAgainWhileAsked();
     void replacedDuringSave_data();
     void replacedDuringSave();
@@ -533,7 +534,16 @@ void TestSaver::changedOnDisk() {
 
 // The emulator saves again while the question about its first save is open: the save asks
 // again, with the new value, and writes only after that answer.
+void TestSaver::changedAgainWhileAsked_data() {
+    QTest::addColumn<Resolution>("answer");
+    QTest::newRow("the typed values") << Resolution::Yes;
+    QTest::newRow("the file's") << Resolution::No;
+}
+
+// The emulator writes again while the question is open: the save asks once, and the answer
+// holds for the field it writes again too.
 void TestSaver::changedAgainWhileAsked() {
+    QFETCH(Resolution, answer);
     const QString path = fixtureFile();
     LoadedFromDisk loaded(path);
     QVERIFY(loaded.ok);
@@ -551,19 +561,20 @@ void TestSaver::changedAgainWhileAsked() {
             questions
                 << QStringLiteral("%1 %2").arg(conflict.field.controlName()).arg(conflict.onDisk);
         }
-        if (questions.size() == 1) { // the emulator again, while the box is open
-            putField(onDisk, fieldAt(1, FieldKey::CurHP), 2);
-            putField(onDisk, fieldAt(3, FieldKey::MaP), 3);
-            TAVREL_CHECK_WRITE(path, onDisk);
-        }
-        return Resolution::Yes;
+        // The emulator again, while the box is open.
+        putField(onDisk, fieldAt(1, FieldKey::CurHP), 2);
+        putField(onDisk, fieldAt(3, FieldKey::MaP), 3);
+        TAVREL_CHECK_WRITE(path, onDisk);
+        return answer;
     });
     QVERIFY(saved.ok());
     QCOMPARE(saved.outcome, SaveOutcome::Saved);
-    QCOMPARE(questions, QStringList({"p1CurHP 1", "p1CurHP 2"}));
-    QByteArray expected = onDisk; // the emulator's p3MaP stays
+    QCOMPARE(questions, QStringList({"p1CurHP 1"}));
+    QByteArray expected = onDisk; // the emulator's p3MaP stays, and its p1CurHP if chosen
     putField(expected, fieldAt(2, FieldKey::LVL), 42);
-    putField(expected, fieldAt(1, FieldKey::CurHP), 500);
+    if (answer == Resolution::Yes) {
+        putField(expected, fieldAt(1, FieldKey::CurHP), 500);
+    }
     QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
 }
 
