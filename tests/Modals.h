@@ -24,6 +24,7 @@ public:
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QStringList buttons; // their texts, access keys taken out
     };
 
     Modals() {
@@ -80,16 +81,20 @@ private:
         if (answers_.empty()) {
             // A box no test expected: close it rather than hang, and let the test see it.
             if (++waited_ > 400) {
-                seen << Seen{QStringLiteral("unexpected: ") + modal->windowTitle(), {}, {}, {}};
+                seen << Seen{QStringLiteral("unexpected: ") + modal->windowTitle(), {}, {}, {}, {}};
                 modal->close();
             }
             return;
         }
-        Seen what{modal->windowTitle(), {}, QMessageBox::NoIcon, QMessageBox::NoButton};
+        Seen what{modal->windowTitle(), {}, QMessageBox::NoIcon, QMessageBox::NoButton, {}};
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             what.text = box->text();
             what.icon = box->icon();
             what.defaultButton = box->standardButton(box->defaultButton());
+            for (const QAbstractButton* button : box->buttons()) {
+                what.buttons << QString(button->text()).remove(QLatin1Char('&'));
+            }
+            what.buttons.sort();
         }
         seen << what;
         auto answer = std::move(answers_.front());

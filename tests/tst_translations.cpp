@@ -131,6 +131,7 @@ struct WindowTexts {
     QStringList labels; // Label1 (slot 1's title), Label2, Label9
     QString noSnapshot; // Save before any Load
     QString saved;
+    QStringList unsaved; // the buttons of the question about unsaved values, sorted
 };
 
 WindowTexts expectedWindowTexts(QLocale::Language language) {
@@ -142,7 +143,9 @@ WindowTexts expectedWindowTexts(QLocale::Language language) {
                  QStringLiteral("HP im Kampf:")},
                 QStringLiteral("Es ist kein Snapshot geladen, daher wurde nichts gespeichert.\n"
                                "Wählen Sie zuerst Datei, Laden."),
-                QStringLiteral("Gespeichert!")};
+                QStringLiteral("Gespeichert!"),
+                {QStringLiteral("Abbrechen"), QStringLiteral("Speichern"),
+                 QStringLiteral("Verwerfen")}};
     }
     return {QStringLiteral("Tavrel Character Editor"),
             {QStringLiteral("&File"), QStringLiteral("&Load     "), QStringLiteral("&Save"),
@@ -151,7 +154,8 @@ WindowTexts expectedWindowTexts(QLocale::Language language) {
              QStringLiteral("HP in Battle:")},
             QStringLiteral("No snapshot is loaded, so nothing was saved.\n"
                            "Choose File, Load first."),
-            QStringLiteral("Saved!")};
+            QStringLiteral("Saved!"),
+            {QStringLiteral("Cancel"), QStringLiteral("Discard"), QStringLiteral("Save")}};
 }
 
 } // namespace
@@ -257,6 +261,13 @@ void TestTranslations::windowSpeaksTheUsersLanguage() {
     QCOMPARE(modals.seen.size(), 2);
     QCOMPARE(modals.seen[0].text, expected.noSnapshot);
     QCOMPARE(modals.seen[1].text, expected.saved);
+    // The buttons the program names itself (to give each an access key) speak it too.
+    window.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
+    modals.answer([](QWidget* box) { Modals::click(box, QMessageBox::Cancel); });
+    window.close();
+    QVERIFY(modals.done());
+    QCOMPARE(modals.seen.size(), 3);
+    QCOMPARE(modals.seen[2].buttons, expected.unsaved);
 }
 
 void TestTranslations::programsSpeakTheUsersLanguage_data() {

@@ -38,9 +38,9 @@ void giveAccessKeys(QMessageBox& box) {
     const struct {
         QMessageBox::StandardButton button;
         const char* text;
-    } keyed[] = {{QMessageBox::Save, QT_TRANSLATE_NOOP("PlatformText", "&Save")},
-                 {QMessageBox::Discard, QT_TRANSLATE_NOOP("PlatformText", "&Discard")},
-                 {QMessageBox::Cancel, QT_TRANSLATE_NOOP("PlatformText", "&Cancel")}};
+    } keyed[] = {{QMessageBox::Save, QT_TRANSLATE_NOOP("Platform", "&Save")},
+                 {QMessageBox::Discard, QT_TRANSLATE_NOOP("Platform", "&Discard")},
+                 {QMessageBox::Cancel, QT_TRANSLATE_NOOP("Platform", "&Cancel")}};
     for (const auto& key : keyed) {
         QAbstractButton* button = box.button(key.button);
         if (button != nullptr && !button->text().contains(QLatin1Char('&'))) {

@@ -580,9 +580,6 @@ diff wie oben beschrieben.
         <source>another copy of the editor or tavrel-cli is reading it; try again when it has finished</source>
         <translation>eine andere Kopie des Editors oder tavrel-cli liest sie gerade; versuchen Sie es erneut, wenn sie damit fertig ist</translation>
     </message>
-</context>
-<context>
-    <name>PlatformText</name>
     <message>
         <source>&amp;Save</source>
         <translation>&amp;Speichern</translation>
