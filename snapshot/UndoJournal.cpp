@@ -184,7 +184,7 @@ Result<QByteArray> UndoJournal::read(const QString& recordName) {
 // since goes, as nothing can be put back any more; one whose file may still be elsewhere
 // stays, until that file is loaded under any name.
 void UndoJournal::tellOrDrop(const Found& found, QStringList& notices) {
-    auto file = OpenFile::open(files_, found.name, OpenMode::Read);
+    const auto file = OpenFile::open(files_, found.name, OpenMode::Read);
     if (!file.ok() || !found.record || file.value().lock(std::chrono::milliseconds(0))) {
         return;
     }
@@ -199,7 +199,6 @@ void UndoJournal::tellOrDrop(const Found& found, QStringList& notices) {
         return;
     }
     // A record's name is its own (see write): removed by name under its lock, it is this one.
-    file.value().close();
     if (removeNamed(found.name)) {
         return; // removed by its own save the moment before: not cut off at all
     }

@@ -499,9 +499,15 @@ void TestCrashes::droppedRecordIsThatRecordAlone() {
         MemoryFields fields;
         QVERIFY(!process.LoadSnapshot(fields, kName));
         editAll(fields, 2);
+        // Killed after its first write into the snapshot, whatever number it is open under.
         saving.beforeStep = [&saving](int step) {
-            if (saving.crashAfter == 0 && saving.log.last().startsWith(QLatin1String("write 1 "))) {
-                saving.crashAfter = step; // killed after its first write into the snapshot
+            const QStringList opens = saving.log.filter(QRegularExpression("^open " + kName));
+            if (opens.isEmpty()) {
+                return;
+            }
+            const QString number = opens.last().section(QLatin1Char(' '), -1);
+            if (saving.crashAfter == 0 && saving.log.last().startsWith("write " + number + ' ')) {
+                saving.crashAfter = step;
             }
         };
         process.SaveSnapshot(fields, kName);
