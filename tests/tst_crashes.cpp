@@ -430,6 +430,35 @@ std::unique_ptr<MemoryDisk> killedHalfWay() {
     return saveCutOffAfter(static_cast<int>(firstWrite) + 20)->memoryDisk().afterKill();
 }
 
+// A load run once on a copy of the disk, to count its steps before one of them is failed.
+struct DryLoad {
+    QList<Step> steps;
+    QStringList log;
+    bool loaded = false;
+
+    // The number of the first step whose call matches pattern whole; 0 when none does.
+    int firstMatching(const QString& pattern) const {
+        const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern));
+        for (const Step& step : steps) {
+            if (whole.match(step.call).hasMatch()) {
+                return step.number;
+            }
+        }
+        return 0;
+    }
+};
+
+DryLoad dryLoad(const MemoryDisk& disk) {
+    const auto copy = disk.afterKill();
+    FaultyFiles dry(*copy);
+    Status status;
+    DryLoad result;
+    result.steps = stepsOf(dry, [&] { loadAgain(dry, status); });
+    result.log = dry.log;
+    result.loaded = !status;
+    return result;
+}
+
 } // namespace
 
 void TestCrashes::failedPutBackKeepsTheRecord_data() {
@@ -444,24 +473,18 @@ void TestCrashes::failedPutBackKeepsTheRecord() {
     QFETCH(QString, failing);
     const auto disk = killedHalfWay();
     const QByteArray cut = disk->files.value(kName);
-    const auto copy = disk->afterKill();
-    FaultyFiles dry(*copy);
-    Status status;
-    const QList<Step> steps = stepsOf(dry, [&] { loadAgain(dry, status); });
-    QVERIFY(!status);
-    const auto step = std::find_if(steps.begin(), steps.end(), [&](const Step& each) {
-        return QRegularExpression(QRegularExpression::anchoredPattern(failing))
-            .match(each.call)
-            .hasMatch();
-    });
-    QVERIFY2(step != steps.end(), qPrintable(dry.log.join(QLatin1Char('\n'))));
+    const DryLoad dry = dryLoad(*disk);
+    QVERIFY(dry.loaded);
+    const int step = dry.firstMatching(failing);
+    QVERIFY2(step > 0, qPrintable(dry.log.join(QLatin1Char('\n'))));
     // The first value put back: named whichever step fails.
     const QString firstPutBack = dry.log.filter(QRegularExpression("^write 1 ")).value(0);
     const QString named =
         fieldAtPosition(firstPutBack.section(QLatin1Char(' '), 2, 2).toInt())->title();
 
     FaultyFiles refusing(*disk);
-    refusing.failAt = step->number;
+    refusing.failAt = step;
+    Status status;
     const QStringList told = loadAgain(refusing, status);
     QVERIFY(status);
     QVERIFY2(status->text().contains(QStringLiteral("could not be put back")) &&
@@ -530,16 +553,12 @@ void TestCrashes::droppedRecordIsThatRecordAlone() {
 void TestCrashes::unreadableRecordStopsTheLoad() {
     const auto disk = killedHalfWay();
     const QByteArray cut = disk->files.value(kName);
-    const auto copy = disk->afterKill();
-    FaultyFiles dry(*copy);
-    Status status;
-    const QList<Step> steps = stepsOf(dry, [&] { loadAgain(dry, status); });
-    const auto opensRecord = std::find_if(steps.begin(), steps.end(), [](const Step& each) {
-        return each.call.startsWith("open " + kUndo);
-    });
-    QVERIFY(opensRecord != steps.end());
+    const int opensRecord =
+        dryLoad(*disk).firstMatching("open " + QRegularExpression::escape(kUndo) + "/.*");
+    QVERIFY(opensRecord > 0);
     FaultyFiles refusing(*disk);
-    refusing.failAt = opensRecord->number;
+    refusing.failAt = opensRecord;
+    Status status;
     const QStringList told = loadAgain(refusing, status);
     QVERIFY(status);
     QVERIFY2(status->text().contains(kUndo), qPrintable(status->text()));
