@@ -61,6 +61,7 @@ private slots:
     void replacedDuringSave();
     void waitsForAnotherSave_data();
     void waitsForAnotherSave();
+    void refusedLockLeavesNoneBehind();
     void recoveryWaitsForAnotherSave();
     void savedButNotShown();
     void diskRefusesAWrite();
@@ -681,6 +682,27 @@ void TestSaver::waitsForAnotherSave() {
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
     QVERIFY(!other.close(1));
     QVERIFY(!statusOf(process.SaveSnapshot(fields, path)));
+}
+
+// A save's lock refused while readers hold the snapshot says so; asking who holds it leaves
+// no lock of its own behind on the file it keeps open.
+void TestSaver::refusedLockLeavesNoneBehind() {
+    const QString path = fixtureFile();
+    DiskFiles reader;
+    QVERIFY(!reader.open(path, 1, OpenMode::Read));
+    QVERIFY(!reader.lock(1, std::chrono::milliseconds(0), Lock::Shared));
+    DiskFiles saver;
+    QVERIFY(!saver.open(path, 1, OpenMode::ReadWrite));
+    const Status refused = saver.lock(1, std::chrono::milliseconds(50), Lock::Exclusive);
+    QVERIFY(refused);
+    QVERIFY2(refused->text().contains(QStringLiteral("is reading it")),
+             qPrintable(refused->text()));
+    QVERIFY(!reader.close(1));
+    DiskFiles another;
+    QVERIFY(!another.open(path, 1, OpenMode::ReadWrite));
+    QVERIFY(!another.lock(1, std::chrono::milliseconds(0), Lock::Exclusive));
+    QVERIFY(!saver.close(1));
+    QVERIFY(!another.close(1));
 }
 
 // A load that finds a cut-off save's record must not undo a save another program is still
