@@ -2,6 +2,7 @@
 #include "cli/Assignments.h"
 
 #include "platform/Translations.h"
+#include "snapshot/TypedNumber.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -264,22 +265,6 @@ std::variant<Assignments, Refusal> fromJson(const QByteArray& document) {
     return assignments;
 }
 
-std::optional<int> strictValue(const QString& text, int maximum) {
-    // Anchored at both ends: "$" alone would let a trailing line end through.
-    static const QRegularExpression digits(
-        QRegularExpression::anchoredPattern(QStringLiteral("\\+?[0-9]+")));
-    if (!digits.match(text).hasMatch()) {
-        return std::nullopt;
-    }
-    const QString number = text.startsWith(QLatin1Char('+')) ? text.mid(1) : text;
-    bool ok = false;
-    const qint64 value = number.toLongLong(&ok);
-    if (!ok || value > maximum) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
-}
-
 std::optional<Refusal> checkStrict(const Assignments& assignments) {
     QSet<const FieldSpec*> named;
     for (const Assignment& assignment : assignments) {
@@ -290,7 +275,7 @@ std::optional<Refusal> checkStrict(const Assignments& assignments) {
         named.insert(assignment.field);
     }
     for (const Assignment& assignment : assignments) {
-        if (!strictValue(assignment.text, assignment.field->maximum)) {
+        if (!typedValue(*assignment.field, assignment.text, Reading::Strict).ok()) {
             return Refusal{true, CliText::tr("%1 (%2): %3 is not a whole number from 0 "
                                              "to %4. Nothing was written; --as-typed reads "
                                              "values as the editor's window does.")

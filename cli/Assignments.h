@@ -35,11 +35,9 @@ std::variant<Assignments, Refusal> fromArguments(const QStringList& arguments);
 // A document of the shape `show --json` prints, any subset of its slots and keys.
 std::variant<Assignments, Refusal> fromJson(const QByteArray& document);
 
-// A whole decimal number, an optional "+" and ASCII digits only, from 0 to the field's
-// maximum; nullopt for anything else, so that a typo never becomes another value.
-std::optional<int> strictValue(const QString& text, int maximum);
-
-// Refuses the first assignment whose text is not a strict value.
+// Refuses the first assignment whose text is not a strict value (a whole decimal number, an
+// optional "+" and ASCII digits only, from 0 to the field's maximum), so that a typo never
+// becomes another value.
 std::optional<Refusal> checkStrict(const Assignments& assignments);
 
 } // namespace tavrel::cli

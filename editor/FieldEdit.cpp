@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editor/FieldEdit.h"
 
-#include "platform/Conversions.h"
+#include "snapshot/TypedNumber.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -48,15 +48,24 @@ void FieldEdit::describe() {
 // A value lowered to the maximum as it was typed is one step of the undo history: Ctrl+Z
 // takes it back together with the keys that made it too large (whose text the clamping
 // would only lower again), and goes on from there to the text as loaded.
-void FieldEdit::keyPressEvent(QKeyEvent* event) {
-    if (!event->matches(QKeySequence::Undo) || !isUndoAvailable()) {
-        QLineEdit::keyPressEvent(event);
+void FieldEdit::undoStep() {
+    if (!isUndoAvailable()) {
         return;
     }
     const QScopedValueRollback undoing(undoing_, true);
     do {
         undo();
-    } while (isUndoAvailable() && (NumericValue(text()) > maximum_ || NumericValue(text()) < 0));
+    } while (isUndoAvailable() && isOutOfRange(text(), maximum_));
+}
+
+void FieldEdit::keyPressEvent(QKeyEvent* event) {
+    if (!event->matches(QKeySequence::Undo) || !isUndoAvailable()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (!sharedUndo_ || !sharedUndo_(*this)) {
+        undoStep();
+    }
     event->accept();
 }
 

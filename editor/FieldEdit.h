@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 namespace tavrel {
 
@@ -27,6 +28,12 @@ public:
 
     // Whether Ctrl+Z is taking the text back: a text it passes on the way may be out of range.
     bool isUndoing() const { return undoing_; }
+    // Takes back one step of the field's own history, as Ctrl+Z does.
+    void undoStep();
+    // What Ctrl+Z asks first: true when it took back a step shared with other fields.
+    void setSharedUndo(std::function<bool(FieldEdit&)> sharedUndo) {
+        sharedUndo_ = std::move(sharedUndo);
+    }
 
     static constexpr std::chrono::milliseconds followedTime{1500};
 
@@ -40,6 +47,7 @@ private:
     int maximum_;
     bool edited_ = false;
     bool undoing_ = false;
+    std::function<bool(FieldEdit&)> sharedUndo_;
     QTimer followed_;
 };
 

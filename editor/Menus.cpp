@@ -7,8 +7,10 @@
 #include "editor/frmEditor.h"
 
 #include "editor/Lines.h"
+#include "platform/widgets/MessageBox.h"
 #include "platform/widgets/OpenFileDialog.h"
 #include "snapshot/Chores.h"
+#include "snapshot/TypedNumber.h"
 #include "snapshot/WordCodec.h"
 
 #include <QContextMenuEvent>
@@ -17,12 +19,19 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace tavrel {
 
 namespace {
 
 constexpr int kEarlierValues = 10; // of a field, in its menu
+
+std::vector<int> wholeParty() {
+    std::vector<int> party(kSlotCount);
+    std::iota(party.begin(), party.end(), 1);
+    return party;
+}
 
 // The field's values before the saves that changed it, newest first.
 struct EarlierValue {
@@ -51,37 +60,49 @@ void frmEditor::typeInto(const FieldSpec& field, int value) {
     edit->insert(QString::number(value));
 }
 
-// The values the fields show now; a text that is no number counts as the value last read.
-StoredValues frmEditor::shownValues() const {
-    const std::optional<StoredValues> read = process_.storedValues();
-    StoredValues values{};
-    for (const FieldSpec& field : partyFields()) {
-        bool number = false;
-        const int shown = text(field.controlName()).toInt(&number);
-        values[rowOf(field)] = number ? shown : (read ? (*read)[rowOf(field)] : 0);
+// Fills the slots' fields up to the maxima shown, read as Save would read them, as one step
+// of undo. A maximum Save would refuse is named, and nothing is filled.
+void frmEditor::heal(const std::vector<int>& chosen) {
+    std::optional<FieldSpec> refused;
+    const ValueOf shown = [&](const FieldSpec& field) -> Result<int> {
+        const QString shownText = text(field.controlName());
+        Result<int> value = savedValue(field, shownText);
+        if (!value.ok()) {
+            refused = field;
+            return makeError(value.error().number, {},
+                             refusalText(shownText, value.error().number));
+        }
+        return value;
+    };
+    std::vector<FieldValue> filled;
+    for (const int slot : chosen) {
+        const auto healed = healSlot(shown, slot);
+        if (!healed.ok()) {
+            showError(this, tr("Nothing was healed."), healed.error());
+            leadToRefusedField({*refused});
+            return;
+        }
+        filled.insert(filled.end(), healed.value().begin(), healed.value().end());
     }
-    return values;
-}
-
-void frmEditor::heal(int slot) {
-    for (const FieldValue& healed : healSlot(shownValues(), slot)) {
-        typeInto(*healed.field, healed.value);
+    std::vector<FieldEdit*> edits;
+    edits.reserve(filled.size());
+    for (const FieldValue& each : filled) {
+        edits.push_back(fields_.value(each.field->controlName()));
     }
-}
-
-void frmEditor::healParty() {
-    for (int slot = 1; slot <= kSlotCount; ++slot) {
-        heal(slot);
-    }
+    chore_.record(edits, [&] {
+        for (const FieldValue& each : filled) {
+            typeInto(*each.field, each.value);
+        }
+    });
 }
 
 // Offered only once a snapshot is loaded: before, the maxima are nothing but zeros.
 void frmEditor::addHealing(QMenu& menu, int slot) {
     const bool loaded = process_.storedValues().has_value();
     menu.addAction(tr("&Heal %1").arg(slotTitle(slot).chopped(1)), this,
-                   [this, slot] { heal(slot); })
+                   [this, slot] { heal({slot}); })
         ->setEnabled(loaded);
-    menu.addAction(tr("Heal the part&y"), this, &frmEditor::healParty)->setEnabled(loaded);
+    menu.addAction(tr("Heal the part&y"), this, [this] { heal(wholeParty()); })->setEnabled(loaded);
 }
 
 void frmEditor::showFieldMenu(FieldEdit& edit, const FieldSpec& field, QPoint at) {
@@ -101,7 +122,7 @@ void frmEditor::showFieldMenu(FieldEdit& edit, const FieldSpec& field, QPoint at
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         // A value stored above the field's maximum goes in as the maximum, as typing it would:
         // the entry says which it fills.
-        const int fills = std::min(value.value, field.maximum);
+        const int fills = typedValue(field, QString::number(value.value), Reading::AsTyped).value();
         const QString text = value.value > field.maximum
                                  ? tr("%1 (stored as %2, above the maximum), before the save "
                                       "of %3")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "editor/ChoreUndo.h"
 #include "platform/FileAccess.h"
 #include "platform/widgets/WaitCursor.h"
 #include "snapshot/FieldTexts.h"
@@ -93,15 +94,14 @@ private:
     void showSlotMenu(QPoint local, QPoint at);
     void addHealing(QMenu& menu, int slot);
     int slotAt(QPoint point) const;
-    StoredValues shownValues() const;
     void typeInto(const FieldSpec& field, int value);
-    void heal(int slot);
-    void healParty();
+    void heal(const std::vector<int>& chosen);
 
     FileAccess& files_;
     WaitCursor pointer_;
     Process process_{files_, pointer_};
     QHash<QString, FieldEdit*> fields_;
+    ChoreUndo chore_;                // the last Heal, taken back by one Ctrl+Z
     LineSurface* surface_ = nullptr; // the slot panels, under the fields
     QList<QAction*> commands_;
     OpenFileDialog* dialog_ = nullptr;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/Chores.h"
 
+#include "platform/Translations.h"
+#include "snapshot/TypedNumber.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -15,7 +18,7 @@ FieldValue within(const FieldSpec& field, int value) {
 
 } // namespace
 
-std::vector<FieldValue> healSlot(const StoredValues& values, int slot) {
+Result<std::vector<FieldValue>> healSlot(const ValueOf& valueOf, int slot) {
     // What each field is filled up to.
     constexpr std::array<std::pair<FieldKey, FieldKey>, 3> kFilled{{
         {FieldKey::CurHP, FieldKey::MaxHP},
@@ -25,9 +28,23 @@ std::vector<FieldValue> healSlot(const StoredValues& values, int slot) {
     std::vector<FieldValue> healed;
     healed.reserve(kFilled.size());
     for (const auto& [filled, upTo] : kFilled) {
-        healed.push_back(within(fieldAt(slot, filled), values[rowOf(fieldAt(slot, upTo))]));
+        const FieldSpec& maximum = fieldAt(slot, upTo);
+        const Result<int> value = valueOf(maximum);
+        if (!value.ok()) {
+            return makeError(value.error().number, maximum.title(),
+                             SnapshotText::tr("%1 Enter a whole number from 0 to %2 there and heal "
+                                              "again.")
+                                 .arg(value.error().detail, QString::number(maximum.maximum)));
+        }
+        healed.push_back(within(fieldAt(slot, filled), value.value()));
     }
     return healed;
+}
+
+std::vector<FieldValue> healSlot(const StoredValues& values, int slot) {
+    // A snapshot's values are all numbers.
+    return healSlot([&](const FieldSpec& field) { return Result<int>(values[rowOf(field)]); }, slot)
+        .value();
 }
 
 std::vector<FieldValue> copySlot(const StoredValues& source, int from, int to) {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/Error.h"
 #include "snapshot/FieldTable.h"
 
+#include <functional>
 #include <vector>
 
 namespace tavrel {
@@ -14,7 +16,11 @@ struct FieldValue {
 };
 
 // Heals a party member: current HP and MP up to their maxima, HP in battle to the maximum
-// HP, each within its own field's range.
+// HP, each within its own field's range. valueOf gives a maximum's value; one it cannot give
+// stops the heal with an error naming that field, and nothing is filled.
+using ValueOf = std::function<Result<int>(const FieldSpec&)>;
+Result<std::vector<FieldValue>> healSlot(const ValueOf& valueOf, int slot);
+// The same from the values a snapshot holds.
 std::vector<FieldValue> healSlot(const StoredValues& values, int slot);
 
 // Slot from's ten values of source, for slot to, each within its field's range (a value

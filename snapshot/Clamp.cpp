@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/Clamp.h"
 
-#include "platform/Conversions.h"
+#include "snapshot/TypedNumber.h"
 
 namespace tavrel {
 
 void ClampField(TextField& field, int maximum) {
-    if (NumericValue(field.text()) > maximum) {
-        field.setText(QString::number(maximum));
-    }
-    if (NumericValue(field.text()) < 0) {
-        field.setText(QStringLiteral("0"));
+    if (const std::optional<QString> clamped = clampedText(field.text(), maximum)) {
+        field.setText(*clamped);
     }
 }
 

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/SavePlan.h"
 
-#include "platform/Conversions.h"
 #include "platform/Translations.h"
-#include "snapshot/WordCodec.h"
+#include "snapshot/TypedNumber.h"
 
 #include <algorithm>
 
@@ -17,26 +16,21 @@ struct Refused {
     ErrorNumber number;
 };
 
-QString refusalText(const Refused& refused) {
-    return refused.number == ErrorNumber::TypeMismatch
-               ? SnapshotText::tr("\"%1\" is not a number.").arg(refused.text)
-               : SnapshotText::tr("\"%1\" is too large or below zero.").arg(refused.text);
-}
-
 // One field: its name and what to type. Several: all of them, so that one round of Save
 // shows every text that needs mending. The player's text goes in with the other values in
 // one pass: a "%2" typed into a field must show as typed, not be filled in by a later one.
 Error refusalError(const std::vector<Refused>& refused) {
     const Refused& first = refused.front();
     if (refused.size() == 1) {
-        return makeError(first.number, first.field.title(),
-                         SnapshotText::tr("%1 Enter a whole number from 0 to %2 and save again.")
-                             .arg(refusalText(first), QString::number(first.field.maximum)));
+        return makeError(
+            first.number, first.field.title(),
+            SnapshotText::tr("%1 Enter a whole number from 0 to %2 and save again.")
+                .arg(refusalText(first.text, first.number), QString::number(first.field.maximum)));
     }
     QStringList lines;
     for (const Refused& each : refused) {
         lines << SnapshotText::tr("%1: %2 (0 to %3)")
-                     .arg(each.field.title(), refusalText(each),
+                     .arg(each.field.title(), refusalText(each.text, each.number),
                           QString::number(each.field.maximum));
     }
     return makeError(first.number,
@@ -44,26 +38,6 @@ Error refusalError(const std::vector<Refused>& refused) {
                      SnapshotText::tr("these texts cannot be saved:\n%1\nEnter whole numbers in "
                                       "these fields and save again.")
                          .arg(lines.join(QLatin1Char('\n'))));
-}
-
-// The field's text as the value its bytes get: a byte through the text-to-byte conversion,
-// a word only when the whole text is its number.
-Result<int> valueOf(const FieldSpec& field, const QString& text) {
-    const auto whole = wholeNumericValue(text);
-    if (!whole.ok()) {
-        return whole.error();
-    }
-    if (field.width == 1) {
-        const auto byte = textToByte(text);
-        if (!byte.ok()) {
-            return byte.error();
-        }
-        return int(byte.value());
-    }
-    if (!fitsWord(whole.value())) {
-        return makeError(ErrorNumber::Overflow, {});
-    }
-    return static_cast<int>(roundHalfEven(whole.value()));
 }
 
 std::vector<FieldSpec> saveOrder() {
@@ -86,7 +60,7 @@ SavePlan planWrites(const FieldTexts& fields, FieldRows only,
             continue;
         }
         const QString text = fields.text(field.controlName());
-        const auto value = valueOf(field, text);
+        const auto value = savedValue(field, text);
         if (!value.ok()) {
             refused.push_back({field, text, value.error().number});
             continue;

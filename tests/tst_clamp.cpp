@@ -3,6 +3,10 @@
 #include "snapshot/Clamp.h"
 #include "snapshot/FieldTable.h"
 #include "snapshot/FieldTexts.h"
+#include "snapshot/SavePlan.h"
+#include "snapshot/TypedNumber.h"
+#include "tests/Fixtures.h"
+#include "tests/TypedCases.h"
 
 #include <QTest>
 
@@ -45,6 +49,8 @@ private slots:
     void clampsBySetting();
     void typingPastTheMaximum();
     void nestingEndsAfterOneLevel();
+    void typedNumbers_data();
+    void typedNumbers();
 };
 
 void TestClamp::clampsBySetting_data() {
@@ -136,6 +142,31 @@ void TestClamp::nestingEndsAfterOneLevel() {
         QCOMPARE(field.deepest, 2);
         QCOMPARE(field.shown.size(), 2);
     }
+}
+
+void TestClamp::typedNumbers_data() {
+    test::addTypedCases();
+}
+
+// The module's two readings, and Save's plan of a field set as the window sets it.
+void TestClamp::typedNumbers() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, asTyped);
+    QFETCH(int, strict);
+    const FieldSpec& spec = *findField(field);
+    const auto valueOf = [](const Result<int>& value) { return value.ok() ? value.value() : -1; };
+    QCOMPARE(valueOf(typedValue(spec, text, Reading::AsTyped)), asTyped);
+    QCOMPARE(valueOf(typedValue(spec, text, Reading::Strict)), strict);
+
+    MemoryFields fields;
+    test::fillFields(fields, QStringLiteral("1"));
+    fields.setText(field, text);
+    FieldRows only;
+    only.set(rowOf(spec));
+    const SavePlan plan = planWrites(fields, only, [](const FieldSpec&) { return true; });
+    QCOMPARE(plan.writes.empty() ? test::kRefused : plan.writes.front().value, asTyped);
+    QCOMPARE(plan.refused.size(), std::size_t(asTyped == test::kRefused ? 1 : 0));
 }
 
 QTEST_APPLESS_MAIN(TestClamp)

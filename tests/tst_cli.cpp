@@ -9,6 +9,7 @@
 #include "tests/FaultyFiles.h"
 #include "tests/Fixtures.h"
 #include "tests/Modals.h"
+#include "tests/TypedCases.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -47,6 +48,8 @@ private slots:
     void nameThatCannotBeRepresented();
     void killedAtEveryStep();
     void twoSetsAtOnce();
+    void typedNumbers_data();
+    void typedNumbers();
 
 private:
     using Run = ProgramRun;
@@ -783,6 +786,39 @@ void TestCli::twoSetsAtOnce() {
         putField(expected, fieldAt(2, FieldKey::LVL), 22);
         putField(expected, fieldAt(2, FieldKey::CurHP), 2222);
         QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
+    }
+}
+
+void TestCli::typedNumbers_data() {
+    addTypedCases();
+}
+
+// set stores what the window would (--as-typed) or only a whole number in range, and
+// otherwise refuses and writes nothing.
+void TestCli::typedNumbers() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, asTyped);
+    QFETCH(int, strict);
+    const FieldSpec& spec = *findField(field);
+    const QString path = dir_.filePath(QStringLiteral("typed.zst"));
+    for (const bool typed : {true, false}) {
+        QVERIFY(writeFile(path, fixtureSnapshot()));
+        QStringList arguments{QStringLiteral("set"), path, field + QLatin1Char('=') + text};
+        if (typed) {
+            arguments << QStringLiteral("--as-typed");
+        }
+        const int expected = typed ? asTyped : strict;
+        const Run result = runHere(arguments);
+        QByteArray snapshot = fixtureSnapshot();
+        if (expected == kRefused) {
+            QVERIFY2(result.status != 0, qPrintable(result.out));
+            QVERIFY2(result.err.contains(spec.title()), qPrintable(result.err));
+        } else {
+            QVERIFY2(result.status == 0, qPrintable(result.err));
+            putField(snapshot, spec, expected);
+        }
+        QCOMPARE(differences(snapshot, readFile(path)), QList<qint64>());
     }
 }
 

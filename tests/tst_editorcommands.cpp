@@ -8,6 +8,7 @@
 #include "tests/BadFiles.h"
 #include "tests/Fixtures.h"
 #include "tests/Modals.h"
+#include "tests/TypedCases.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
@@ -63,6 +64,9 @@ private slots:
     void earlierValueAboveTheMaximum();
     void healFromTheMenus_data();
     void healFromTheMenus();
+    void typedNumbersInTheWindow_data();
+    void typedNumbersInTheWindow();
+    void healIsOneStepOfUndo();
 
 private:
     QString snapshot(const QByteArray& bytes = fixtureSnapshot());
@@ -999,6 +1003,103 @@ void TestEditorCommands::healFromTheMenus() {
     window_->Save();
     QVERIFY(modals.done());
     QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
+}
+
+void TestEditorCommands::typedNumbersInTheWindow_data() {
+    addTypedCases();
+}
+
+// A text typed into a field is what Save stores, or Save refuses it; where the field is a
+// maximum, Heal fills what Save would store, or refuses on that field and fills nothing.
+void TestEditorCommands::typedNumbersInTheWindow() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, asTyped);
+    const FieldSpec& spec = *findField(field);
+    const QString path = snapshot();
+    Modals modals;
+    load(path, modals);
+    QVERIFY(modals.done());
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+
+    const bool maximum = spec.key == FieldKey::MaxHP || spec.key == FieldKey::MaxMP;
+    const FieldSpec& healed =
+        fieldAt(3, spec.key == FieldKey::MaxHP ? FieldKey::CurHP : FieldKey::CurMP);
+    if (maximum) {
+        if (asTyped == kRefused) {
+            modals.ok();
+        }
+        QVERIFY(choose(edit, {}, QStringLiteral("Heal Chara in Slot 3")));
+        const QString shown = window_->text(healed.controlName());
+        if (asTyped == kRefused) {
+            QVERIFY(modals.done());
+            QVERIFY2(modals.seen.last().text.contains(spec.title()),
+                     qPrintable(modals.seen.last().text));
+            QCOMPARE(shown, QString::number(fixtureValue(healed)));
+            QCOMPARE(window_->focusWidget(), edit); // where the player must type
+        } else {
+            QCOMPARE(shown, QString::number(asTyped));
+        }
+    }
+    modals.ok();
+    window_->Save();
+    QVERIFY(modals.done());
+    QByteArray expected = fixtureSnapshot();
+    if (asTyped == kRefused) {
+        QVERIFY(modals.seen.last().text.contains(spec.title()));
+    } else {
+        QCOMPARE(modals.seen.last().text, QStringLiteral("Saved!"));
+        putField(expected, spec, asTyped);
+    }
+    if (maximum && asTyped != kRefused) {
+        const auto maximumOf = [&](FieldKey key) {
+            return key == spec.key ? asTyped : fixtureValue(fieldAt(3, key));
+        };
+        putField(expected, fieldAt(3, FieldKey::CurHP), maximumOf(FieldKey::MaxHP));
+        putField(expected, fieldAt(3, FieldKey::BHP), maximumOf(FieldKey::MaxHP));
+        putField(expected, fieldAt(3, FieldKey::CurMP), maximumOf(FieldKey::MaxMP));
+    }
+    QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
+}
+
+// One Ctrl+Z in any field a Heal filled takes the whole Heal back; once the player types in
+// one of them, Ctrl+Z there is that field's own again.
+void TestEditorCommands::healIsOneStepOfUndo() {
+    const QString path = snapshot();
+    Modals modals;
+    load(path, modals);
+    QVERIFY(modals.done());
+    const QStringList filled{QStringLiteral("p2CurHP"), QStringLiteral("p2CurMP"),
+                             QStringLiteral("p2BHP")};
+    QStringList before;
+    for (const QString& name : filled) {
+        before << window_->text(name);
+    }
+    const auto shown = [&] {
+        QStringList texts;
+        for (const QString& name : filled) {
+            texts << window_->text(name);
+        }
+        return texts;
+    };
+    QVERIFY(choose(field(QStringLiteral("p2ATK")), {}, QStringLiteral("Heal Chara in Slot 2")));
+    const QStringList healed = shown();
+    QVERIFY(healed != before);
+    QVERIFY(press(field(QStringLiteral("p2CurMP")), Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(shown(), before);
+    QVERIFY(!window_->hasUnsavedEdits());
+
+    QVERIFY(choose(field(QStringLiteral("p2ATK")), {}, QStringLiteral("Heal Chara in Slot 2")));
+    QVERIFY(press(field(QStringLiteral("p2BHP")), Qt::Key_End, {}));
+    QTest::keyClick(field(QStringLiteral("p2BHP")), Qt::Key_Backspace);
+    QVERIFY(press(field(QStringLiteral("p2BHP")), Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(shown(), healed); // the typed key alone taken back
+    QVERIFY(press(field(QStringLiteral("p2CurHP")), Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(shown(), QStringList({before[0], healed[1], healed[2]}));
 }
 
 QTEST_MAIN(TestEditorCommands)

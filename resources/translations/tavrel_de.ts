@@ -762,6 +762,10 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
         <source>A save of %1 was cut off, and the file was written anew since (its size changed), so it was left as it is.</source>
         <translation>Ein Speichervorgang von %1 wurde abgebrochen, und die Datei wurde seitdem neu geschrieben (ihre Größe hat sich geändert), daher blieb sie, wie sie ist.</translation>
     </message>
+    <message>
+        <source>%1 Enter a whole number from 0 to %2 there and heal again.</source>
+        <translation>%1 Geben Sie dort eine ganze Zahl von 0 bis %2 ein und heilen Sie erneut.</translation>
+    </message>
 </context>
 <context>
     <name>StartUp</name>
@@ -988,6 +992,10 @@ Web: https://tavrel-editor.example</translation>
     <message>
         <source>%1 (stored as %2, above the maximum), before the save of %3</source>
         <translation>%1 (gespeichert war %2, über dem Höchstwert), vor dem Speichern am %3</translation>
+    </message>
+    <message>
+        <source>Nothing was healed.</source>
+        <translation>Es wurde nichts geheilt.</translation>
     </message>
 </context>
 </TS>
