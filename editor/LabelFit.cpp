@@ -40,13 +40,19 @@ int roomFor(const QRect& label, const std::vector<QRect>& obstacles, int clientW
 
 LabelFit fitLabels(const std::vector<QRect>& labels, const QStringList& captions,
                    const std::vector<QRect>& obstacles, const QFont& base, int clientWidth) {
+    // A caption ends some way before what follows it, more of the way with a larger font,
+    // so that it never reads as one with the field's value.
+    const int gap = static_cast<int>(std::ceil(QFontMetricsF(base).averageCharWidth() / 3));
     std::vector<int> rooms;
+    std::vector<int> captionRooms;
     rooms.reserve(labels.size());
+    captionRooms.reserve(labels.size());
     for (const QRect& label : labels) {
         rooms.push_back(roomFor(label, obstacles, clientWidth));
+        captionRooms.push_back(rooms.back() - gap);
     }
     QFont font = base;
-    while (!allFit(font, captions, rooms) && font.pointSizeF() - 0.5 >= kSmallestPointSize) {
+    while (!allFit(font, captions, captionRooms) && font.pointSizeF() - 0.5 >= kSmallestPointSize) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
     }
     LabelFit fit{font, {}};

@@ -16,8 +16,9 @@ struct LabelFit {
 
 // Makes every caption readable in full without moving a control: a label grows to the right
 // to its caption's width, but never into the next field or line on its row (or past
-// clientWidth); where that room is still too small, all labels take the largest point size
-// of the base font, in half points, at which every caption fits.
+// clientWidth); where that room, less a third of the base font's average character, is
+// still too small, all labels take the largest point size of the base font, in half points,
+// at which every caption fits into it.
 LabelFit fitLabels(const std::vector<QRect>& labels, const QStringList& captions,
                    const std::vector<QRect>& obstacles, const QFont& base, int clientWidth);
 

@@ -2,6 +2,7 @@
 // The window at the user's font size and screen scale: every value reads in full, every
 // line is drawn.
 #include "editor/FieldFit.h"
+#include "editor/LabelFit.h"
 #include "editor/Layout.h"
 #include "editor/Lines.h"
 #include "editor/frmEditor.h"
@@ -9,7 +10,9 @@
 #include "snapshot/FieldTable.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -31,6 +34,8 @@ private slots:
     void everyLineIsDrawn();
     void everyFieldWithinReach();
     void growsWithTheFont();
+    void captionsKeepApartFromTheirFields_data();
+    void captionsKeepApartFromTheirFields();
 
 private:
     QFont defaultFont_;
@@ -113,6 +118,44 @@ void TestEditorScale::growsWithTheFont() {
              qPrintable(QStringLiteral("%1 and %2").arg(large).arg(designed)));
     QVERIFY2(largeDigits > designedDigits,
              qPrintable(QStringLiteral("%1 pt and %2 pt").arg(largeDigits).arg(designedDigits)));
+}
+
+void TestEditorScale::captionsKeepApartFromTheirFields_data() {
+    everyValueShowsInFull_data();
+}
+
+// Between the end of a caption as drawn and the field or line after it on its row there is
+// room, and more of it with a larger font: a third of the font's average character.
+void TestEditorScale::captionsKeepApartFromTheirFields() {
+    QFETCH(double, points);
+    QFont font = defaultFont_;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    DiskFiles disk;
+    frmEditor window(disk);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    std::vector<QRect> obstacles;
+    for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        obstacles.push_back(edit->geometry());
+    }
+    const double scale = layout::scaleFor(font, window.logicalDpiY());
+    for (const auto& line : layout::lines(scale)) {
+        obstacles.push_back(QRect(line.line.p1(), line.line.p2()).normalized());
+    }
+    const int client = layout::clientSize(scale).width();
+    const int wanted = static_cast<int>(std::ceil(QFontMetricsF(font).averageCharWidth() / 3));
+    for (const QLabel* label : window.centralWidget()->findChildren<QLabel*>()) {
+        const QRect drawn = label->geometry();
+        const int text = static_cast<int>(
+            std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())));
+        const int room = roomFor(drawn, obstacles, client) - text;
+        QVERIFY2(room >= wanted, qPrintable(QStringLiteral("%1: %2 px after \"%3\", %4 wanted")
+                                                .arg(label->objectName())
+                                                .arg(room)
+                                                .arg(label->text())
+                                                .arg(wanted)));
+    }
 }
 
 // The window as the screen shows it, at the scale the environment gives (QT_SCALE_FACTOR;

@@ -58,11 +58,14 @@ void TestLabelFit::shrinksFontOnlyWhenRoomIsShort() {
     const LabelFit fit =
         fitLabels({QRect(0, 0, 10, 17), QRect(0, 40, 10, 17)}, {caption, QStringLiteral("HP:")},
                   {QRect(room, 0, 10, 19)}, font, 400);
+    // The caption ends a third of an average character before the obstacle.
+    const int captionRoom = room - int(std::ceil(QFontMetricsF(font).averageCharWidth() / 3));
     QVERIFY(fit.font.pointSizeF() < 12.0);
-    QVERIFY(QFontMetricsF(fit.font).horizontalAdvance(caption) <= room);
+    QVERIFY(QFontMetricsF(fit.font).horizontalAdvance(caption) <= captionRoom);
     QFont larger = fit.font;
     larger.setPointSizeF(fit.font.pointSizeF() + 0.5);
-    QVERIFY(QFontMetricsF(larger).horizontalAdvance(caption) > room); // the largest that fits
+    QVERIFY(QFontMetricsF(larger).horizontalAdvance(caption) >
+            captionRoom); // the largest that fits
     QVERIFY(fit.widths[0] <= room);
 }
 
