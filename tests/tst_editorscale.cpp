@@ -38,6 +38,13 @@ private slots:
     void captionsKeepApartFromTheirFields();
 
 private:
+    // Makes the user's font this many points large, as a player's setting does.
+    QFont useFont(double points) {
+        QFont font = defaultFont_;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        return font;
+    }
     QFont defaultFont_;
 };
 
@@ -67,9 +74,7 @@ void TestEditorScale::everyValueShowsInFull_data() {
 // as much smaller as the narrowest field needs.
 void TestEditorScale::everyValueShowsInFull() {
     QFETCH(double, points);
-    QFont font = defaultFont_;
-    font.setPointSizeF(points);
-    QApplication::setFont(font);
+    const QFont font = useFont(points);
     DiskFiles disk;
     frmEditor window(disk);
     window.show();
@@ -128,9 +133,7 @@ void TestEditorScale::captionsKeepApartFromTheirFields_data() {
 // room, and more of it with a larger font: a third of the font's average character.
 void TestEditorScale::captionsKeepApartFromTheirFields() {
     QFETCH(double, points);
-    QFont font = defaultFont_;
-    font.setPointSizeF(points);
-    QApplication::setFont(font);
+    const QFont font = useFont(points);
     DiskFiles disk;
     frmEditor window(disk);
     window.show();
