@@ -35,31 +35,18 @@ public:
     qint64 historyReadBytes = 0;
     qint64 historyWrittenBytes = 0;
 
-    Status open(const QString& name, int number, OpenMode mode) override {
-        kind_[number] = kindOf(name);
-        return ForwardingFiles::open(name, number, mode);
+protected:
+    Status before(const test::Call& call) override {
+        if (call.kind == test::Call::Read) {
+            count_(call.file, readBytes, historyReadBytes) += call.bytes;
+        } else if (call.kind == test::Call::Write) {
+            count_(call.file, writtenBytes, historyWrittenBytes) += call.bytes;
+        }
+        return {};
     }
-    Status create(const QString& name, int number) override {
-        kind_[number] = kindOf(name);
-        return ForwardingFiles::create(name, number);
-    }
-    Result<QByteArray> read(int number, qint64 position, int count) override {
-        count_(number, readBytes, historyReadBytes) += count;
-        return ForwardingFiles::read(number, position, count);
-    }
-    Status write(int number, qint64 position, quint8 byte) override {
-        ++count_(number, writtenBytes, historyWrittenBytes);
-        return ForwardingFiles::write(number, position, byte);
-    }
-    Status writeBlock(int number, qint64 position, const QByteArray& bytes) override {
-        count_(number, writtenBytes, historyWrittenBytes) += bytes.size();
-        return ForwardingFiles::writeBlock(number, position, bytes);
-    }
-    Status flush(int number) override {
-        return flushing_ ? ForwardingFiles::flush(number) : Status{};
-    }
-    Status flushFolder(const QString& folder) override {
-        return flushing_ ? ForwardingFiles::flushFolder(folder) : Status{};
+    bool passesOn(const test::Call& call) const override {
+        return flushing_ ||
+               (call.kind != test::Call::Flush && call.kind != test::Call::FlushFolder);
     }
 
 private:
@@ -70,8 +57,8 @@ private:
         }
         return name.contains(QStringLiteral("/history/")) ? Kind::History : Kind::Record;
     }
-    qint64& count_(int number, qint64& snapshot, qint64& history) {
-        switch (kind_[number]) {
+    qint64& count_(const QString& name, qint64& snapshot, qint64& history) {
+        switch (kindOf(name)) {
         case Kind::Snapshot:
             return snapshot;
         case Kind::History:
@@ -84,7 +71,6 @@ private:
 
     QString snapshot_;
     bool flushing_;
-    std::array<Kind, kMaxNumber + 1> kind_{};
 };
 
 // rchar and wchar of /proc/self/io: bytes this process read and wrote through the kernel.

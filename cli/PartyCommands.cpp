@@ -98,7 +98,7 @@ int copy(const QString& from, const QString& to, const std::vector<SlotCopy>& co
          FileAccess& files) {
     QTextStream& err = tell.err;
     std::optional<StoredValues> source; // when from is to, the values the save reads
-    if (knownName(from) != knownName(to)) {
+    if (files.knownName(from) != files.knownName(to)) {
         const auto read = storedIn(files, from, err);
         if (!read.ok()) {
             return failure(err, CliText::tr("The snapshot to copy from could not be loaded."),

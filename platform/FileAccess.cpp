@@ -9,22 +9,14 @@
 
 namespace tavrel {
 
-Result<quint8> FileAccess::getByte(int number, qint64 position) {
-    const auto bytes = read(number, position, 1);
-    if (!bytes.ok()) {
-        return bytes.error();
-    }
-    return static_cast<quint8>(bytes.value().at(0));
-}
-
-Result<qint16> FileAccess::getWord(int number, qint64 position) {
-    const auto bytes = read(number, position, 2);
-    if (!bytes.ok()) {
-        return bytes.error();
-    }
-    const auto low = static_cast<quint8>(bytes.value().at(0));
-    const auto high = static_cast<quint8>(bytes.value().at(1));
-    return static_cast<qint16>(static_cast<quint16>(low | (high << 8)));
+Error lockRefused(const QString& fileName, Lock heldBy) {
+    return makeError(
+        ErrorNumber::PermissionDenied, fileName,
+        heldBy == Lock::Shared
+            ? PlatformText::tr("another copy of the editor or tavrel-cli is reading it; try "
+                               "again when it has finished")
+            : PlatformText::tr("another copy of the editor is saving it; try again when it "
+                               "has finished"));
 }
 
 Status makeDurableFolder(FileAccess& files, const QString& folder) {
@@ -40,45 +32,52 @@ Status makeDurableFolder(FileAccess& files, const QString& folder) {
     return {};
 }
 
-Result<int> OpenFile::freeNumber(FileAccess& files, const QString& fileName) {
-    const int number = files.freeFile();
-    if (number == 0) {
-        return makeError(ErrorNumber::BadFileName, fileName,
-                         PlatformText::tr("too many files are open; close one and try again"));
-    }
-    return number;
-}
-
 Result<OpenFile> OpenFile::open(FileAccess& files, const QString& fileName, OpenMode mode) {
-    const auto number = freeNumber(files, fileName);
-    if (!number.ok()) {
-        return number.error();
+    auto opened = files.open(fileName, mode);
+    if (!opened.ok()) {
+        return opened.error();
     }
-    if (Status opened = files.open(fileName, number.value(), mode)) {
-        return *opened;
-    }
-    return OpenFile(files, number.value(), fileName);
+    return OpenFile(std::move(opened.value()), fileName);
 }
 
 Result<OpenFile> OpenFile::create(FileAccess& files, const QString& fileName) {
-    const auto number = freeNumber(files, fileName);
-    if (!number.ok()) {
-        return number.error();
+    auto created = files.create(fileName);
+    if (!created.ok()) {
+        return created.error();
     }
-    if (Status created = files.create(fileName, number.value())) {
-        return *created;
-    }
-    return OpenFile(files, number.value(), fileName);
+    return OpenFile(std::move(created.value()), fileName);
 }
 
-OpenFile::OpenFile(OpenFile&& other) noexcept
-    : files_(other.files_), number_(std::exchange(other.number_, 0)),
-      name_(std::move(other.name_)) {}
-
 OpenFile::~OpenFile() {
-    if (number_ != 0) {
-        files_->close(number_);
+    if (handle_) {
+        handle_->close();
     }
+}
+
+Result<qint64> OpenFile::length() const {
+    const auto identity = handle_->identity();
+    if (!identity.ok()) {
+        return identity.error();
+    }
+    return identity.value().size;
+}
+
+Result<quint8> OpenFile::getByte(qint64 position) const {
+    const auto bytes = read(position, 1);
+    if (!bytes.ok()) {
+        return bytes.error();
+    }
+    return static_cast<quint8>(bytes.value().at(0));
+}
+
+Result<qint16> OpenFile::getWord(qint64 position) const {
+    const auto bytes = read(position, 2);
+    if (!bytes.ok()) {
+        return bytes.error();
+    }
+    const auto low = static_cast<quint8>(bytes.value().at(0));
+    const auto high = static_cast<quint8>(bytes.value().at(1));
+    return static_cast<qint16>(static_cast<quint16>(low | (high << 8)));
 }
 
 Result<QByteArray> OpenFile::readAll(qint64 largest, const QString& tooLarge) const {
@@ -93,10 +92,10 @@ Result<QByteArray> OpenFile::readAll(qint64 largest, const QString& tooLarge) co
 }
 
 Status OpenFile::close() {
-    if (number_ == 0) {
+    if (!handle_) {
         return {};
     }
-    return files_->close(std::exchange(number_, 0));
+    return std::exchange(handle_, nullptr)->close();
 }
 
 } // namespace tavrel

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <memory>
 
 namespace tavrel {
 
@@ -52,42 +53,51 @@ struct FileIdentity {
 // save writes.
 enum class Lock { Exclusive, Shared };
 
-// File access by number: a file is opened under a number from 1 to 255, read and written
-// at 1-based byte positions, and closed again. Only regular files open; anything else
-// (a folder, a pipe, a device) is refused without blocking. Every failure is an Error
-// whose subject is the file's name and whose detail is the operating system's own words.
+// A file as it is open: read and written at 1-based byte positions. Every failure is an
+// Error whose subject is the file's name and whose detail is the operating system's own
+// words. Going without close() closes it too, saying nothing of a failure.
+class FileHandle {
+public:
+    FileHandle() = default;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    virtual ~FileHandle() = default;
+
+    // Exactly count bytes from position on; fewer is an InputPastEnd error.
+    virtual Result<QByteArray> read(qint64 position, int count) = 0;
+    virtual Status write(qint64 position, const QByteArray& bytes) = 0;
+    // Puts everything written on the disk itself, where a power cut cannot take it away,
+    // and returns only then.
+    virtual Status flush() = 0;
+    // The file's identity, its size as it is now among it.
+    virtual Result<FileIdentity> identity() = 0;
+    // A lock that other programs taking it respect, held until the file is closed: an
+    // exclusive one, or one shared with other readers. Waits at most wait for a holder of the
+    // other kind to let go, then fails.
+    virtual Status lock(std::chrono::milliseconds wait, Lock kind) = 0;
+    // Closes the file and reports what closing said; the handle then does nothing more.
+    virtual Status close() = 0;
+};
+
+// The files a load, a save, the history and recovery use, by name. Only regular files open;
+// anything else (a folder, a pipe, a device) is refused without blocking.
 class FileAccess {
 public:
-    static constexpr int kMaxNumber = 255;
-
     FileAccess() = default;
     FileAccess(const FileAccess&) = delete;
     FileAccess& operator=(const FileAccess&) = delete;
     virtual ~FileAccess() = default;
 
-    // The lowest number not in use, or 0 when all are.
-    virtual int freeFile() = 0;
-    virtual Status open(const QString& fileName, int number, OpenMode mode) = 0;
+    // No mode creates a file: a missing path is an error.
+    virtual Result<std::unique_ptr<FileHandle>> open(const QString& fileName, OpenMode mode) = 0;
     // Creates a new file and opens it for reading and writing. A name that is taken, by a
     // file or a link (even one to nothing), is a FileAlreadyExists error.
-    virtual Status create(const QString& fileName, int number) = 0;
-    virtual Result<qint64> length(int number) = 0;
-    // Exactly count bytes from position on; fewer is an InputPastEnd error.
-    virtual Result<QByteArray> read(int number, qint64 position, int count) = 0;
-    virtual Status write(int number, qint64 position, quint8 byte) = 0;
-    virtual Status writeBlock(int number, qint64 position, const QByteArray& bytes) = 0;
-    // Puts everything written under number on the disk itself, where a power cut cannot
-    // take it away, and returns only then.
-    virtual Status flush(int number) = 0;
-    virtual Status close(int number) = 0;
-
-    virtual Result<FileIdentity> identity(int number) = 0;
+    virtual Result<std::unique_ptr<FileHandle>> create(const QString& fileName) = 0;
     // The identity of the file a name stands for now; FileNotFound when there is none.
     virtual Result<FileIdentity> identityOf(const QString& fileName) = 0;
-    // A lock that other programs taking it respect, held until the number is closed: an
-    // exclusive one, or one shared with other readers. Waits at most wait for a holder of the
-    // other kind to let go, then fails.
-    virtual Status lock(int number, std::chrono::milliseconds wait, Lock kind) = 0;
+    // The one name a file is known by, however it is reached (a link, "." or ".."): records
+    // and history entries are kept under it.
+    virtual QString knownName(const QString& fileName) = 0;
 
     virtual Status remove(const QString& fileName) = 0;
     // Gives the file from another name, in one step, replacing any file that has it. The new
@@ -103,51 +113,47 @@ public:
     // The names of the regular files in the folder whose names end in suffix, sorted; none
     // when the folder is not there.
     virtual Result<QStringList> namesIn(const QString& folder, const QString& suffix) = 0;
-
-    Result<quint8> getByte(int number, qint64 position);
-    // Low byte at position, high byte after it, as a signed 16-bit integer.
-    Result<qint16> getWord(int number, qint64 position);
 };
+
+// Why a lock was refused once its wait was over: held by a save (an exclusive lock), or by
+// readers, each side told what to wait for.
+Error lockRefused(const QString& fileName, Lock heldBy);
 
 // Makes the folder and its missing parents, each new one's name flushed into the folder
 // holding it, so that a power cut cannot take a folder, and what was put in it, away.
 Status makeDurableFolder(FileAccess& files, const QString& folder);
 
-// A file open under a number of its own, closed when the handle goes, so that no early
-// return leaves it open. Only an open that succeeded gives one.
+// An open file with the name it was opened by, closed when it goes, so that no early return
+// leaves it open. Only an open that succeeded gives one.
 class OpenFile {
 public:
     static Result<OpenFile> open(FileAccess& files, const QString& fileName, OpenMode mode);
     // Creates a new file and opens it for reading and writing (see FileAccess::create).
     static Result<OpenFile> create(FileAccess& files, const QString& fileName);
 
-    OpenFile(OpenFile&& other) noexcept;
+    OpenFile(OpenFile&& other) noexcept = default;
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
     OpenFile& operator=(OpenFile&&) = delete;
     ~OpenFile();
 
-    FileAccess& files() const { return *files_; }
-    int number() const { return number_; }
     const QString& name() const { return name_; }
 
-    Result<qint64> length() const { return files_->length(number_); }
     Result<QByteArray> read(qint64 position, int count) const {
-        return files_->read(number_, position, count);
+        return handle_->read(position, count);
     }
-    Status write(qint64 position, quint8 byte) const {
-        return files_->write(number_, position, byte);
+    Status write(qint64 position, const QByteArray& bytes) const {
+        return handle_->write(position, bytes);
     }
-    Status writeBlock(qint64 position, const QByteArray& bytes) const {
-        return files_->writeBlock(number_, position, bytes);
-    }
-    Status flush() const { return files_->flush(number_); }
-    Result<FileIdentity> identity() const { return files_->identity(number_); }
+    Status flush() const { return handle_->flush(); }
+    Result<FileIdentity> identity() const { return handle_->identity(); }
+    Result<qint64> length() const;
     Status lock(std::chrono::milliseconds wait, Lock kind = Lock::Exclusive) const {
-        return files_->lock(number_, wait, kind);
+        return handle_->lock(wait, kind);
     }
-    Result<quint8> getByte(qint64 position) const { return files_->getByte(number_, position); }
-    Result<qint16> getWord(qint64 position) const { return files_->getWord(number_, position); }
+    Result<quint8> getByte(qint64 position) const;
+    // Low byte at position, high byte after it, as a signed 16-bit integer.
+    Result<qint16> getWord(qint64 position) const;
     // The whole file; a file of more than largest bytes is refused with tooLarge as the
     // error's detail, as no file this program reads whole is anywhere near that size.
     Result<QByteArray> readAll(qint64 largest, const QString& tooLarge) const;
@@ -156,12 +162,10 @@ public:
     Status close();
 
 private:
-    OpenFile(FileAccess& files, int number, QString name)
-        : files_(&files), number_(number), name_(std::move(name)) {}
-    static Result<int> freeNumber(FileAccess& files, const QString& fileName);
+    OpenFile(std::unique_ptr<FileHandle> handle, QString name)
+        : handle_(std::move(handle)), name_(std::move(name)) {}
 
-    FileAccess* files_;
-    int number_; // 0 once closed or moved from
+    std::unique_ptr<FileHandle> handle_; // none once closed or moved from
     QString name_;
 };
 

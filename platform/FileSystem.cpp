@@ -177,16 +177,6 @@ Result<FileIdentity> identityOf(const QString& fileName) {
 
 namespace {
 
-QString savingIt() {
-    return PlatformText::tr("another copy of the editor is saving it; try again when it has "
-                            "finished");
-}
-
-QString readingIt() {
-    return PlatformText::tr("another copy of the editor or tavrel-cli is reading it; try again "
-                            "when it has finished");
-}
-
 // Whether a save's lock was kept from fd by readers alone: a reader's lock can be had then.
 bool heldByReaders(int fd, Lock wanted) {
     if (wanted == Lock::Shared || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
@@ -208,8 +198,8 @@ Status lock(NamedFile open, std::chrono::milliseconds wait, Lock kind) {
             return systemError(open.name, code, PlatformText::tr("cannot lock it"));
         }
         if (std::chrono::steady_clock::now() >= until) {
-            return makeError(ErrorNumber::PermissionDenied, open.name,
-                             heldByReaders(file.handle(), kind) ? readingIt() : savingIt());
+            return lockRefused(open.name,
+                               heldByReaders(file.handle(), kind) ? Lock::Shared : Lock::Exclusive);
         }
         QThread::msleep(20);
     }

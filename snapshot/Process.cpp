@@ -271,8 +271,9 @@ Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<P
         // file stays untouched.
         return attempt;
     }
-    const UndoRecord record = recordOf(knownName(fileName), identity.value(), writes, old.value());
-    if (Status failed = commitWrites(file, journal_, record, writes)) {
+    const UndoRecord record =
+        recordOf(files_.knownName(fileName), identity.value(), writes, old.value());
+    if (Status failed = commitWrites(files_, file, journal_, record, writes)) {
         return *failed;
     }
     for (const PlannedWrite& write : writes) {

@@ -17,15 +17,14 @@ Status writeFields(const OpenFile& snapshot, const std::vector<PlannedWrite>& wr
     for (const PlannedWrite& write : writes) {
         const qint64 position = write.field.position;
         if (write.field.width == 1) {
-            if (Status failed = snapshot.write(position, static_cast<quint8>(write.value))) {
+            if (Status failed = snapshot.write(position, storedBytes(write.value, 1))) {
                 return failed;
             }
             ++touched;
             continue;
         }
         ++touched;
-        if (Status failed =
-                PutWord(snapshot.files(), snapshot.number(), position, double(write.value))) {
+        if (Status failed = PutWord(snapshot, position, double(write.value))) {
             return failed;
         }
     }
@@ -56,13 +55,13 @@ Error undo(const OpenFile& snapshot, UndoJournal& journal, OpenFile& held, const
 
 } // namespace
 
-Status commitWrites(const OpenFile& snapshot, UndoJournal& journal, const UndoRecord& record,
-                    const std::vector<PlannedWrite>& writes) {
+Status commitWrites(FileAccess& files, const OpenFile& snapshot, UndoJournal& journal,
+                    const UndoRecord& record, const std::vector<PlannedWrite>& writes) {
     auto held = journal.write(record);
     if (!held.ok()) {
         return held.error();
     }
-    if (Status replaced = checkSameFile(snapshot.files(), snapshot.name(), record.identity)) {
+    if (Status replaced = checkSameFile(files, snapshot.name(), record.identity)) {
         journal.remove(held.value());
         return replaced;
     }
@@ -72,7 +71,7 @@ Status commitWrites(const OpenFile& snapshot, UndoJournal& journal, const UndoRe
         failed = snapshot.flush();
     }
     if (!failed) {
-        failed = checkSameFile(snapshot.files(), snapshot.name(), record.identity);
+        failed = checkSameFile(files, snapshot.name(), record.identity);
     }
     if (!failed) {
         failed = checkNotCutShort(snapshot, record.identity.size);

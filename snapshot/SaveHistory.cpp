@@ -186,7 +186,7 @@ std::optional<HistoryEntry> HistoryLines::entry(int number) const {
 
 QString SaveHistory::historyNameOf(const QString& fileName) const {
     const QByteArray digest =
-        QCryptographicHash::hash(encodePath(knownName(fileName)), QCryptographicHash::Sha1);
+        QCryptographicHash::hash(encodePath(files_.knownName(fileName)), QCryptographicHash::Sha1);
     return folder_ + QLatin1Char('/') + QString::fromLatin1(digest.toHex()) +
            QStringLiteral(".history");
 }
@@ -236,7 +236,7 @@ Status SaveHistory::trim(OpenFile file, const QByteArray& line) {
         if (!written.ok()) {
             return written.error();
         }
-        if (Status failed = written.value().writeBlock(1, kept)) {
+        if (Status failed = written.value().write(1, kept)) {
             return failed;
         }
         if (Status failed = written.value().flush()) {
@@ -277,7 +277,7 @@ Status SaveHistory::append(const HistoryEntry& entry) {
             line.prepend('\n'); // the last append was cut short: that line stays apart
         }
     }
-    Status written = file.writeBlock(length.value() + 1, line);
+    Status written = file.write(length.value() + 1, line);
     if (!written) {
         written = file.flush();
     }

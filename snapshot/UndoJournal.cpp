@@ -102,7 +102,7 @@ bool UndoJournal::hasRecord(const QString& fileName) {
     if (!identity.ok()) {
         return false;
     }
-    const auto found = find(identity.value(), knownName(fileName));
+    const auto found = find(identity.value(), files_.knownName(fileName));
     return found.ok() && std::any_of(found.value().begin(), found.value().end(),
                                      [](const Found& each) { return each.own(); });
 }
@@ -125,7 +125,7 @@ Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
     // a load finish its look.
     Status failed = file.value().lock(std::chrono::seconds(2));
     if (!failed) {
-        failed = file.value().writeBlock(1, encodeRecord(record));
+        failed = file.value().write(1, encodeRecord(record));
     }
     if (!failed) {
         failed = file.value().flush();
@@ -265,7 +265,7 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
         // No file there: the load that follows says so.
         return identity.error().number == ErrorNumber::FileNotFound ? Status{} : identity.error();
     }
-    const auto found = find(identity.value(), knownName(fileName));
+    const auto found = find(identity.value(), files_.knownName(fileName));
     if (!found.ok()) {
         return found.error();
     }
@@ -304,7 +304,7 @@ Status UndoJournal::settle(const OpenFile& snapshot, const QString& fileName,
     if (!identity.ok()) {
         return identity.error();
     }
-    const auto found = find(identity.value(), knownName(fileName));
+    const auto found = find(identity.value(), files_.knownName(fileName));
     if (!found.ok()) {
         return found.error();
     }

@@ -116,7 +116,7 @@ QStringList putBefore(const OpenFile& snapshot,
                       const std::vector<const UndoRecord::Change*>& changes) {
     QStringList notBack;
     for (const UndoRecord::Change* change : changes) {
-        if (snapshot.writeBlock(change->position, change->before)) {
+        if (snapshot.write(change->position, change->before)) {
             const auto now =
                 snapshot.read(change->position, static_cast<int>(change->before.size()));
             if (!now.ok() || now.value() != change->before) {
@@ -134,10 +134,6 @@ QStringList putBefore(const OpenFile& snapshot,
         }
     }
     return notBack;
-}
-
-QString knownName(const QString& fileName) {
-    return canonicalPath(fileName);
 }
 
 } // namespace tavrel

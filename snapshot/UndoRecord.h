@@ -41,11 +41,6 @@ std::optional<UndoRecord> decodeRecord(const QByteArray& bytes);
 QStringList putBefore(const OpenFile& snapshot,
                       const std::vector<const UndoRecord::Change*>& changes);
 
-// The one name a snapshot is known by, however it is reached (through a symbolic link, a
-// linked folder, "." or ".."): its canonical path, or its absolute path while no file has
-// that name. Its undo record and its history are found by this name.
-QString knownName(const QString& fileName);
-
 // Where a save of the snapshot with this identity keeps its record in folder: a name of its
 // own (nonce, a random number, makes it one no later save takes), so that removing it by
 // name can only ever remove that record. It starts with the snapshot's identity, which tells

@@ -58,7 +58,7 @@ qint64 storedValue(const QByteArray& bytes) {
     return value;
 }
 
-Status PutWord(FileAccess& files, int number, qint64 position, double value) {
+Status PutWord(const OpenFile& file, qint64 position, double value) {
     if (!fitsWord(value)) {
         return makeError(ErrorNumber::Overflow, SnapshotText::tr("Byte %1").arg(position),
                          SnapshotText::tr("%1 does not fit in a word (0 to 65535)").arg(value));
@@ -66,10 +66,10 @@ Status PutWord(FileAccess& files, int number, qint64 position, double value) {
     // The word's value by way of its four hexadecimal digits, as the codec reads words.
     const qint64 word = HexToUnsigned(fourDigits(hexText(roundHalfEven(value)).value()));
     const QByteArray bytes = storedBytes(word, 2);
-    if (Status failed = files.write(number, position, static_cast<quint8>(bytes[0]))) {
+    if (Status failed = file.write(position, bytes.first(1))) {
         return failed;
     }
-    return files.write(number, position + 1, static_cast<quint8>(bytes[1]));
+    return file.write(position + 1, bytes.sliced(1, 1));
 }
 
 } // namespace tavrel

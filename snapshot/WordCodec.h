@@ -24,9 +24,9 @@ QByteArray storedBytes(qint64 value, int width);
 // The value of a field's bytes, low byte first, as an unsigned number.
 qint64 storedValue(const QByteArray& bytes);
 
-// Writes value, rounded half to even, as a 16-bit word into the file open under number:
-// low byte at position, high byte after it. A value outside 0..65535 after rounding is an
+// Writes value, rounded half to even, as a 16-bit word into the open file: low byte at
+// position, high byte after it, one at a time. A value outside 0..65535 after rounding is an
 // Overflow, and nothing is written.
-Status PutWord(FileAccess& files, int number, qint64 position, double value);
+Status PutWord(const OpenFile& file, qint64 position, double value);
 
 } // namespace tavrel

@@ -1,137 +1,180 @@
 // SPDX-License-Identifier: MIT
 #include "tests/ForwardingFiles.h"
 
+#include <algorithm>
+
 namespace tavrel::test {
 
-QString ForwardingFiles::nameOf(int number) const {
-    return number >= 1 && number <= kMaxNumber ? names_[number] : QString();
+// A file opened through ForwardingFiles: each call goes through its before() first.
+class ForwardingFiles::Handle final : public FileHandle {
+public:
+    Handle(ForwardingFiles& owner, std::unique_ptr<FileHandle> inner, QString name, int number)
+        : owner_(owner), inner_(std::move(inner)), name_(std::move(name)), number_(number) {}
+    // What was not closed (a killed program's files) the inner file closes, as the system
+    // does: no call of the program's.
+    ~Handle() override { owner_.inUse_[std::size_t(number_)] = false; }
+
+    Result<QByteArray> read(qint64 position, int count) override {
+        const QString entry = QStringLiteral("read %1 %2 %3").arg(number_).arg(position).arg(count);
+        if (Status failed = pass(Call::Read, entry, count)) {
+            return *failed;
+        }
+        return inner_->read(position, count);
+    }
+    Status write(qint64 position, const QByteArray& bytes) override {
+        // A byte shows as "write 1 4454", a block with its size.
+        QString entry = QStringLiteral("write %1 %2").arg(number_).arg(position);
+        if (bytes.size() != 1) {
+            entry += QLatin1Char(' ') + QString::number(bytes.size());
+        }
+        if (Status failed = pass(Call::Write, entry, bytes.size())) {
+            return failed;
+        }
+        return inner_->write(position, bytes);
+    }
+    Status flush() override {
+        if (Status failed = pass(Call::Flush, QStringLiteral("flush %1").arg(number_))) {
+            return failed;
+        }
+        return owner_.passesOn(about(Call::Flush, {})) ? inner_->flush() : Status{};
+    }
+    Result<FileIdentity> identity() override {
+        if (Status failed = pass(Call::Identity, QStringLiteral("identity %1").arg(number_))) {
+            return *failed;
+        }
+        return inner_->identity();
+    }
+    Status lock(std::chrono::milliseconds wait, Lock kind) override {
+        const QString entry = kind == Lock::Shared ? QStringLiteral("lock shared %1").arg(number_)
+                                                   : QStringLiteral("lock %1").arg(number_);
+        if (Status failed = pass(Call::Lock, entry)) {
+            return failed;
+        }
+        return inner_->lock(wait, kind);
+    }
+    Status close() override {
+        if (!inner_) {
+            return {};
+        }
+        Status failed = pass(Call::Close, QStringLiteral("close %1").arg(number_));
+        if (failed && !owner_.closesWhenFailed()) {
+            return failed;
+        }
+        Status closed = inner_->close();
+        inner_.reset();
+        return failed ? failed : closed;
+    }
+
+private:
+    Call about(Call::Kind kind, QString entry, qint64 bytes = 0) const {
+        return {kind, std::move(entry), name_, false, bytes};
+    }
+    Status pass(Call::Kind kind, QString entry, qint64 bytes = 0) {
+        if (!inner_) {
+            return makeError(ErrorNumber::BadFileName, name_, QStringLiteral("closed"));
+        }
+        return owner_.before(about(kind, std::move(entry), bytes));
+    }
+
+    ForwardingFiles& owner_;
+    std::unique_ptr<FileHandle> inner_; // none once closed
+    QString name_;
+    int number_;
+};
+
+bool ForwardingFiles::anyOpen() const {
+    return std::find(inUse_.begin(), inUse_.end(), true) != inUse_.end();
 }
 
-Status ForwardingFiles::open(const QString& fileName, int number, OpenMode mode) {
+int ForwardingFiles::freeNumber() {
+    std::size_t number = 1;
+    while (number < inUse_.size() && inUse_[number]) {
+        ++number;
+    }
+    if (number >= inUse_.size()) {
+        inUse_.resize(number + 1);
+    }
+    inUse_[number] = true;
+    return static_cast<int>(number);
+}
+
+Result<std::unique_ptr<FileHandle>>
+ForwardingFiles::opened(Result<std::unique_ptr<FileHandle>> inner, const QString& fileName,
+                        int number) {
+    if (!inner.ok()) {
+        inUse_[std::size_t(number)] = false;
+        return inner.error();
+    }
+    return std::unique_ptr<FileHandle>(
+        std::make_unique<Handle>(*this, std::move(inner.value()), fileName, number));
+}
+
+Result<std::unique_ptr<FileHandle>> ForwardingFiles::open(const QString& fileName, OpenMode mode) {
+    const int number = freeNumber();
     const QString entry = QStringLiteral("open %1 %2").arg(fileName).arg(number);
-    if (Status failed = before({entry, fileName, mode != OpenMode::Read})) {
-        return failed;
-    }
-    Status opened = inner_.open(fileName, number, mode);
-    if (!opened && number >= 1 && number <= kMaxNumber) {
-        names_[number] = fileName;
-    }
-    return opened;
-}
-
-Status ForwardingFiles::create(const QString& fileName, int number) {
-    if (Status failed =
-            before({QStringLiteral("create %1 %2").arg(fileName).arg(number), fileName, true})) {
-        return failed;
-    }
-    Status created = inner_.create(fileName, number);
-    if (!created && number >= 1 && number <= kMaxNumber) {
-        names_[number] = fileName;
-    }
-    return created;
-}
-
-Result<qint64> ForwardingFiles::length(int number) {
-    if (Status failed = before(about(number, QStringLiteral("length %1").arg(number)))) {
+    if (Status failed = before({Call::Open, entry, fileName, mode != OpenMode::Read})) {
+        inUse_[std::size_t(number)] = false;
         return *failed;
     }
-    return inner_.length(number);
+    return opened(inner_.open(fileName, mode), fileName, number);
 }
 
-Result<QByteArray> ForwardingFiles::read(int number, qint64 position, int count) {
-    const QString entry = QStringLiteral("read %1 %2 %3").arg(number).arg(position).arg(count);
-    if (Status failed = before(about(number, entry))) {
+Result<std::unique_ptr<FileHandle>> ForwardingFiles::create(const QString& fileName) {
+    const int number = freeNumber();
+    const QString entry = QStringLiteral("create %1 %2").arg(fileName).arg(number);
+    if (Status failed = before({Call::Create, entry, fileName, true})) {
+        inUse_[std::size_t(number)] = false;
         return *failed;
     }
-    return inner_.read(number, position, count);
-}
-
-Status ForwardingFiles::write(int number, qint64 position, quint8 byte) {
-    if (Status failed =
-            before(about(number, QStringLiteral("write %1 %2").arg(number).arg(position)))) {
-        return failed;
-    }
-    return inner_.write(number, position, byte);
-}
-
-Status ForwardingFiles::writeBlock(int number, qint64 position, const QByteArray& bytes) {
-    const QString entry =
-        QStringLiteral("write %1 %2 %3").arg(number).arg(position).arg(bytes.size());
-    if (Status failed = before(about(number, entry))) {
-        return failed;
-    }
-    return inner_.writeBlock(number, position, bytes);
-}
-
-Status ForwardingFiles::flush(int number) {
-    if (Status failed = before(about(number, QStringLiteral("flush %1").arg(number)))) {
-        return failed;
-    }
-    return inner_.flush(number);
-}
-
-Status ForwardingFiles::close(int number) {
-    Status failed = before(about(number, QStringLiteral("close %1").arg(number)));
-    if (failed && !closesWhenFailed()) {
-        return failed;
-    }
-    Status closed = inner_.close(number);
-    return failed ? failed : closed;
-}
-
-Result<FileIdentity> ForwardingFiles::identity(int number) {
-    if (Status failed = before(about(number, QStringLiteral("identity %1").arg(number)))) {
-        return *failed;
-    }
-    return inner_.identity(number);
+    return opened(inner_.create(fileName), fileName, number);
 }
 
 Result<FileIdentity> ForwardingFiles::identityOf(const QString& fileName) {
-    if (Status failed = before({QStringLiteral("stat %1").arg(fileName), fileName})) {
+    if (Status failed = before({Call::Stat, QStringLiteral("stat %1").arg(fileName), fileName})) {
         return *failed;
     }
     return inner_.identityOf(fileName);
 }
 
-Status ForwardingFiles::lock(int number, std::chrono::milliseconds wait, Lock kind) {
-    const QString entry = kind == Lock::Shared ? QStringLiteral("lock shared %1").arg(number)
-                                               : QStringLiteral("lock %1").arg(number);
-    if (Status failed = before(about(number, entry))) {
-        return failed;
-    }
-    return inner_.lock(number, wait, kind);
+// Not a step of a load or save: it names, and cannot fail.
+QString ForwardingFiles::knownName(const QString& fileName) {
+    return inner_.knownName(fileName);
 }
 
 Status ForwardingFiles::remove(const QString& fileName) {
-    if (Status failed = before({QStringLiteral("remove %1").arg(fileName), fileName, true})) {
+    if (Status failed =
+            before({Call::Remove, QStringLiteral("remove %1").arg(fileName), fileName, true})) {
         return failed;
     }
     return inner_.remove(fileName);
 }
 
 Status ForwardingFiles::rename(const QString& from, const QString& to) {
-    if (Status failed = before({QStringLiteral("rename %1 %2").arg(from, to), to, true})) {
+    if (Status failed =
+            before({Call::Rename, QStringLiteral("rename %1 %2").arg(from, to), to, true})) {
         return failed;
     }
     return inner_.rename(from, to);
 }
 
 Result<QStringList> ForwardingFiles::makeFolder(const QString& folder) {
-    if (Status failed = before({QStringLiteral("mkdir %1").arg(folder), folder, true})) {
+    if (Status failed =
+            before({Call::MakeFolder, QStringLiteral("mkdir %1").arg(folder), folder, true})) {
         return *failed;
     }
     return inner_.makeFolder(folder);
 }
 
 Status ForwardingFiles::flushFolder(const QString& folder) {
-    if (Status failed = before({QStringLiteral("flush folder %1").arg(folder), folder})) {
+    const Call call{Call::FlushFolder, QStringLiteral("flush folder %1").arg(folder), folder};
+    if (Status failed = before(call)) {
         return failed;
     }
-    return inner_.flushFolder(folder);
+    return passesOn(call) ? inner_.flushFolder(folder) : Status{};
 }
 
 Result<QStringList> ForwardingFiles::namesIn(const QString& folder, const QString& suffix) {
-    if (Status failed = before({QStringLiteral("list %1").arg(folder), folder})) {
+    if (Status failed = before({Call::List, QStringLiteral("list %1").arg(folder), folder})) {
         return *failed;
     }
     return inner_.namesIn(folder, suffix);

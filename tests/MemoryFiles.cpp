@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "tests/MemoryFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace tavrel::test {
 
@@ -14,19 +16,113 @@ QString folderOf(const QString& name) {
     return QFileInfo(name).path();
 }
 
-Error badNumber(int number) {
-    return makeError(ErrorNumber::BadFileName, QStringLiteral("File number %1").arg(number),
-                     QStringLiteral("no file is open under this number"));
-}
-
 } // namespace
+
+// A file open on the memory disk: it reads and writes the bytes its name stood for when it
+// was opened, even once the name is removed or given to another file.
+class MemoryDisk::Handle final : public FileHandle {
+public:
+    Handle(MemoryDisk& disk, quint64 inode, QString name, bool writable)
+        : disk_(disk), inode_(inode), name_(std::move(name)), writable_(writable) {
+        disk_.open_.push_back(this);
+    }
+    ~Handle() override { close(); }
+
+    quint64 inode() const { return inode_; }
+    std::optional<Lock> held() const { return lock_; }
+
+    Result<QByteArray> read(qint64 position, int count) override {
+        if (Status closed = checkOpen()) {
+            return *closed;
+        }
+        const QByteArray& data = bytes();
+        if (position < 1 || position - 1 + count > data.size()) {
+            return makeError(ErrorNumber::InputPastEnd, name_);
+        }
+        return data.mid(position - 1, count);
+    }
+    Status write(qint64 position, const QByteArray& written) override {
+        if (Status closed = checkOpen()) {
+            return closed;
+        }
+        if (!writable_) {
+            return makeError(ErrorNumber::PermissionDenied, name_, qt_error_string(EBADF));
+        }
+        if (position < 1) {
+            return makeError(ErrorNumber::BadFileName, name_);
+        }
+        QByteArray& data = bytes();
+        if (position - 1 + written.size() > data.size()) {
+            data.resize(position - 1 + written.size(), '\0');
+        }
+        data.replace(position - 1, written.size(), written);
+        disk_.pending_.append({inode_, position, written});
+        return {};
+    }
+    Status flush() override {
+        if (Status closed = checkOpen()) {
+            return closed;
+        }
+        disk_.durable_[inode_] = bytes();
+        disk_.pending_.removeIf([this](const Pending& write) { return write.inode == inode_; });
+        return {};
+    }
+    Result<FileIdentity> identity() override {
+        if (Status closed = checkOpen()) {
+            return *closed;
+        }
+        if (disk_.failLength) {
+            return makeError(ErrorNumber::DeviceIO, name_, qt_error_string(EIO));
+        }
+        return disk_.identityOfInode(inode_, bytes().size());
+    }
+    Status lock(std::chrono::milliseconds wait, Lock kind) override {
+        if (Status closed = checkOpen()) {
+            return closed;
+        }
+        if (disk_.lockHolder(*this, kind) != nullptr) {
+            disk_.waited += wait;
+            if (disk_.whileWaiting) {
+                disk_.whileWaiting(wait);
+            }
+        }
+        if (const Handle* holder = disk_.lockHolder(*this, kind)) {
+            return lockRefused(name_, *holder->held());
+        }
+        lock_ = kind;
+        return {};
+    }
+    Status close() override {
+        if (inode_ != 0) {
+            std::erase(disk_.open_, this);
+            inode_ = 0;
+            lock_.reset();
+        }
+        return {};
+    }
+
+private:
+    Status checkOpen() const {
+        if (inode_ == 0) {
+            return makeError(ErrorNumber::BadFileName, name_, QStringLiteral("not open"));
+        }
+        return {};
+    }
+    QByteArray& bytes() { return disk_.bytesOf(inode_, name_); }
+
+    MemoryDisk& disk_;
+    quint64 inode_; // 0 once closed
+    QString name_;
+    bool writable_;
+    std::optional<Lock> lock_;
+};
 
 quint64 MemoryDisk::inodeOf(const QString& name) {
     if (!inodes_.contains(name)) {
         // An inode still open is not free yet, on a disk as here.
         const auto isOpen = [this](quint64 inode) {
             return std::any_of(open_.begin(), open_.end(),
-                               [inode](const Handle& each) { return each.inode == inode; });
+                               [inode](const Handle* each) { return each->inode() == inode; });
         };
         quint64 inode = 0;
         for (qsizetype i = freed_.size() - 1; reuseInodes && inode == 0 && i >= 0; --i) {
@@ -157,44 +253,40 @@ Status MemoryDisk::rename(const QString& from, const QString& to) {
     return {};
 }
 
-int MemoryDisk::freeFile() {
-    for (int number = 1; number <= kMaxNumber; ++number) {
-        if (open_[number].inode == 0) {
-            return number;
+MemoryDisk::~MemoryDisk() {
+    // A file still open when its disk goes reaches it no more.
+    for (Handle* each : std::vector<Handle*>(open_)) {
+        each->close();
+    }
+}
+
+const MemoryDisk::Handle* MemoryDisk::lockHolder(const Handle& wanting, Lock kind) const {
+    for (const Handle* each : open_) {
+        const bool conflicts =
+            each->held() && (kind == Lock::Exclusive || *each->held() == Lock::Exclusive);
+        if (each != &wanting && each->inode() == wanting.inode() && conflicts) {
+            return each;
         }
     }
-    return 0;
+    return nullptr;
 }
 
-Result<MemoryDisk::Handle*> MemoryDisk::handle(int number) {
-    if (number < 1 || number > kMaxNumber || open_[number].inode == 0) {
-        return badNumber(number);
+QByteArray& MemoryDisk::bytesOf(quint64 inode, const QString& name) {
+    if (inodes_.value(name) == inode && files.contains(name)) {
+        return files[name];
     }
-    return &open_[number];
+    return unlinked_[inode];
 }
 
-QByteArray& MemoryDisk::bytesOf(const Handle& handle) {
-    if (inodes_.value(handle.name) == handle.inode && files.contains(handle.name)) {
-        return files[handle.name];
-    }
-    return unlinked_[handle.inode];
-}
-
-Status MemoryDisk::open(const QString& fileName, int number, OpenMode mode) {
-    if (number < 1 || number > kMaxNumber || open_[number].inode != 0) {
-        return makeError(ErrorNumber::BadFileName, fileName, QStringLiteral("number in use"));
-    }
+Result<std::unique_ptr<FileHandle>> MemoryDisk::open(const QString& fileName, OpenMode mode) {
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName);
     }
-    open_[number] = {inodeOf(fileName), fileName, mode != OpenMode::Read};
-    return {};
+    return std::unique_ptr<FileHandle>(
+        std::make_unique<Handle>(*this, inodeOf(fileName), fileName, mode != OpenMode::Read));
 }
 
-Status MemoryDisk::create(const QString& fileName, int number) {
-    if (number < 1 || number > kMaxNumber || open_[number].inode != 0) {
-        return makeError(ErrorNumber::BadFileName, fileName, QStringLiteral("number in use"));
-    }
+Result<std::unique_ptr<FileHandle>> MemoryDisk::create(const QString& fileName) {
     if (!folderExists(folderOf(fileName))) {
         return makeError(ErrorNumber::PathNotFound, fileName, qt_error_string(ENOENT));
     }
@@ -202,83 +294,12 @@ Status MemoryDisk::create(const QString& fileName, int number) {
         return makeError(ErrorNumber::FileAlreadyExists, fileName, qt_error_string(EEXIST));
     }
     files[fileName].clear();
-    open_[number] = {inodeOf(fileName), fileName, true};
-    return {};
+    return std::unique_ptr<FileHandle>(
+        std::make_unique<Handle>(*this, inodeOf(fileName), fileName, true));
 }
 
-Result<qint64> MemoryDisk::length(int number) {
-    const auto open = handle(number);
-    if (!open.ok()) {
-        return open.error();
-    }
-    if (failLength) {
-        return makeError(ErrorNumber::DeviceIO, open.value()->name, qt_error_string(EIO));
-    }
-    return bytesOf(*open.value()).size();
-}
-
-Result<QByteArray> MemoryDisk::read(int number, qint64 position, int count) {
-    const auto open = handle(number);
-    if (!open.ok()) {
-        return open.error();
-    }
-    const QByteArray& data = bytesOf(*open.value());
-    if (position < 1 || position - 1 + count > data.size()) {
-        return makeError(ErrorNumber::InputPastEnd, open.value()->name);
-    }
-    return data.mid(position - 1, count);
-}
-
-Status MemoryDisk::write(int number, qint64 position, quint8 byte) {
-    return writeBlock(number, position, QByteArray(1, static_cast<char>(byte)));
-}
-
-Status MemoryDisk::writeBlock(int number, qint64 position, const QByteArray& bytes) {
-    const auto open = handle(number);
-    if (!open.ok()) {
-        return open.error();
-    }
-    if (!open.value()->writable) {
-        return makeError(ErrorNumber::PermissionDenied, open.value()->name, qt_error_string(EBADF));
-    }
-    QByteArray& data = bytesOf(*open.value());
-    if (position < 1) {
-        return makeError(ErrorNumber::BadFileName, open.value()->name);
-    }
-    if (position - 1 + bytes.size() > data.size()) {
-        data.resize(position - 1 + bytes.size(), '\0');
-    }
-    data.replace(position - 1, bytes.size(), bytes);
-    pending_.append({open.value()->inode, position, bytes});
-    return {};
-}
-
-Status MemoryDisk::flush(int number) {
-    const auto open = handle(number);
-    if (!open.ok()) {
-        return open.error();
-    }
-    const quint64 inode = open.value()->inode;
-    durable_[inode] = bytesOf(*open.value());
-    pending_.removeIf([inode](const Pending& write) { return write.inode == inode; });
-    return {};
-}
-
-Status MemoryDisk::close(int number) {
-    const auto open = handle(number);
-    if (!open.ok()) {
-        return open.error();
-    }
-    *open.value() = {};
-    return {};
-}
-
-Result<FileIdentity> MemoryDisk::identity(int number) {
-    const auto open = handle(number);
-    if (!open.ok()) {
-        return open.error();
-    }
-    return identityOfInode(open.value()->inode, bytesOf(*open.value()).size());
+QString MemoryDisk::knownName(const QString& fileName) {
+    return QDir::cleanPath(fileName);
 }
 
 Result<FileIdentity> MemoryDisk::identityOf(const QString& fileName) {
@@ -286,10 +307,6 @@ Result<FileIdentity> MemoryDisk::identityOf(const QString& fileName) {
         return makeError(ErrorNumber::FileNotFound, fileName, qt_error_string(ENOENT));
     }
     return identityOfInode(inodeOf(fileName), files.value(fileName).size());
-}
-
-Status MemoryDisk::lock(int number, std::chrono::milliseconds, Lock) {
-    return handle(number).ok() ? Status{} : Status{badNumber(number)};
 }
 
 Status MemoryDisk::remove(const QString& fileName) {

@@ -7,23 +7,33 @@
 #include <QList>
 #include <QSet>
 
-#include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace tavrel::test {
 
-// Files held in memory, by name, refusing what a disk refuses. It also knows what a power
-// cut may leave, as a file system may: a write not yet flushed may have reached the disk or
-// not, each independently of the others; a name created or removed in a folder, a new folder
-// among them, is on the disk only once that folder was flushed after it. Folders the program
-// did not create are there from the start.
+// Files held in memory, by name, refusing what a disk refuses, and locking as a disk locks:
+// shared locks beside each other, an exclusive one alone, a lock refused once its wait is
+// over. It also knows what a power cut may leave, as a file system may: a write not yet
+// flushed may have reached the disk or not, each independently of the others; a name
+// created or removed in a folder, a new folder among them, is on the disk only once that
+// folder was flushed after it. Folders the program did not create are there from the start.
 class MemoryDisk final : public FileAccess {
 public:
+    MemoryDisk() = default;
+    ~MemoryDisk() override;
+
     QHash<QString, QByteArray> files;
-    bool failLength = false; // Length fails, as on a disk that cannot tell a file's size
+    bool failLength = false; // identity fails, as on a disk that cannot tell a file's size
     // A new file gets the inode number of the file last removed or renamed over, as file
     // systems often hand it out at once; it is born later all the same.
     bool reuseInodes = false;
+    // Runs while a lock waits for its holder, with how long it may wait: what another
+    // program does meanwhile (letting go of its lock, or not).
+    std::function<void(std::chrono::milliseconds wait)> whileWaiting;
+    // How long locks have waited in all, as the clock of a program that waited would say.
+    std::chrono::milliseconds waited{0};
 
     // A file that is on the disk itself, as if written long ago.
     void put(const QString& name, const QByteArray& bytes);
@@ -37,18 +47,10 @@ public:
     // their folder are gone, and so is everything in a new folder whose own name is.
     std::unique_ptr<MemoryDisk> afterPowerCut(const QList<bool>& kept = {}) const;
 
-    int freeFile() override;
-    Status open(const QString& fileName, int number, OpenMode mode) override;
-    Status create(const QString& fileName, int number) override;
-    Result<qint64> length(int number) override;
-    Result<QByteArray> read(int number, qint64 position, int count) override;
-    Status write(int number, qint64 position, quint8 byte) override;
-    Status writeBlock(int number, qint64 position, const QByteArray& bytes) override;
-    Status flush(int number) override;
-    Status close(int number) override;
-    Result<FileIdentity> identity(int number) override;
+    Result<std::unique_ptr<FileHandle>> open(const QString& fileName, OpenMode mode) override;
+    Result<std::unique_ptr<FileHandle>> create(const QString& fileName) override;
     Result<FileIdentity> identityOf(const QString& fileName) override;
-    Status lock(int number, std::chrono::milliseconds wait, Lock kind) override;
+    QString knownName(const QString& fileName) override;
     Status remove(const QString& fileName) override;
     // Also as another program renames a file over another one, as emulators save.
     Status rename(const QString& from, const QString& to) override;
@@ -57,25 +59,22 @@ public:
     Result<QStringList> namesIn(const QString& folder, const QString& suffix) override;
 
 private:
-    struct Handle {
-        quint64 inode = 0; // 0: not open
-        QString name;
-        bool writable = false;
-    };
+    class Handle;
     struct Pending {
         quint64 inode;
         qint64 position;
         QByteArray bytes;
     };
-    Result<Handle*> handle(int number);
     quint64 inodeOf(const QString& name);
     void unlinkInode(quint64 inode);
     FileIdentity identityOfInode(quint64 inode, qint64 size) const;
     bool folderExists(const QString& folder) const;
     bool onDiskItself(const QString& folder) const;
+    QByteArray& bytesOf(quint64 inode, const QString& name);
+    // Another open file's lock that keeps one of this kind from the file.
+    const Handle* lockHolder(const Handle& wanting, Lock kind) const;
 
-    std::array<Handle, kMaxNumber + 1> open_;
-    QByteArray& bytesOf(const Handle& handle);
+    std::vector<Handle*> open_; // every file open now
 
     QHash<QString, quint64> inodes_;       // name -> the file it stands for now
     QHash<quint64, QByteArray> durable_;   // the bytes of each file on the disk itself

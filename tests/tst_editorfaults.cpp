@@ -135,7 +135,7 @@ void TestEditorFaults::everyFailingStep() {
     // A save whose writes all went through has saved, even if reading back then fails.
     const bool saved = message.contains(QStringLiteral("were saved"));
     QCOMPARE(readFile(path), saved ? savedFixture() : fixtureSnapshot());
-    QCOMPARE(files.freeFile(), 1);
+    QVERIFY(!files.anyOpen());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 

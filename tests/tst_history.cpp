@@ -438,7 +438,7 @@ void TestHistory::trimNeverWritesThroughWhatItFinds() {
     QByteArray full;
     for (qint64 time = 1; full.size() < SaveHistory::kTrimAt - 100; ++time) {
         HistoryEntry entry = sampleEntry(time);
-        entry.save.path = knownName(party.snapshot);
+        entry.save.path = DiskFiles().knownName(party.snapshot);
         full += encodeEntry(entry);
     }
     QVERIFY(writeFile(history, full));

@@ -4,6 +4,7 @@
 #include "snapshot/Process.h"
 #include "tests/BadFiles.h"
 #include "tests/Fixtures.h"
+#include "tests/ForwardingFiles.h"
 #include "tests/MemoryFiles.h"
 
 #include <QDir>
@@ -40,7 +41,8 @@ private:
 void TestLoader::showsEveryFieldInDecimal() {
     const QString path = dir_.filePath(QStringLiteral("fixture.zst"));
     QVERIFY(writeFile(path, fixtureSnapshot(20000)));
-    DiskFiles files;
+    DiskFiles disk;
+    test::ForwardingFiles files(disk);
     RecordingPointer pointer;
     Process process(files, pointer);
     StoredTexts fields;
@@ -49,7 +51,7 @@ void TestLoader::showsEveryFieldInDecimal() {
         QCOMPARE(fields.text(field.controlName()), QString::number(fixtureValue(field)));
     }
     QCOMPARE(pointer.calls, QStringList({"busy", "normal"}));
-    QCOMPARE(files.freeFile(), 1); // nothing left open
+    QVERIFY(!files.anyOpen()); // nothing left open
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
 }
 
@@ -83,7 +85,7 @@ void TestLoader::readsOnlyTheFortyFields() {
         expected << field.position + field.width - 1;
     }
     QCOMPARE(read, expected);
-    QCOMPARE(files.freeFile(), 1);
+    QVERIFY(!files.anyOpen());
 }
 
 void TestLoader::storedValues_data() {
@@ -142,7 +144,8 @@ void TestLoader::refusedFiles() {
     const QString& says = made.file.says;
     const int error = made.file.error;
 
-    DiskFiles files;
+    DiskFiles disk;
+    test::ForwardingFiles files(disk);
     RecordingPointer pointer;
     MemoryFields fields;
     fillFields(fields, QStringLiteral("7"));
@@ -160,7 +163,7 @@ void TestLoader::refusedFiles() {
     const Status checked = Process(files, pointer).checkSnapshot(path);
     QVERIFY(checked);
     QCOMPARE(checked->code(), error);
-    QCOMPARE(files.freeFile(), 1);
+    QVERIFY(!files.anyOpen());
 }
 
 void TestLoader::readOnlyAndUnusualPathsLoad_data() {
@@ -225,7 +228,7 @@ void TestLoader::failedStepChangesNoText() {
         QCOMPARE(fields.text(field.controlName()), QStringLiteral("5"));
     }
     QCOMPARE(files.log.last(), lastCall);
-    QCOMPARE(files.freeFile(), 1);
+    QVERIFY(!files.anyOpen());
 }
 
 QTEST_GUILESS_MAIN(TestLoader)

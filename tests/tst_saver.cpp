@@ -87,7 +87,8 @@ QString TestSaver::fixtureFile(const QByteArray& bytes) {
 
 void TestSaver::loadThenSaveChangesNothing() {
     const QString path = fixtureFile();
-    DiskFiles files;
+    DiskFiles disk;
+    test::ForwardingFiles files(disk);
     RecordingPointer pointer;
     Process process(files, pointer);
     MemoryFields fields;
@@ -96,7 +97,7 @@ void TestSaver::loadThenSaveChangesNothing() {
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
     // The load; the save's reading and writing; its reload.
     QCOMPARE(pointer.calls, QStringList({"busy", "normal", "busy", "normal", "busy", "normal"}));
-    QCOMPARE(files.freeFile(), 1);
+    QVERIFY(!files.anyOpen());
 }
 
 void TestSaver::savesOneField_data() {
@@ -310,7 +311,8 @@ void TestSaver::refusesFiles() {
     QVERIFY(made.made);
     const BadFile& file = made.file;
     const QString& path = made.path;
-    DiskFiles files;
+    DiskFiles disk;
+    test::ForwardingFiles files(disk);
     NoScreenPointer pointer;
     MemoryFields fields;
     fillFields(fields, QStringLiteral("1"));
@@ -320,7 +322,7 @@ void TestSaver::refusesFiles() {
     QVERIFY2(status->text().contains(file.says), qPrintable(status->text()));
     QVERIFY(made.unchanged());
     QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("1"));
-    QCOMPARE(files.freeFile(), 1);
+    QVERIFY(!files.anyOpen());
 }
 
 void TestSaver::emptyNameDoesNothing() {
@@ -379,7 +381,7 @@ void TestSaver::failedStepLeavesFileAsItWas() {
         for (const FieldSpec& field : partyFields()) {
             QCOMPARE(fields.text(field.controlName()), edited.text(field.controlName()));
         }
-        QCOMPARE(files.freeFile(), 1);
+        QVERIFY(!files.anyOpen());
         QVERIFY2(files.disk.keys().filter(QStringLiteral("/undo/")).isEmpty(), qPrintable(where));
         const bool wroteSnapshot =
             !files.log.mid(0, step.number).filter(QRegularExpression("^write 1 ")).isEmpty();
@@ -672,15 +674,16 @@ void TestSaver::waitsForAnotherSave() {
     MemoryFields fields;
     QVERIFY(!process.LoadSnapshot(fields, path));
     DiskFiles other;
-    QVERIFY(!other.open(path, 1, OpenMode::ReadWrite));
-    QVERIFY(!other.lock(1, std::chrono::milliseconds(0), held));
+    auto otherFile = OpenFile::open(other, path, OpenMode::ReadWrite);
+    QVERIFY(otherFile.ok());
+    QVERIFY(!otherFile.value().lock(std::chrono::milliseconds(0), held));
     QCOMPARE(!process.LoadSnapshot(fields, path), loads);
     fillFields(fields, QStringLiteral("5"));
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     QVERIFY(status);
     QVERIFY2(status->text().contains(said), qPrintable(status->text()));
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
-    QVERIFY(!other.close(1));
+    QVERIFY(!otherFile.value().close());
     QVERIFY(!statusOf(process.SaveSnapshot(fields, path)));
 }
 
@@ -689,20 +692,23 @@ void TestSaver::waitsForAnotherSave() {
 void TestSaver::refusedLockLeavesNoneBehind() {
     const QString path = fixtureFile();
     DiskFiles reader;
-    QVERIFY(!reader.open(path, 1, OpenMode::Read));
-    QVERIFY(!reader.lock(1, std::chrono::milliseconds(0), Lock::Shared));
+    auto readerFile = OpenFile::open(reader, path, OpenMode::Read);
+    QVERIFY(readerFile.ok());
+    QVERIFY(!readerFile.value().lock(std::chrono::milliseconds(0), Lock::Shared));
     DiskFiles saver;
-    QVERIFY(!saver.open(path, 1, OpenMode::ReadWrite));
-    const Status refused = saver.lock(1, std::chrono::milliseconds(50), Lock::Exclusive);
+    auto saverFile = OpenFile::open(saver, path, OpenMode::ReadWrite);
+    QVERIFY(saverFile.ok());
+    const Status refused = saverFile.value().lock(std::chrono::milliseconds(50), Lock::Exclusive);
     QVERIFY(refused);
     QVERIFY2(refused->text().contains(QStringLiteral("is reading it")),
              qPrintable(refused->text()));
-    QVERIFY(!reader.close(1));
+    QVERIFY(!readerFile.value().close());
     DiskFiles another;
-    QVERIFY(!another.open(path, 1, OpenMode::ReadWrite));
-    QVERIFY(!another.lock(1, std::chrono::milliseconds(0), Lock::Exclusive));
-    QVERIFY(!saver.close(1));
-    QVERIFY(!another.close(1));
+    auto anotherFile = OpenFile::open(another, path, OpenMode::ReadWrite);
+    QVERIFY(anotherFile.ok());
+    QVERIFY(!anotherFile.value().lock(std::chrono::milliseconds(0), Lock::Exclusive));
+    QVERIFY(!saverFile.value().close());
+    QVERIFY(!anotherFile.value().close());
 }
 
 // A load that finds a cut-off save's record must not undo a save another program is still
@@ -725,17 +731,15 @@ void TestSaver::recoveryWaitsForAnotherSave() {
             }
         };
         QVERIFY(!loaded.process.SaveSnapshot(loaded.fields, path).ok());
-        for (int number = 1; number <= FileAccess::kMaxNumber; ++number) {
-            loaded.disk.close(number); // what a killed program leaves open, the system closes
-        }
     }
     const QByteArray cut = readFile(path);
     QVERIFY(cut != fixtureSnapshot(20000));
     QVERIFY(QFileInfo::exists(record));
 
     DiskFiles other; // the other program, saving
-    QVERIFY(!other.open(path, 1, OpenMode::ReadWrite));
-    QVERIFY(!other.lock(1, std::chrono::milliseconds(0), Lock::Exclusive));
+    auto otherFile = OpenFile::open(other, path, OpenMode::ReadWrite);
+    QVERIFY(otherFile.ok());
+    QVERIFY(!otherFile.value().lock(std::chrono::milliseconds(0), Lock::Exclusive));
     QSemaphore waiting;
     Status status{makeError(ErrorNumber::DeviceIO, {})};
     std::thread loading([&] {
@@ -757,7 +761,7 @@ void TestSaver::recoveryWaitsForAnotherSave() {
     const bool reachedLock = waiting.tryAcquire(1, 60000);
     const QByteArray whileHeld = readFile(path);
     const bool recordWhileHeld = QFileInfo::exists(record);
-    const Status released = other.close(1);
+    const Status released = otherFile.value().close();
     loading.join();
     QVERIFY(reachedLock);
     QCOMPARE(whileHeld, cut);
@@ -883,9 +887,6 @@ void TestSaver::writesNothingBesideTheSnapshot() {
         static_cast<int>(counting.log.indexOf(QRegularExpression("^write \\d+ \\d+$"))) + 1;
     fillFields(fields, QStringLiteral("9"));
     QVERIFY(statusOf(Process(killed, pointer).SaveSnapshot(fields, path)));
-    for (int number = 1; number <= FileAccess::kMaxNumber; ++number) {
-        disk.close(number); // what the system closes when a program dies
-    }
     QVERIFY(!Process(files, pointer).LoadSnapshot(fields, path));
     QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("8"));
 
@@ -1062,9 +1063,6 @@ void TestSaver::cutOffSaveIsFoundThroughAnyPath() {
         FaultyFiles killed(disk);
         killed.crashAfter = step;
         Process(killed, pointer, undo).SaveSnapshot(fields, paths[savedThrough]);
-        for (int number = 1; number <= FileAccess::kMaxNumber; ++number) {
-            disk.close(number); // what the system closes when a program dies
-        }
         const QByteArray cut = readFile(file);
         torn = torn || (cut != sevens && cut != nines);
 

@@ -87,17 +87,18 @@ void TestWordCodec::putWord() {
     MemoryFiles files;
     const QByteArray before = fixtureSnapshot();
     files.disk[QStringLiteral("s.zst")] = before;
-    QVERIFY(!files.open(QStringLiteral("s.zst"), 3, OpenMode::ReadWrite));
+    const auto file = OpenFile::open(files, QStringLiteral("s.zst"), OpenMode::ReadWrite);
+    QVERIFY(file.ok());
     const qint64 at = fieldAt(3, FieldKey::CurHP).position;
-    QVERIFY(!PutWord(files, 3, at, value));
+    QVERIFY(!PutWord(file.value(), at, value));
 
     const QByteArray after = files.disk[QStringLiteral("s.zst")];
     QCOMPARE(after.mid(at - 1, 2), bytes);
     for (const qint64 position : differences(before, after)) {
         QVERIFY(position == at || position == at + 1);
     }
-    QCOMPARE(files.log, QStringList({"open s.zst 3", QStringLiteral("write 3 %1").arg(at),
-                                     QStringLiteral("write 3 %1").arg(at + 1)}));
+    QCOMPARE(files.log, QStringList({"open s.zst 1", QStringLiteral("write 1 %1").arg(at),
+                                     QStringLiteral("write 1 %1").arg(at + 1)}));
     // The encoding the undo record and the fixtures use agrees, both ways.
     QCOMPARE(storedBytes(storedValue(bytes), 2), bytes);
     QCOMPARE(double(storedValue(bytes)), roundHalfEven(value));
@@ -107,8 +108,9 @@ void TestWordCodec::putWordRefusesValuesOutsideAWord() {
     for (const double value : {-1.0, 65535.5, 65536.0, 1e300}) {
         MemoryFiles files;
         files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
-        QVERIFY(!files.open(QStringLiteral("s.zst"), 1, OpenMode::ReadWrite));
-        const Status status = PutWord(files, 1, fieldAt(3, FieldKey::CurHP).position, value);
+        const auto file = OpenFile::open(files, QStringLiteral("s.zst"), OpenMode::ReadWrite);
+        QVERIFY(file.ok());
+        const Status status = PutWord(file.value(), fieldAt(3, FieldKey::CurHP).position, value);
         QVERIFY(status);
         QCOMPARE(status->number, ErrorNumber::Overflow);
         QVERIFY(files.writes().isEmpty());
@@ -120,10 +122,11 @@ void TestWordCodec::everyWordRoundTrips() {
     MemoryFiles files;
     const QString name = QStringLiteral("s.zst");
     files.disk[name] = QByteArray(4, '\0');
-    QVERIFY(!files.open(name, 1, OpenMode::ReadWrite));
+    const auto file = OpenFile::open(files, name, OpenMode::ReadWrite);
+    QVERIFY(file.ok());
     for (int value = 0; value <= 0xFFFF; ++value) {
-        QVERIFY(!PutWord(files, 1, 2, value));
-        const auto word = files.getWord(1, 2);
+        QVERIFY(!PutWord(file.value(), 2, value));
+        const auto word = file.value().getWord(2);
         QVERIFY(word.ok());
         if (WordToUnsigned(word.value()) != value) {
             QFAIL(qPrintable(QStringLiteral("value %1 read back as %2")

@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::MemoryFiles files;
     const QByteArray before(300, '\x5A');
     files.disk[name] = before;
-    if (files.open(name, 1, OpenMode::ReadWrite) || PutWord(files, 1, position, value)) {
+    auto file = OpenFile::open(files, name, OpenMode::ReadWrite);
+    if (!file.ok() || PutWord(file.value(), position, value)) {
         std::abort();
     }
-    const auto word = files.getWord(1, position);
-    files.close(1);
-    if (!word.ok() || WordToUnsigned(word.value()) != value) {
+    const auto word = file.value().getWord(position);
+    if (file.value().close() || !word.ok() || WordToUnsigned(word.value()) != value) {
         std::abort();
     }
     const QByteArray after = files.disk[name];
