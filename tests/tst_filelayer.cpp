@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: MIT
+// What every file layer promises, the real disk's and the memory disk's alike: each test
+// runs against both, so that the fakes the crash tables use behave as the disk does, and
+// any other system's layer can be held to the same table.
+#include "platform/DiskFiles.h"
+#include "tests/MemoryFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One file layer with a folder of its own to work in.
+class Layer {
+public:
+    explicit Layer(const QString& kind) {
+        if (kind == QLatin1String("disk")) {
+            files_ = std::make_unique<DiskFiles>();
+            folder_ = temporary_.path();
+        } else {
+            auto memory = std::make_unique<MemoryDisk>();
+            memory_ = memory.get();
+            files_ = std::move(memory);
+            folder_ = QStringLiteral("/layer");
+            files_->makeFolder(folder_);
+        }
+    }
+    FileAccess& files() { return *files_; }
+    QString path(const QString& name) const { return QDir(folder_).filePath(name); }
+    const QString& folder() const { return folder_; }
+    // A new file with these bytes, flushed.
+    bool put(const QString& name, const QByteArray& bytes) {
+        auto file = OpenFile::create(*files_, path(name));
+        return file.ok() && !file.value().write(1, bytes) && !file.value().flush() &&
+               !file.value().close();
+    }
+    MemoryDisk* memory() const { return memory_; }
+    // How long locks waited: the clock's for the disk, the disk's own count for memory.
+    std::chrono::milliseconds waited(const QElapsedTimer& clock) const {
+        return memory_ != nullptr ? memory_->waited : std::chrono::milliseconds(clock.elapsed());
+    }
+
+private:
+    QTemporaryDir temporary_;
+    std::unique_ptr<FileAccess> files_;
+    MemoryDisk* memory_ = nullptr;
+    QString folder_;
+};
+
+void addLayerRows() {
+    QTest::addColumn<QString>("layer");
+    for (const char* layer : {"disk", "memory"}) {
+        QTest::newRow(layer) << QString::fromLatin1(layer);
+    }
+}
+
+int codeOf(const Status& status) {
+    return status ? status->code() : 0;
+}
+
+} // namespace
+
+class TestFileLayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusesWhatIsNotThere_data() { addLayerRows(); }
+    void refusesWhatIsNotThere();
+    void readsWhatWasWritten_data() { addLayerRows(); }
+    void readsWhatWasWritten();
+    void identityFollowsTheFile_data() { addLayerRows(); }
+    void identityFollowsTheFile();
+    void namesAndFolders_data() { addLayerRows(); }
+    void namesAndFolders();
+    void locks_data();
+    void locks();
+    void lockWaitsForItsHolder_data() { addLayerRows(); }
+    void lockWaitsForItsHolder();
+};
+
+// Opening a missing file, creating a taken name and reading past the end are errors a
+// player can read, with the file's number and name.
+void TestFileLayer::refusesWhatIsNotThere() {
+    QFETCH(QString, layer);
+    Layer files(layer);
+    const auto missing = OpenFile::open(files.files(), files.path("missing.zst"), OpenMode::Read);
+    QVERIFY(!missing.ok());
+    QCOMPARE(missing.error().code(), int(ErrorNumber::FileNotFound));
+    QCOMPARE(files.files().identityOf(files.path("missing.zst")).error().code(),
+             int(ErrorNumber::FileNotFound));
+    QVERIFY(files.put("s.zst", "abc"));
+    const auto taken = OpenFile::create(files.files(), files.path("s.zst"));
+    QVERIFY(!taken.ok());
+    QCOMPARE(taken.error().code(), int(ErrorNumber::FileAlreadyExists));
+    const auto file = OpenFile::open(files.files(), files.path("s.zst"), OpenMode::Read);
+    QVERIFY(file.ok());
+    const auto past = file.value().read(2, 5);
+    QVERIFY(!past.ok());
+    QCOMPARE(past.error().code(), int(ErrorNumber::InputPastEnd));
+    QVERIFY(past.error().subject.endsWith(QLatin1String("s.zst")));
+    QVERIFY(file.value().write(1, "x")); // opened for reading only
+    QCOMPARE(file.value().read(1, 3).value(), QByteArray("abc"));
+}
+
+// Bytes written at a 1-based position read back there; the length is the identity's size;
+// a file removed while open still reads through its handle.
+void TestFileLayer::readsWhatWasWritten() {
+    QFETCH(QString, layer);
+    Layer files(layer);
+    QVERIFY(files.put("s.zst", "0123456789"));
+    const auto file = OpenFile::open(files.files(), files.path("s.zst"), OpenMode::ReadWrite);
+    QVERIFY(file.ok());
+    QCOMPARE(codeOf(file.value().write(3, "ab")), 0);
+    QCOMPARE(codeOf(file.value().flush()), 0);
+    QCOMPARE(file.value().readAll(100, {}).value(), QByteArray("01ab456789"));
+    QCOMPARE(file.value().getWord(3).value(), qint16(0x6261));
+    QCOMPARE(file.value().length().value(), qint64(10));
+    QVERIFY(!file.value().readAll(9, QStringLiteral("too large")).ok());
+    QCOMPARE(codeOf(files.files().remove(files.path("s.zst"))), 0);
+    QCOMPARE(file.value().read(1, 4).value(), QByteArray("01ab"));
+}
+
+// Two opens of a file agree on its identity; a file renamed over a name takes the name's
+// identity with it, and the name's old file is gone.
+void TestFileLayer::identityFollowsTheFile() {
+    QFETCH(QString, layer);
+    Layer files(layer);
+    QVERIFY(files.put("s.zst", "old"));
+    QVERIFY(files.put("s.zst.new", "newer"));
+    const auto first = OpenFile::open(files.files(), files.path("s.zst"), OpenMode::Read);
+    const auto second = OpenFile::open(files.files(), files.path("s.zst"), OpenMode::ReadWrite);
+    QVERIFY(first.ok() && second.ok());
+    const FileIdentity old = first.value().identity().value();
+    QVERIFY(old.sameFile(second.value().identity().value()));
+    QCOMPARE(old.size, qint64(3));
+    const FileIdentity moving = files.files().identityOf(files.path("s.zst.new")).value();
+    QVERIFY(!old.sameFile(moving));
+    QCOMPARE(codeOf(files.files().rename(files.path("s.zst.new"), files.path("s.zst"))), 0);
+    const FileIdentity now = files.files().identityOf(files.path("s.zst")).value();
+    QVERIFY(now.sameFile(moving));
+    QVERIFY(!now.sameFile(old));
+    QCOMPARE(first.value().read(1, 3).value(), QByteArray("old")); // still the old file
+}
+
+// New folders are reported outermost first; names are listed sorted, by suffix; a name
+// reached through "." and ".." is known by one name.
+void TestFileLayer::namesAndFolders() {
+    QFETCH(QString, layer);
+    Layer files(layer);
+    const QString inner = files.path("a/b");
+    const auto made = files.files().makeFolder(inner);
+    QVERIFY(made.ok());
+    QCOMPARE(made.value(), QStringList({files.path("a"), inner}));
+    QCOMPARE(files.files().makeFolder(inner).value(), QStringList());
+    QCOMPARE(codeOf(files.files().flushFolder(files.folder())), 0);
+    for (const char* name : {"a/b/2.rec", "a/b/1.rec", "a/b/other.txt"}) {
+        QVERIFY(files.put(QString::fromLatin1(name), "x"));
+    }
+    QCOMPARE(files.files().namesIn(inner, QStringLiteral(".rec")).value(),
+             QStringList({"1.rec", "2.rec"}));
+    QCOMPARE(files.files().namesIn(files.path("none"), QStringLiteral(".rec")).value(),
+             QStringList());
+    QCOMPARE(files.files().knownName(files.path("a/./b/../b/1.rec")),
+             files.files().knownName(files.path("a/b/1.rec")));
+}
+
+void TestFileLayer::locks_data() {
+    QTest::addColumn<QString>("layer");
+    QTest::addColumn<int>("held");     // by another open file: Lock, or -1 for none
+    QTest::addColumn<int>("wanted");   // Lock
+    QTest::addColumn<QString>("says"); // empty: the lock is had
+    const int shared = int(Lock::Shared);
+    const int exclusive = int(Lock::Exclusive);
+    const struct {
+        const char* name;
+        int held;
+        int wanted;
+        const char* says;
+    } cases[] = {
+        {"shared, none held", -1, shared, ""},
+        {"exclusive, none held", -1, exclusive, ""},
+        {"shared beside a reader", shared, shared, ""},
+        {"exclusive beside a reader", shared, exclusive, "is reading it"},
+        {"shared beside a save", exclusive, shared, "is saving it"},
+        {"exclusive beside a save", exclusive, exclusive, "is saving it"},
+    };
+    for (const char* layer : {"disk", "memory"}) {
+        for (const auto& each : cases) {
+            QTest::addRow("%s, %s", layer, each.name)
+                << QString::fromLatin1(layer) << each.held << each.wanted
+                << QString::fromLatin1(each.says);
+        }
+    }
+}
+
+// A lock is had beside what it may share with; otherwise it is refused once its wait is
+// over, saying who holds the file, and leaves nothing held: once the holder lets go, a save's
+// lock is had at once.
+void TestFileLayer::locks() {
+    QFETCH(QString, layer);
+    QFETCH(int, held);
+    QFETCH(int, wanted);
+    QFETCH(QString, says);
+    Layer files(layer);
+    QVERIFY(files.put("s.zst", "snapshot"));
+    const QString path = files.path("s.zst");
+    std::optional<OpenFile> holder;
+    if (held >= 0) {
+        auto opened = OpenFile::open(files.files(), path, OpenMode::Read);
+        QVERIFY(opened.ok());
+        holder.emplace(std::move(opened.value()));
+        QCOMPARE(codeOf(holder->lock(0ms, Lock(held))), 0);
+    }
+    const auto wanting = OpenFile::open(files.files(), path, OpenMode::ReadWrite);
+    QVERIFY(wanting.ok());
+    QElapsedTimer clock;
+    clock.start();
+    const Status locked = wanting.value().lock(60ms, Lock(wanted));
+    if (says.isEmpty()) {
+        QCOMPARE(codeOf(locked), 0);
+        return;
+    }
+    QCOMPARE(codeOf(locked), int(ErrorNumber::PermissionDenied));
+    QVERIFY2(locked->text().contains(says), qPrintable(locked->text()));
+    QVERIFY(files.waited(clock) >= 60ms);
+    QCOMPARE(codeOf(holder->close()), 0);
+    const auto another = OpenFile::open(files.files(), path, OpenMode::ReadWrite);
+    QCOMPARE(codeOf(another.value().lock(0ms, Lock::Exclusive)), 0);
+}
+
+// A save's lock waits for a save that holds the file, and is had once that one lets go.
+void TestFileLayer::lockWaitsForItsHolder() {
+    QFETCH(QString, layer);
+    Layer files(layer);
+    QVERIFY(files.put("s.zst", "snapshot"));
+    const QString path = files.path("s.zst");
+    auto holder = OpenFile::open(files.files(), path, OpenMode::ReadWrite);
+    QVERIFY(holder.ok());
+    QCOMPARE(codeOf(holder.value().lock(0ms, Lock::Exclusive)), 0);
+    std::thread lettingGo;
+    if (files.memory() != nullptr) {
+        files.memory()->whileWaiting = [&](std::chrono::milliseconds) { holder.value().close(); };
+    } else {
+        lettingGo = std::thread([&] {
+            std::this_thread::sleep_for(100ms);
+            holder.value().close();
+        });
+    }
+    const auto wanting = OpenFile::open(files.files(), path, OpenMode::ReadWrite);
+    const Status locked = wanting.value().lock(5000ms, Lock::Exclusive);
+    if (lettingGo.joinable()) {
+        lettingGo.join();
+    }
+    QCOMPARE(codeOf(locked), 0);
+}
+
+QTEST_APPLESS_MAIN(TestFileLayer)
+#include "tst_filelayer.moc"
