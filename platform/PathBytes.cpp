@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #ifdef Q_OS_UNIX
-#include <climits>
 #include <unistd.h>
 #endif
 
@@ -17,8 +16,11 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00; // U+DC80..U+DCFF carry the bytes 0x80..0xFF
 
-bool isEscape(char16_t unit) {
-    return unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF;
+// Whether the unit at i carries a byte: an escape that is no half of a surrogate pair.
+bool carriesByte(const QString& path, qsizetype i) {
+    const char16_t unit = path[i].unicode();
+    const bool escape = unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF;
+    return escape && (i == 0 || !path[i - 1].isHighSurrogate());
 }
 
 // The length of the valid UTF-8 sequence at i, or 0 where there is none.
@@ -66,11 +68,9 @@ QByteArray encodePath(const QString& path) {
     QByteArray bytes;
     qsizetype start = 0; // of the text not yet encoded
     for (qsizetype i = 0; i < path.size(); ++i) {
-        const char16_t unit = path[i].unicode();
-        const bool lone = isEscape(unit) && (i == 0 || !path[i - 1].isHighSurrogate());
-        if (lone) {
+        if (carriesByte(path, i)) {
             bytes += QStringView(path).mid(start, i - start).toUtf8();
-            bytes += static_cast<char>(unit - kEscapeBase);
+            bytes += static_cast<char>(path[i].unicode() - kEscapeBase);
             start = i + 1;
         }
     }
@@ -80,10 +80,10 @@ QByteArray encodePath(const QString& path) {
 QString shownPath(const QString& path) {
     QString shown;
     for (qsizetype i = 0; i < path.size(); ++i) {
-        const char16_t unit = path[i].unicode();
-        if (isEscape(unit) && (i == 0 || !path[i - 1].isHighSurrogate())) {
-            shown += QStringLiteral("\\x") +
-                     QString::number(unit - kEscapeBase, 16).toUpper().rightJustified(2, u'0');
+        if (carriesByte(path, i)) {
+            shown += QStringLiteral("\\x") + QString::number(path[i].unicode() - kEscapeBase, 16)
+                                                 .toUpper()
+                                                 .rightJustified(2, u'0');
         } else {
             shown += path[i];
         }

@@ -105,18 +105,12 @@ public:
     // settles them). A file with an unfinished save (an undo record) is left for later.
     Result<RefreshOutcome> refreshSnapshot(FieldTexts& fields, const QString& fileName);
 
-    // Writes the field texts of the rows in only into the file, then loads it again. Every
-    // text is checked before the first byte is written. The old bytes are put on the disk
-    // in an undo record first, and the new ones are on the disk before it returns; a write
-    // that fails is undone. Per field, against what the file holds now: a value unchanged
-    // since it was last read gets the field's value; one changed but not edited here keeps
-    // the file's; one changed and edited to another value is a conflict that resolve
-    // settles (without resolve, the typed values are written). When only is not every
-    // field (a script naming its fields), each of those counts as edited. With onlyIfStill,
-    // a field whose value in the file is not the one given there is left alone (see
-    // the report's leftAlone). Saves of one snapshot by this program take turns, and each
-    // that changes a value is added to the snapshot's history. The empty file name does
-    // nothing.
+    // Writes the field texts of the rows in only into the file, then loads it again: every
+    // text checked first, the old bytes kept in an undo record until the new ones are on the
+    // disk, conflicts with what another program wrote settled by resolve (without it, the
+    // typed values are written), and fields whose value is no longer onlyIfStill's left
+    // alone. The steps and what a cut at each leaves are described once, in ARCHITECTURE.md
+    // ("How a value travels", Save). The empty file name does nothing.
     SaveReport SaveSnapshot(FieldTexts& fields, const QString& fileName,
                             const ResolveConflicts& resolve = {}, FieldRows only = allFields(),
                             const std::optional<StoredValues>& onlyIfStill = {});

@@ -11,11 +11,9 @@
 
 namespace tavrel {
 
-// Writes the planned values into the open, locked snapshot. The undo record (the fields'
-// bytes now and after) goes on the disk first, then the fields, then the fields on the disk,
-// then the record is removed: a cut at any point leaves either the old values or the record
-// to put them back. A write that fails is undone at once where it can be. files is what the
-// snapshot was opened through, to tell whether its name still stands for it.
+// Writes the planned values into the open, locked snapshot under an undo record, and rolls
+// back what it can when a step fails; the order of its steps is described in ARCHITECTURE.md
+// ("How a value travels", Save). files is what the snapshot was opened through.
 Status commitWrites(FileAccess& files, const OpenFile& snapshot, UndoJournal& journal,
                     const UndoRecord& record, const std::vector<PlannedWrite>& writes);
 
