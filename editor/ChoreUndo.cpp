@@ -5,19 +5,16 @@
 
 #include <QScopedValueRollback>
 
-#include <algorithm>
-
 namespace tavrel {
 
-void ChoreUndo::changed(FieldEdit& edit) {
-    if (!undoing_ && !recording_ &&
-        std::find(filled_.begin(), filled_.end(), &edit) != filled_.end()) {
+void ChoreUndo::changed() {
+    if (!undoing_ && !recording_) {
         filled_.clear();
     }
 }
 
-bool ChoreUndo::undo(FieldEdit& edit) {
-    if (std::find(filled_.begin(), filled_.end(), &edit) == filled_.end()) {
+bool ChoreUndo::undo() {
+    if (filled_.empty()) {
         return false;
     }
     const QScopedValueRollback undoing(undoing_, true);

@@ -8,11 +8,11 @@ namespace tavrel {
 
 class FieldEdit;
 
-// The fields the last chore (a Heal) filled in one go, so that Ctrl+Z in any of them takes
-// the whole chore back, as it was one choice. Each field keeps its own undo history; the
-// chore holds only while it is the last step in every one of its fields: any other change
-// to one of them (typing, a load, the file's new value) lets it go, and Ctrl+Z is the
-// field's own again.
+// The fields the last chore (a Heal) filled in one go, so that Ctrl+Z takes the whole chore
+// back, as it was one choice, in whichever field the focus is (the one whose menu offered
+// it, often). Each field keeps its own undo history; the chore holds only while it is the
+// last change in the window: any other (typing, a load, the file's new value) lets it go,
+// and Ctrl+Z is each field's own again.
 class ChoreUndo {
 public:
     // Runs fill, which puts the chore's texts into the fields filled, one step of each one's
@@ -23,11 +23,11 @@ public:
         recording_ = false;
         filled_ = std::move(filled);
     }
-    // A field's text changed: unless by the chore itself, the chore is no longer its last
-    // step.
-    void changed(FieldEdit& edit);
-    // Takes the chore back when edit is one of its fields; false when Ctrl+Z is edit's own.
-    bool undo(FieldEdit& edit);
+    // A field's text changed: unless by the chore itself, the chore is no longer the last
+    // change.
+    void changed();
+    // Takes the chore back while it is the last change; false when Ctrl+Z is the field's own.
+    bool undo();
 
 private:
     std::vector<FieldEdit*> filled_;

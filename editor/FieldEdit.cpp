@@ -59,13 +59,16 @@ void FieldEdit::undoStep() {
 }
 
 void FieldEdit::keyPressEvent(QKeyEvent* event) {
-    if (!event->matches(QKeySequence::Undo) || !isUndoAvailable()) {
+    const bool undoing = event->matches(QKeySequence::Undo);
+    if (undoing && sharedUndo_ && sharedUndo_()) {
+        event->accept();
+        return;
+    }
+    if (!undoing || !isUndoAvailable()) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (!sharedUndo_ || !sharedUndo_(*this)) {
-        undoStep();
-    }
+    undoStep();
     event->accept();
 }
 

@@ -31,9 +31,7 @@ public:
     // Takes back one step of the field's own history, as Ctrl+Z does.
     void undoStep();
     // What Ctrl+Z asks first: true when it took back a step shared with other fields.
-    void setSharedUndo(std::function<bool(FieldEdit&)> sharedUndo) {
-        sharedUndo_ = std::move(sharedUndo);
-    }
+    void setSharedUndo(std::function<bool()> sharedUndo) { sharedUndo_ = std::move(sharedUndo); }
 
     static constexpr std::chrono::milliseconds followedTime{1500};
 
@@ -47,7 +45,7 @@ private:
     int maximum_;
     bool edited_ = false;
     bool undoing_ = false;
-    std::function<bool(FieldEdit&)> sharedUndo_;
+    std::function<bool()> sharedUndo_;
     QTimer followed_;
 };
 

@@ -108,9 +108,9 @@ void frmEditor::createFields(LineSurface& surface) {
                 ClampField(text, field.maximum);
             }
             edit->setEdited(process_.hasEdit(*this, field));
-            chore_.changed(*edit);
+            chore_.changed();
         });
-        edit->setSharedUndo([this](FieldEdit& undone) { return chore_.undo(undone); });
+        edit->setSharedUndo([this] { return chore_.undo(); });
         fields_.insert(field.controlName(), edit);
     }
     // With a large system font a value would scroll its leading digits out of sight. Every

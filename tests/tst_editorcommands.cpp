@@ -1066,8 +1066,8 @@ void TestEditorCommands::typedNumbersInTheWindow() {
     QCOMPARE(differences(expected, readFile(path)), QList<qint64>());
 }
 
-// One Ctrl+Z in any field a Heal filled takes the whole Heal back; once the player types in
-// one of them, Ctrl+Z there is that field's own again.
+// One Ctrl+Z takes the whole Heal back, in the field whose menu offered it as in one it
+// filled; once the player types anywhere, Ctrl+Z is each field's own again.
 void TestEditorCommands::healIsOneStepOfUndo() {
     const QString path = snapshot();
     Modals modals;
@@ -1089,9 +1089,12 @@ void TestEditorCommands::healIsOneStepOfUndo() {
     QVERIFY(choose(field(QStringLiteral("p2ATK")), {}, QStringLiteral("Heal Chara in Slot 2")));
     const QStringList healed = shown();
     QVERIFY(healed != before);
-    QVERIFY(press(field(QStringLiteral("p2CurMP")), Qt::Key_Z, Qt::ControlModifier));
+    QVERIFY(press(field(QStringLiteral("p2ATK")), Qt::Key_Z, Qt::ControlModifier));
     QCOMPARE(shown(), before);
     QVERIFY(!window_->hasUnsavedEdits());
+    QVERIFY(choose(field(QStringLiteral("p2ATK")), {}, QStringLiteral("Heal Chara in Slot 2")));
+    QVERIFY(press(field(QStringLiteral("p2CurMP")), Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(shown(), before);
 
     QVERIFY(choose(field(QStringLiteral("p2ATK")), {}, QStringLiteral("Heal Chara in Slot 2")));
     QVERIFY(press(field(QStringLiteral("p2BHP")), Qt::Key_End, {}));
