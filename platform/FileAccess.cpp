@@ -19,6 +19,18 @@ Error lockRefused(const QString& fileName, Lock heldBy) {
                                "has finished"));
 }
 
+Error notRegularFile(const QString& fileName, const QString& kind) {
+    return makeError(ErrorNumber::PathFileAccess, fileName,
+                     PlatformText::tr("this is %1, not a regular file").arg(kind));
+}
+
+Error notOwnFile(const QString& fileName, const QString& kind) {
+    return makeError(ErrorNumber::PathFileAccess, fileName,
+                     PlatformText::tr("this is %1, which this program never makes; it writes "
+                                      "nothing through it. Remove it to start a new one")
+                         .arg(kind));
+}
+
 Status makeDurableFolder(FileAccess& files, const QString& folder) {
     const auto made = files.makeFolder(folder);
     if (!made.ok()) {

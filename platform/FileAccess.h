@@ -119,6 +119,13 @@ public:
 // readers, each side told what to wait for.
 Error lockRefused(const QString& fileName, Lock heldBy);
 
+// A name that stands for something else than a regular file (kind: "a folder", ...), which
+// no load or save takes.
+Error notRegularFile(const QString& fileName, const QString& kind);
+// One of the program's own files that someone made into something else (kind: "a symbolic
+// link", ...): written through, it would change a file the program never chose.
+Error notOwnFile(const QString& fileName, const QString& kind);
+
 // Makes the folder and its missing parents, each new one's name flushed into the folder
 // holding it, so that a power cut cannot take a folder, and what was put in it, away.
 Status makeDurableFolder(FileAccess& files, const QString& folder);

@@ -2,13 +2,6 @@
 #include "platform/PathBytes.h"
 
 #include <QDir>
-#include <QFileInfo>
-
-#include <cstdlib>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace tavrel {
 
@@ -90,52 +83,5 @@ QString shownPath(const QString& path) {
     }
     return QDir::toNativeSeparators(shown);
 }
-
-#ifdef Q_OS_UNIX
-
-namespace {
-
-// The canonical path of an existing file or folder, as its bytes; empty where there is none.
-QByteArray realPath(const QByteArray& name) {
-    char* resolved = ::realpath(name.constData(), nullptr);
-    if (resolved == nullptr) {
-        return {};
-    }
-    QByteArray path(resolved);
-    std::free(resolved);
-    return path;
-}
-
-} // namespace
-
-QString canonicalPath(const QString& fileName) {
-    const QByteArray name = encodePath(fileName);
-    if (const QByteArray path = realPath(name); !path.isEmpty()) {
-        return decodePath(path);
-    }
-    // No file there yet: the folder's canonical path and the name.
-    const qsizetype slash = name.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? "/" : name.left(slash);
-    const QByteArray own = name.mid(slash + 1);
-    const QByteArray there = realPath(folder);
-    if (!there.isEmpty()) {
-        return decodePath(there + (there.endsWith('/') ? "" : "/") + own);
-    }
-    char* current = ::getcwd(nullptr, 0);
-    QByteArray absolute =
-        name.startsWith('/') || current == nullptr ? name : QByteArray(current) + '/' + name;
-    std::free(current);
-    return decodePath(absolute);
-}
-
-#else
-
-QString canonicalPath(const QString& fileName) {
-    const QFileInfo info(fileName);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
-#endif
 
 } // namespace tavrel

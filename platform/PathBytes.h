@@ -16,9 +16,4 @@ QByteArray encodePath(const QString& path);
 // The name as a person can read it: each byte carried as a lone surrogate shown as \xFF.
 QString shownPath(const QString& path);
 
-// The one name a file is known by, however it is reached (a symbolic link, a linked folder,
-// "." or ".."): its canonical path, or while no file has that name, its folder's canonical
-// path and its own name; as the system's bytes (see decodePath).
-QString canonicalPath(const QString& fileName);
-
 } // namespace tavrel

@@ -26,8 +26,6 @@ Result<FileIdentity> identityOf(const QString& fileName);
 Status lock(NamedFile open, std::chrono::milliseconds wait, Lock kind);
 Status remove(const QString& fileName);
 Status rename(const QString& from, const QString& to);
-Result<QStringList> makeFolder(const QString& folder);
 Status flushFolder(const QString& folder);
-Result<QStringList> namesIn(const QString& folder, const QString& suffix);
 
 } // namespace tavrel::fs

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "platform/DiskFiles.h"
 
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/PathBytes.h"
-#include "platform/RegularFile.h"
 #include "platform/Translations.h"
+#include "platform/posix/FileSystem.h"
+#include "platform/posix/RegularFile.h"
 
 #include <QFile>
+
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace tavrel {
 
@@ -60,6 +65,17 @@ private:
     QString name_;                // as it was opened, for every error about it
 };
 
+// The canonical path of an existing file or folder, as its bytes; empty where there is none.
+QByteArray realPath(const QByteArray& name) {
+    char* resolved = ::realpath(name.constData(), nullptr);
+    if (resolved == nullptr) {
+        return {};
+    }
+    QByteArray path(resolved);
+    std::free(resolved);
+    return path;
+}
+
 Result<std::unique_ptr<FileHandle>> adopt(Result<std::unique_ptr<QFile>> opened,
                                           const QString& fileName) {
     if (!opened.ok()) {
@@ -83,8 +99,26 @@ Result<FileIdentity> DiskFiles::identityOf(const QString& fileName) {
     return fs::identityOf(fileName);
 }
 
+// The canonical path as the system's bytes (see decodePath), or while no file has that name,
+// its folder's canonical path and its own name.
 QString DiskFiles::knownName(const QString& fileName) {
-    return canonicalPath(fileName);
+    const QByteArray name = encodePath(fileName);
+    if (const QByteArray path = realPath(name); !path.isEmpty()) {
+        return decodePath(path);
+    }
+    // No file there yet: the folder's canonical path and the name.
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? "/" : name.left(slash);
+    const QByteArray own = name.mid(slash + 1);
+    const QByteArray there = realPath(folder);
+    if (!there.isEmpty()) {
+        return decodePath(there + (there.endsWith('/') ? "" : "/") + own);
+    }
+    char* current = ::getcwd(nullptr, 0);
+    QByteArray absolute =
+        name.startsWith('/') || current == nullptr ? name : QByteArray(current) + '/' + name;
+    std::free(current);
+    return decodePath(absolute);
 }
 
 Status DiskFiles::remove(const QString& fileName) {

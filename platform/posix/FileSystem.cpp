@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "platform/FileSystem.h"
+#include "platform/posix/FileSystem.h"
 
 #include "platform/PathBytes.h"
-#include "platform/RegularFile.h"
 #include "platform/Translations.h"
+#include "platform/posix/RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,6 @@
 
 #include <cerrno>
 
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,10 +19,6 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/sysmacros.h>
-#endif
-#elif defined(Q_OS_WIN)
-#include <io.h>
-#include <windows.h>
 #endif
 
 namespace tavrel::fs {
@@ -45,8 +40,6 @@ Error tookNothing(NamedFile open, const QString& doing) {
 }
 
 } // namespace
-
-#ifdef Q_OS_UNIX
 
 Result<QByteArray> readAt(NamedFile open, qint64 offset, int count) {
     QFile& file = open.file;
@@ -140,8 +133,8 @@ Result<FileIdentity> statxIdentity(int fd, const QString& name) {
     return identity;
 }
 #else
-// Where no birth time or generation can be asked for, device and inode alone stand for the
-// file, and recovery relies on its byte-by-byte check (ARCHITECTURE.md).
+// Where no birth time or generation can be asked for (macOS), device and inode alone stand
+// for the file, and recovery relies on its byte-by-byte check (ARCHITECTURE.md).
 FileIdentity identityFrom(const struct stat& status) {
     return {static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino),
             static_cast<qint64>(status.st_size)};
@@ -233,153 +226,6 @@ Status flushFolder(const QString& folder) {
                            PlatformText::tr("cannot put its list of files on the disk"));
     }
     return {};
-}
-
-#else
-
-Result<QByteArray> readAt(NamedFile open, qint64 offset, int count) {
-    QFile& file = open.file;
-    if (!file.seek(offset)) {
-        return makeError(
-            ErrorNumber::DeviceIO, open.name,
-            PlatformText::tr("cannot go to byte %1: %2").arg(offset + 1).arg(file.errorString()));
-    }
-    QByteArray bytes = file.read(count);
-    if (bytes.size() == count) {
-        return bytes;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        return makeError(ErrorNumber::DeviceIO, open.name, file.errorString());
-    }
-    return makeError(ErrorNumber::InputPastEnd, open.name,
-                     PlatformText::tr("the file ends before byte %1").arg(offset + count));
-}
-
-Status writeAt(NamedFile open, qint64 offset, const QByteArray& bytes) {
-    QFile& file = open.file;
-    const QString doing = writingByte(offset);
-    if (!file.seek(offset)) {
-        return makeError(ErrorNumber::DeviceIO, open.name,
-                         doing + QStringLiteral(": ") + file.errorString());
-    }
-    const qint64 put = file.write(bytes);
-    if (put == 0) {
-        return tookNothing(open, doing);
-    }
-    if (put != bytes.size()) {
-        return makeError(ErrorNumber::DeviceIO, open.name,
-                         doing + QStringLiteral(": ") + file.errorString());
-    }
-    return {};
-}
-
-Status flush(NamedFile open) {
-    QFile& file = open.file;
-#ifdef Q_OS_WIN
-    if (_commit(file.handle()) != 0) {
-        return systemError(open.name, errno, PlatformText::tr("cannot put it on the disk"));
-    }
-#else
-    Q_UNUSED(file);
-#endif
-    return {};
-}
-
-Result<FileIdentity> identity(NamedFile open) {
-    return identityOf(open.name);
-}
-
-Result<FileIdentity> identityOf(const QString& fileName) {
-    const QFileInfo info(fileName);
-    if (!info.exists()) {
-        return makeError(ErrorNumber::FileNotFound, fileName);
-    }
-    // Without inode numbers, the creation time and the size stand for the file.
-    return FileIdentity{0, static_cast<quint64>(info.birthTime().toMSecsSinceEpoch()), info.size()};
-}
-
-Status lock(NamedFile open, std::chrono::milliseconds wait, Lock kind) {
-    QFile& file = open.file;
-#ifdef Q_OS_WIN
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
-    const auto until = std::chrono::steady_clock::now() + wait;
-    OVERLAPPED whole{};
-    const DWORD exclusive = kind == Lock::Shared ? 0 : LOCKFILE_EXCLUSIVE_LOCK;
-    while (
-        !LockFileEx(handle, exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
-        if (std::chrono::steady_clock::now() >= until) {
-            return makeError(ErrorNumber::PermissionDenied, open.name,
-                             PlatformText::tr("another copy of the editor is saving it; try "
-                                              "again when it has finished"));
-        }
-        QThread::msleep(20);
-    }
-#else
-    Q_UNUSED(file);
-    Q_UNUSED(wait);
-#endif
-    return {};
-}
-
-Status remove(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.remove()) {
-        return makeError(ErrorNumber::PathFileAccess, fileName,
-                         PlatformText::tr("cannot remove it: %1").arg(file.errorString()));
-    }
-    return {};
-}
-
-// QFile::rename never replaces a file: the old one goes first, so a cut in between leaves
-// only the new one under its temporary name. Unbuilt here, as the rest of this branch.
-Status rename(const QString& from, const QString& to) {
-    QFile::remove(to);
-    QFile file(from);
-    if (!file.rename(to)) {
-        return makeError(
-            ErrorNumber::PathFileAccess, to,
-            PlatformText::tr("cannot put %1 in its place: %2").arg(from, file.errorString()));
-    }
-    return {};
-}
-
-Status flushFolder(const QString& folder) {
-    Q_UNUSED(folder); // the file system keeps its folders itself
-    return {};
-}
-
-#endif
-
-Result<QStringList> makeFolder(const QString& folder) {
-    QStringList missing;
-    for (QString each = QDir::cleanPath(folder); !QFileInfo::exists(each);) {
-        missing.prepend(each);
-        const QString parent = QFileInfo(each).path();
-        if (parent == each) {
-            break;
-        }
-        each = parent;
-    }
-    if (!QDir().mkpath(folder)) {
-        return makeError(ErrorNumber::PathNotFound, folder,
-                         PlatformText::tr("cannot create this folder"));
-    }
-    return missing;
-}
-
-Result<QStringList> namesIn(const QString& folder, const QString& suffix) {
-    const QFileInfo info(folder);
-    if (!info.exists()) {
-        return QStringList();
-    }
-    // An empty list from a folder that cannot be read would hide what is in it.
-    if (!info.isDir() || !info.isReadable()) {
-        return makeError(ErrorNumber::PathFileAccess, folder,
-                         PlatformText::tr("cannot list this folder"));
-    }
-    return QDir(folder).entryList({QLatin1Char('*') + suffix},
-                                  QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::System,
-                                  QDir::Name);
 }
 
 } // namespace tavrel::fs

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/RegularFile.h"
+#include "platform/posix/RegularFile.h"
 
 #include "platform/PathBytes.h"
 #include "platform/Translations.h"
@@ -8,11 +8,9 @@
 
 #include <cerrno>
 
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace tavrel {
 
@@ -45,20 +43,6 @@ ErrorNumber numberForErrno(int code) {
     }
 }
 
-Error notRegular(const QString& fileName, const QString& kind) {
-    return makeError(ErrorNumber::PathFileAccess, fileName,
-                     PlatformText::tr("this is %1, not a regular file").arg(kind));
-}
-
-// A file of the program's own that someone made into something else: written through, it
-// would change a file the program never chose.
-Error notOwn(const QString& fileName, const QString& kind) {
-    return makeError(ErrorNumber::PathFileAccess, fileName,
-                     PlatformText::tr("this is %1, which this program never makes; it writes "
-                                      "nothing through it. Remove it to start a new one")
-                         .arg(kind));
-}
-
 QIODevice::OpenMode qtMode(OpenMode mode) {
     const QIODevice::OpenMode access =
         mode == OpenMode::Read ? QIODevice::ReadOnly : QIODevice::ReadWrite;
@@ -72,8 +56,6 @@ Error systemError(const QString& fileName, int code, const QString& doing) {
     return makeError(numberForErrno(code), fileName,
                      doing.isEmpty() ? words : doing + QStringLiteral(": ") + words);
 }
-
-#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -99,10 +81,10 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
     if (fd < 0) {
         const int code = errno;
         if (code == EISDIR) {
-            return notRegular(fileName, PlatformText::tr("a folder"));
+            return notRegularFile(fileName, PlatformText::tr("a folder"));
         }
         if (code == ELOOP && mode == OpenMode::OwnFile) {
-            return notOwn(fileName, PlatformText::tr("a symbolic link"));
+            return notOwnFile(fileName, PlatformText::tr("a symbolic link"));
         }
         return systemError(fileName, code);
     }
@@ -110,12 +92,12 @@ Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const bool isFolder = S_ISDIR(status.st_mode);
         ::close(fd);
-        return notRegular(fileName, isFolder ? PlatformText::tr("a folder")
-                                             : PlatformText::tr("a pipe, socket or device"));
+        return notRegularFile(fileName, isFolder ? PlatformText::tr("a folder")
+                                                 : PlatformText::tr("a pipe, socket or device"));
     }
     if (mode == OpenMode::OwnFile && status.st_nlink != 1) {
         ::close(fd);
-        return notOwn(fileName, PlatformText::tr("a file with other names (hard links)"));
+        return notOwnFile(fileName, PlatformText::tr("a file with other names (hard links)"));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return adopt(fileName, fd, mode);
@@ -129,52 +111,5 @@ Result<std::unique_ptr<QFile>> createFile(const QString& fileName) {
     }
     return adopt(fileName, fd, OpenMode::ReadWrite);
 }
-
-#else
-
-namespace {
-QString kindName(const QFileInfo& info) {
-    if (info.isDir()) {
-        return PlatformText::tr("a folder");
-    }
-    return PlatformText::tr("a pipe, socket or device");
-}
-
-} // namespace
-
-Result<std::unique_ptr<QFile>> openRegularFile(const QString& fileName, OpenMode mode) {
-    if (fileName.isEmpty()) {
-        return makeError(ErrorNumber::BadFileName, PlatformText::tr("(no file name)"));
-    }
-    const QFileInfo info(fileName);
-    if (mode == OpenMode::OwnFile && info.isSymLink()) {
-        return notOwn(fileName, PlatformText::tr("a symbolic link"));
-    }
-    if (!info.exists()) {
-        return makeError(ErrorNumber::FileNotFound, fileName);
-    }
-    if (!info.isFile()) {
-        return notRegular(fileName, kindName(info));
-    }
-    auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(qtMode(mode))) {
-        const ErrorNumber number = file->error() == QFileDevice::PermissionsError
-                                       ? ErrorNumber::PermissionDenied
-                                       : ErrorNumber::PathFileAccess;
-        return makeError(number, fileName, file->errorString());
-    }
-    return file;
-}
-
-Result<std::unique_ptr<QFile>> createFile(const QString& fileName) {
-    auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        return makeError(ErrorNumber::PathFileAccess, fileName,
-                         PlatformText::tr("cannot create it: %1").arg(file->errorString()));
-    }
-    return file;
-}
-
-#endif
 
 } // namespace tavrel

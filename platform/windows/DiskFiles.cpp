@@ -1,0 +1,383 @@
+// SPDX-License-Identifier: MIT
+// The file layer on Windows, with the system's wide calls: as safe as the POSIX one, and
+// never in the way of an emulator that keeps its snapshot open.
+#include "platform/DiskFiles.h"
+
+#include "platform/Folders.h"
+#include "platform/Translations.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <array>
+#include <string>
+
+#include <windows.h>
+
+namespace tavrel {
+
+namespace {
+
+// Every file is opened sharing reading, writing and deletion with everyone: an emulator that
+// holds its snapshot open is never refused by us, and a record or history file can be
+// removed or replaced while another handle has it open, as on POSIX.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Windows locks are mandatory: a lock on the snapshot's data would fail the emulator's own
+// reads and writes. Saves and readers lock one byte far beyond any file's data instead, as
+// databases do, so that a lock keeps out only those who ask for it.
+constexpr quint64 kLockByte = quint64(1) << 62;
+
+// The name as the wide calls take it: absolute, with native separators, and past the old
+// limit of 260 characters marked as a long path.
+std::wstring wide(const QString& fileName) {
+    QString native =
+        QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()));
+    if (native.size() < MAX_PATH - 12 || native.startsWith(QLatin1String("\\\\?\\"))) {
+        return native.toStdWString();
+    }
+    if (native.startsWith(QLatin1String("\\\\"))) { // a share: \\server\share\...
+        return (QLatin1String("\\\\?\\UNC\\") + native.mid(2)).toStdWString();
+    }
+    return (QLatin1String("\\\\?\\") + native).toStdWString();
+}
+
+ErrorNumber numberFor(DWORD code) {
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+        return ErrorNumber::FileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+        return ErrorNumber::PathNotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return ErrorNumber::PermissionDenied;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ErrorNumber::BadFileName;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ErrorNumber::DiskFull;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return ErrorNumber::FileAlreadyExists;
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+        return ErrorNumber::DeviceIO;
+    default:
+        return ErrorNumber::PathFileAccess;
+    }
+}
+
+// The error for the call that just failed on fileName, in the system's own words.
+Error lastError(const QString& fileName, const QString& doing = {}) {
+    const DWORD code = GetLastError();
+    const QString words = qt_error_string(int(code));
+    return makeError(numberFor(code), fileName,
+                     doing.isEmpty() ? words : doing + QStringLiteral(": ") + words);
+}
+
+OVERLAPPED at(quint64 offset) {
+    OVERLAPPED overlapped{};
+    overlapped.Offset = DWORD(offset & 0xFFFFFFFFu);
+    overlapped.OffsetHigh = DWORD(offset >> 32);
+    return overlapped;
+}
+
+// A file's identity: the volume's serial number and the file's index on it, which no other
+// file on that volume has while this one exists; its creation time as its birth, so that an
+// index given again to a later file is another file. ReFS gives 128-bit indexes: the two
+// halves are folded into one.
+Result<FileIdentity> identityOfHandle(HANDLE handle, const QString& name) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information)) {
+        return lastError(name);
+    }
+    FileIdentity identity;
+    identity.device = information.dwVolumeSerialNumber;
+    identity.inode = (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    identity.size = qint64((quint64(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
+    identity.birth = (quint64(information.ftCreationTime.dwHighDateTime) << 32) |
+                     information.ftCreationTime.dwLowDateTime;
+    FILE_ID_INFO id{};
+    if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
+        identity.device = id.VolumeSerialNumber;
+        std::array<quint64, 2> halves{};
+        static_assert(sizeof halves == sizeof id.FileId.Identifier);
+        memcpy(halves.data(), id.FileId.Identifier, sizeof halves);
+        identity.inode = halves[0] ^ (halves[1] * 0x9E3779B97F4A7C15u);
+    }
+    return identity;
+}
+
+class WindowsHandle final : public FileHandle {
+public:
+    WindowsHandle(HANDLE handle, QString name) : handle_(handle), name_(std::move(name)) {}
+    ~WindowsHandle() override { close(); }
+
+    Result<QByteArray> read(qint64 position, int count) override {
+        if (Status bad = badPosition(position)) {
+            return *bad;
+        }
+        QByteArray bytes(count, '\0');
+        qint64 done = 0;
+        while (done < count) {
+            OVERLAPPED where = at(quint64(position - 1 + done));
+            DWORD got = 0;
+            if (!ReadFile(handle_, bytes.data() + done, DWORD(count - done), &got, &where) &&
+                GetLastError() != ERROR_HANDLE_EOF) {
+                return lastError(name_,
+                                 PlatformText::tr("cannot read byte %1").arg(position + done));
+            }
+            if (got == 0) {
+                return makeError(
+                    ErrorNumber::InputPastEnd, name_,
+                    PlatformText::tr("the file ends before byte %1").arg(position - 1 + count));
+            }
+            done += got;
+        }
+        return bytes;
+    }
+    Status write(qint64 position, const QByteArray& bytes) override {
+        if (Status bad = badPosition(position)) {
+            return bad;
+        }
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const QString doing = PlatformText::tr("cannot write byte %1").arg(position + done);
+            OVERLAPPED where = at(quint64(position - 1 + done));
+            DWORD put = 0;
+            if (!WriteFile(handle_, bytes.constData() + done, DWORD(bytes.size() - done), &put,
+                           &where)) {
+                return lastError(name_, doing);
+            }
+            if (put == 0) {
+                return makeError(ErrorNumber::DeviceIO, name_,
+                                 PlatformText::tr("%1: the disk took no bytes").arg(doing));
+            }
+            done += put;
+        }
+        return {};
+    }
+    Status flush() override {
+        if (!FlushFileBuffers(handle_)) {
+            return lastError(name_, PlatformText::tr("cannot put it on the disk"));
+        }
+        return {};
+    }
+    Result<FileIdentity> identity() override { return identityOfHandle(handle_, name_); }
+    Status lock(std::chrono::milliseconds wait, Lock kind) override {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (!tryLock(kind)) {
+            if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) {
+                return lastError(name_, PlatformText::tr("cannot lock it"));
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                return lockRefused(name_, heldByReaders(kind) ? Lock::Shared : Lock::Exclusive);
+            }
+            QThread::msleep(20);
+        }
+        return {};
+    }
+    Status close() override {
+        if (handle_ == INVALID_HANDLE_VALUE) {
+            return {};
+        }
+        const HANDLE closing = std::exchange(handle_, INVALID_HANDLE_VALUE);
+        if (!CloseHandle(closing)) {
+            return makeError(
+                ErrorNumber::DeviceIO, name_,
+                PlatformText::tr("cannot close it: %1").arg(qt_error_string(int(GetLastError()))));
+        }
+        return {};
+    }
+
+private:
+    bool tryLock(Lock kind) {
+        OVERLAPPED where = at(kLockByte);
+        const DWORD exclusive = kind == Lock::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+        return LockFileEx(handle_, exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where);
+    }
+    // Whether a save's lock was kept from this file by readers alone: a reader's lock can be
+    // had then. It is let go at once.
+    bool heldByReaders(Lock wanted) {
+        if (wanted == Lock::Shared || !tryLock(Lock::Shared)) {
+            return false;
+        }
+        OVERLAPPED where = at(kLockByte);
+        UnlockFileEx(handle_, 0, 1, 0, &where);
+        return true;
+    }
+    Status badPosition(qint64 position) const {
+        if (position < 1) {
+            return makeError(ErrorNumber::BadFileName, name_,
+                             PlatformText::tr("there is no byte %1").arg(position));
+        }
+        return {};
+    }
+
+    HANDLE handle_;
+    QString name_;
+};
+
+// Refuses what is not a regular file before anything is read from it, and for the
+// program's own files, a link of any kind or a file with another name.
+Status checkOpened(HANDLE handle, const QString& fileName, OpenMode mode) {
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        return notRegularFile(fileName, PlatformText::tr("a pipe, socket or device"));
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information)) {
+        return lastError(fileName);
+    }
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return notRegularFile(fileName, PlatformText::tr("a folder"));
+    }
+    if (mode == OpenMode::OwnFile) {
+        if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            return notOwnFile(fileName, PlatformText::tr("a symbolic link"));
+        }
+        if (information.nNumberOfLinks > 1) {
+            return notOwnFile(fileName, PlatformText::tr("a file with other names (hard links)"));
+        }
+    }
+    return {};
+}
+
+Result<std::unique_ptr<FileHandle>> adopt(HANDLE handle, const QString& fileName, OpenMode mode) {
+    if (handle == INVALID_HANDLE_VALUE) {
+        return lastError(fileName);
+    }
+    auto adopted = std::make_unique<WindowsHandle>(handle, fileName);
+    if (Status refused = checkOpened(handle, fileName, mode)) {
+        return *refused;
+    }
+    return std::unique_ptr<FileHandle>(std::move(adopted));
+}
+
+// A folder (which CreateFileW opens only for its attributes) is told as such.
+Status refuseFolder(const QString& fileName) {
+    const DWORD attributes = GetFileAttributesW(wide(fileName).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return notRegularFile(fileName, PlatformText::tr("a folder"));
+    }
+    return {};
+}
+
+// Opened for its attributes alone, a folder included, without following a last link.
+HANDLE openForAttributes(const QString& fileName) {
+    return CreateFileW(wide(fileName).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+} // namespace
+
+Result<std::unique_ptr<FileHandle>> DiskFiles::open(const QString& fileName, OpenMode mode) {
+    if (Status folder = refuseFolder(fileName)) {
+        return *folder;
+    }
+    const DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    // The program's own files are opened as they are, a link as a link, never followed.
+    const DWORD flags =
+        FILE_ATTRIBUTE_NORMAL | (mode == OpenMode::OwnFile ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    return adopt(CreateFileW(wide(fileName).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+                             flags, nullptr),
+                 fileName, mode);
+}
+
+Result<std::unique_ptr<FileHandle>> DiskFiles::create(const QString& fileName) {
+    // CREATE_NEW refuses any name that is taken, a link to nothing included.
+    return adopt(CreateFileW(wide(fileName).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                             nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+                 fileName, OpenMode::OwnFile);
+}
+
+Result<FileIdentity> DiskFiles::identityOf(const QString& fileName) {
+    const HANDLE handle = openForAttributes(fileName);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return lastError(fileName);
+    }
+    auto identity = identityOfHandle(handle, fileName);
+    CloseHandle(handle);
+    return identity;
+}
+
+// The file's final path, links and short names resolved and in its true case, or while no
+// file has that name, the folder's and its own name.
+QString DiskFiles::knownName(const QString& fileName) {
+    const QFileInfo info(fileName);
+    const HANDLE handle = openForAttributes(fileName);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const QString folder = info.absolutePath();
+        return folder == info.absoluteFilePath()
+                   ? QDir::cleanPath(info.absoluteFilePath())
+                   : QDir(knownName(folder)).filePath(info.fileName());
+    }
+    std::wstring path(32768, L'\0');
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED);
+    CloseHandle(handle);
+    if (length == 0 || length >= path.size()) {
+        return QDir::cleanPath(info.absoluteFilePath());
+    }
+    QString final = QString::fromStdWString(path.substr(0, length));
+    if (final.startsWith(QLatin1String("\\\\?\\UNC\\"))) {
+        final = QLatin1String("\\\\") + final.mid(8);
+    } else if (final.startsWith(QLatin1String("\\\\?\\"))) {
+        final = final.mid(4);
+    }
+    return QDir::fromNativeSeparators(final);
+}
+
+Status DiskFiles::remove(const QString& fileName) {
+    if (!DeleteFileW(wide(fileName).c_str())) {
+        return lastError(fileName, PlatformText::tr("cannot remove it"));
+    }
+    return {};
+}
+
+// One step, replacing what has the name, and on the disk before it returns: never the old
+// file removed first, which a cut would leave without either.
+Status DiskFiles::rename(const QString& from, const QString& to) {
+    if (!MoveFileExW(wide(from).c_str(), wide(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return lastError(to, PlatformText::tr("cannot put %1 in its place").arg(from));
+    }
+    return {};
+}
+
+Result<QStringList> DiskFiles::makeFolder(const QString& folder) {
+    return fs::makeFolder(folder);
+}
+
+// NTFS logs every change to a folder's names in its journal before it is done, so a name
+// made or removed is there after a power cut once the file system's journal is on the disk;
+// a folder opened for writing can be flushed as a file can, which puts that journal there.
+// Where the system will not open or flush a folder so (FAT, network shares), there is
+// nothing more it offers.
+Status DiskFiles::flushFolder(const QString& folder) {
+    const HANDLE handle = CreateFileW(wide(folder).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_ACCESS_DENIED ? Status{} : Status{lastError(folder)};
+    }
+    const bool flushed = FlushFileBuffers(handle) != 0;
+    const DWORD code = GetLastError();
+    CloseHandle(handle);
+    if (!flushed && code != ERROR_ACCESS_DENIED && code != ERROR_INVALID_FUNCTION) {
+        SetLastError(code);
+        return lastError(folder, PlatformText::tr("cannot put its list of files on the disk"));
+    }
+    return {};
+}
+
+Result<QStringList> DiskFiles::namesIn(const QString& folder, const QString& suffix) {
+    return fs::namesIn(folder, suffix);
+}
+
+} // namespace tavrel
