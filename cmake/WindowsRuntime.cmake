@@ -1,0 +1,24 @@
+# SPDX-License-Identifier: MIT
+# A Windows build's programs and tests in one folder with the DLLs and Qt plugins they load,
+# so that they run from there (under wine here, or unpacked anywhere on Windows) with no
+# PATH set: Qt's DLLs, its windows and offscreen platform plugins and its windowsvista style,
+# and the compiler's runtime DLLs.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+get_target_property(qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
+get_filename_component(qt_bin ${qt_core} DIRECTORY)
+get_filename_component(qt_root ${qt_bin} DIRECTORY)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(gcc_dir ${libstdcxx} DIRECTORY)
+set(TAVREL_WINDOWS_DLLS
+    ${qt_bin}/Qt6Core.dll ${qt_bin}/Qt6Gui.dll ${qt_bin}/Qt6Widgets.dll
+    ${gcc_dir}/libstdc++-6.dll ${gcc_dir}/libgcc_s_seh-1.dll
+    ${CMAKE_FIND_ROOT_PATH}/lib/libwinpthread-1.dll)
+set(TAVREL_WINDOWS_PLUGINS
+    platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll)
+file(COPY ${TAVREL_WINDOWS_DLLS} ${qt_bin}/Qt6Test.dll DESTINATION ${PROJECT_BINARY_DIR})
+foreach(plugin IN LISTS TAVREL_WINDOWS_PLUGINS)
+    get_filename_component(kind ${plugin} DIRECTORY)
+    file(COPY ${qt_root}/plugins/${plugin} DESTINATION ${PROJECT_BINARY_DIR}/${kind})
+endforeach()
