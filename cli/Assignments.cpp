@@ -52,6 +52,16 @@ bool isJsonSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Where the JSON string whose opening quote is at quote ends: its closing quote, or the
+// document's end when it has none.
+qsizetype stringEnd(const QByteArray& document, qsizetype quote) {
+    qsizetype i = quote + 1;
+    for (; i < document.size() && document[i] != '"'; ++i) {
+        i += document[i] == '\\' ? 1 : 0;
+    }
+    return i;
+}
+
 // The parse of a document takes some thirty times its size in small values: one that nests
 // deeper, or holds more values, than any document show --json prints is refused before it
 // is parsed, so that what reading it takes stays a few times its size.
@@ -63,9 +73,7 @@ std::optional<QString> tooLarge(const QByteArray& document) {
     for (qsizetype i = 0; i < document.size(); ++i) {
         const char c = document[i];
         if (c == '"') {
-            for (++i; i < document.size() && document[i] != '"'; ++i) {
-                i += document[i] == '\\' ? 1 : 0;
-            }
+            i = stringEnd(document, i);
         } else if (c == '{' || c == '[') {
             if (++depth > kDeepest) {
                 return CliText::tr("the JSON nests deeper than show --json prints it");
@@ -116,9 +124,7 @@ std::optional<QString> refusedInText(const QByteArray& document) {
             i = end - 1;
         } else if (c == '"') {
             const qsizetype start = i;
-            for (++i; i < document.size() && document[i] != '"'; ++i) {
-                i += document[i] == '\\' ? 1 : 0;
-            }
+            i = stringEnd(document, i);
             qsizetype next = i + 1;
             while (next < document.size() && isJsonSpace(document[next])) {
                 ++next;
