@@ -8,13 +8,12 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 get_target_property(qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(qt_bin ${qt_core} DIRECTORY)
 get_filename_component(qt_root ${qt_bin} DIRECTORY)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
-                OUTPUT_VARIABLE libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(gcc_dir ${libstdcxx} DIRECTORY)
-set(TAVREL_WINDOWS_DLLS
-    ${qt_bin}/Qt6Core.dll ${qt_bin}/Qt6Gui.dll ${qt_bin}/Qt6Widgets.dll
-    ${gcc_dir}/libstdc++-6.dll ${gcc_dir}/libgcc_s_seh-1.dll
-    ${CMAKE_FIND_ROOT_PATH}/lib/libwinpthread-1.dll)
+set(TAVREL_WINDOWS_DLLS ${qt_bin}/Qt6Core.dll ${qt_bin}/Qt6Gui.dll ${qt_bin}/Qt6Widgets.dll)
+foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
+                    OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+    list(APPEND TAVREL_WINDOWS_DLLS ${found})
+endforeach()
 set(TAVREL_WINDOWS_PLUGINS
     platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll)
 file(COPY ${TAVREL_WINDOWS_DLLS} ${qt_bin}/Qt6Test.dll DESTINATION ${PROJECT_BINARY_DIR})

@@ -2,6 +2,9 @@
 # What the design leaves out on purpose, checked over the sources. Run as
 #   cmake -DSOURCE_DIR=... -DFIELD_NUMBERS=<program printing the table's numbers> -P this
 # Fails with every breach listed.
+# The policies of the project's own version: above all, a recursive glob follows no link to
+# a folder (a wine prefix in a build folder links to the whole file system).
+cmake_minimum_required(VERSION 3.25)
 set(failures "")
 
 function(sources_of out)

@@ -11,6 +11,25 @@
 
 #include <csignal>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+// Ends the process at once, as the system ends a killed one: on Windows with the exit code
+// QProcess gives a process it kills, which it reports as a crash.
+[[noreturn]] void killHere() {
+#ifdef Q_OS_WIN
+    TerminateProcess(GetCurrentProcess(), 0xf291);
+#else
+    std::raise(SIGKILL);
+#endif
+    std::abort();
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
@@ -20,7 +39,7 @@ int main(int argc, char* argv[]) {
     const int killAt = qEnvironmentVariableIntValue("TAVREL_KILL_AT");
     files.beforeStep = [killAt](int step) {
         if (step == killAt) {
-            std::raise(SIGKILL);
+            killHere();
         }
     };
     QFile in;

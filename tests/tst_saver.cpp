@@ -601,6 +601,7 @@ void TestSaver::replacedDuringSave() {
     QFETCH(bool, renamedOver);
     QFETCH(QString, at);
     QFETCH(QString, said);
+    Q_UNUSED(renamedOver); // on Unix alone
     const QString path = fixtureFile();
 #ifdef Q_OS_UNIX
     // A second name for the file the save opens, to see what becomes of it.

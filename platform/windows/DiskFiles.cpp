@@ -11,7 +11,9 @@
 #include <QThread>
 
 #include <array>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -341,9 +343,42 @@ Status DiskFiles::remove(const QString& fileName) {
     return {};
 }
 
-// One step, replacing what has the name, and on the disk before it returns: never the old
-// file removed first, which a cut would leave without either.
+namespace {
+
+// Renames with POSIX semantics (Windows 10 1607 and later, on NTFS): the name goes over to
+// the new file even while others hold the old one open, and they go on reading the old one,
+// as on Unix. False where the system or the file system has no such rename.
+bool renameAsOnUnix(const QString& from, const QString& to) {
+    const HANDLE handle = CreateFileW(wide(from).c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const std::wstring target = wide(to);
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = DWORD(target.size() * sizeof(wchar_t));
+    memcpy(rename->FileName, target.data(), rename->FileNameLength);
+    // FileRenameInfoEx, which mingw-w64's headers name only for later targets.
+    constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    const bool renamed =
+        SetFileInformationByHandle(handle, kRenameInfoEx, rename, DWORD(buffer.size())) != 0;
+    CloseHandle(handle);
+    return renamed;
+}
+
+} // namespace
+
+// One step, replacing what has the name, and on the disk before it returns (the caller then
+// flushes the folder): never the old file removed first, which a cut would leave without
+// either. Where no rename over an open file is had, MoveFileExW, which refuses while another
+// program holds the old file open.
 Status DiskFiles::rename(const QString& from, const QString& to) {
+    if (renameAsOnUnix(from, to)) {
+        return {};
+    }
     if (!MoveFileExW(wide(from).c_str(), wide(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return lastError(to, PlatformText::tr("cannot put %1 in its place").arg(from));
