@@ -91,9 +91,10 @@ OVERLAPPED at(quint64 offset) {
 }
 
 // A file's identity: the volume's serial number and the file's index on it, which no other
-// file on that volume has while this one exists; its creation time as its birth, so that an
-// index given again to a later file is another file. ReFS gives 128-bit indexes: the two
-// halves are folded into one.
+// file on that volume has while this one exists, and which NTFS does not give again soon (a
+// sequence number is part of it). Never a time: wine gives the last change of the file's
+// state as its creation time. ReFS gives 128-bit indexes: the two halves are folded into one.
+// The birth is not known, and matches any.
 Result<FileIdentity> identityOfHandle(HANDLE handle, const QString& name) {
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(handle, &information)) {
@@ -103,8 +104,6 @@ Result<FileIdentity> identityOfHandle(HANDLE handle, const QString& name) {
     identity.device = information.dwVolumeSerialNumber;
     identity.inode = (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
     identity.size = qint64((quint64(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
-    identity.birth = (quint64(information.ftCreationTime.dwHighDateTime) << 32) |
-                     information.ftCreationTime.dwLowDateTime;
     FILE_ID_INFO id{};
     if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
         identity.device = id.VolumeSerialNumber;
