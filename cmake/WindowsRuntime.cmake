@@ -2,7 +2,7 @@
 # A Windows build's programs and tests in one folder with the DLLs and Qt plugins they load,
 # so that they run from there (under wine here, or unpacked anywhere on Windows) with no
 # PATH set: Qt's DLLs, its windows and offscreen platform plugins and its windowsvista style,
-# and the compiler's runtime DLLs.
+# the compiler's runtime DLLs, and Qt's German texts with the qt.conf that points Qt to them.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 get_target_property(qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
@@ -21,3 +21,9 @@ foreach(plugin IN LISTS TAVREL_WINDOWS_PLUGINS)
     get_filename_component(kind ${plugin} DIRECTORY)
     file(COPY ${qt_root}/plugins/${plugin} DESTINATION ${PROJECT_BINARY_DIR}/${kind})
 endforeach()
+
+# Qt's own texts are the same for every build of this Qt version: the build machine's serve.
+find_file(TAVREL_QT_GERMAN qtbase_de.qm PATHS ${QT_HOST_PATH}/share/qt6/translations NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(COPY ${TAVREL_QT_GERMAN} DESTINATION ${PROJECT_BINARY_DIR}/translations)
+file(COPY ${PROJECT_SOURCE_DIR}/resources/windows/qt.conf DESTINATION ${PROJECT_BINARY_DIR})

@@ -17,11 +17,18 @@ namespace tavrel::test {
 
 namespace {
 
+#ifdef Q_OS_WIN
+constexpr int kMissingFolder = 76;
+#else
+constexpr int kMissingFolder = 53;
+#endif
+
 QList<BadFile> buildBadFiles() {
     const qint64 shortest = snapshotMinimumLength() - 1;
     QList<BadFile> files{
         {"missing", "missing.zst", BadFile::Missing, {}, 53, "missing.zst"},
-        {"missing folder", "no/such.zst", BadFile::Missing, {}, 53, "such.zst"},
+        // Windows tells a missing folder from a missing file; POSIX does not.
+        {"missing folder", "no/such.zst", BadFile::Missing, {}, kMissingFolder, "such.zst"},
         {"folder", "folder.zst", BadFile::Folder, {}, 75, "a folder"},
 #ifdef Q_OS_UNIX
         {"fifo", "fifo.zst", BadFile::Fifo, {}, 75, "a pipe"},

@@ -8,6 +8,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace tavrel::test {
 
@@ -59,6 +66,36 @@ void fillFields(FieldTexts& fields, const QString& text) {
     for (const FieldSpec& field : partyFields()) {
         fields.setText(field.controlName(), text);
     }
+}
+
+bool underWine() {
+#ifdef Q_OS_WIN
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
+}
+
+bool renameOver(const QString& from, const QString& to) {
+#ifdef Q_OS_WIN
+    return MoveFileExW(reinterpret_cast<const wchar_t*>(from.utf16()),
+                       reinterpret_cast<const wchar_t*>(to.utf16()), MOVEFILE_REPLACE_EXISTING);
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
+QString makeSymbolicLink(const QString& target, const QString& link) {
+    const std::filesystem::path from(target.toStdWString());
+    const std::filesystem::path to(link.toStdWString());
+    std::error_code failed;
+    if (std::filesystem::is_directory(from, failed)) {
+        std::filesystem::create_directory_symlink(from, to, failed);
+    } else {
+        std::filesystem::create_symlink(from, to, failed);
+    }
+    return failed ? QString::fromStdString(failed.message()) : QString();
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {

@@ -62,6 +62,17 @@ void fillFields(FieldTexts& fields, const QString& text);
                    __FILE__, __LINE__)
 QByteArray readFile(const QString& path);
 
+// Whether this Windows program runs under wine, which lacks some of Windows' file semantics:
+// a test of one of those skips there, saying which, rather than pass on what wine does.
+bool underWine();
+
+// Renames from over to, as an emulator replaces its snapshot: in one step, replacing it.
+[[nodiscard]] bool renameOver(const QString& from, const QString& to);
+
+// Makes link a symbolic link to target (a file or a folder); the system's reason if it
+// could not (Windows makes them only with a privilege, wine not at all).
+QString makeSymbolicLink(const QString& target, const QString& link);
+
 // What a real program printed and how it ended; status -1 when it did not end in time.
 struct ProgramRun {
     int status = -1;

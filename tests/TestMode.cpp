@@ -8,16 +8,19 @@
 namespace {
 
 void useTestDataFolder() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // CTest gives each test a data folder; by hand, a new one that goes when the test ends.
-    // Programs the test starts inherit it.
-    if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME")) {
-        static QTemporaryDir folder;
-        qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
-    }
+    // Programs the test starts inherit it. On Linux through the user's data location, as
+    // players move it; elsewhere the system's location has no variable, so through ours.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const char* variable = "XDG_DATA_HOME";
 #else
+    const char* variable = "TAVREL_DATA_HOME";
     QStandardPaths::setTestModeEnabled(true);
 #endif
+    if (qEnvironmentVariableIsEmpty(variable)) {
+        static QTemporaryDir folder;
+        qputenv(variable, folder.path().toLocal8Bit());
+    }
 }
 
 } // namespace

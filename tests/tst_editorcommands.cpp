@@ -545,8 +545,7 @@ void TestEditorCommands::followsTheFileOnDisk() {
     } else if (how == QLatin1String("rename")) {
         const QString fresh = path + QStringLiteral(".new");
         QVERIFY(writeFile(fresh, onDisk));
-        QVERIFY(std::rename(QFile::encodeName(fresh).constData(),
-                            QFile::encodeName(path).constData()) == 0);
+        QVERIFY(renameOver(fresh, path));
     } else if (how == QLatin1String("delete")) {
         QVERIFY(QFile::remove(path));
     } else {
@@ -569,8 +568,7 @@ void TestEditorCommands::followsTheFileOnDisk() {
         putField(onDisk, fieldAt(3, FieldKey::MaP), 33);
         const QString fresh = path + QStringLiteral(".again");
         QVERIFY(writeFile(fresh, onDisk));
-        QVERIFY(std::rename(QFile::encodeName(fresh).constData(),
-                            QFile::encodeName(path).constData()) == 0);
+        QVERIFY(renameOver(fresh, path));
         QTRY_COMPARE(window_->text(QStringLiteral("p3MaP")), QStringLiteral("33"));
     }
 }

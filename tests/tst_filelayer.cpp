@@ -3,6 +3,7 @@
 // runs against both, so that the fakes the crash tables use behave as the disk does, and
 // any other system's layer can be held to the same table.
 #include "platform/DiskFiles.h"
+#include "tests/Fixtures.h"
 #include "tests/MemoryFiles.h"
 
 #include <QDir>
@@ -144,6 +145,10 @@ void TestFileLayer::identityFollowsTheFile() {
     QCOMPARE(old.size, qint64(3));
     const FileIdentity moving = files.files().identityOf(files.path("s.zst.new")).value();
     QVERIFY(!old.sameFile(moving));
+    if (layer == "disk" && underWine()) {
+        QSKIP("wine refuses to rename over a file another handle holds open, which Windows 10 "
+              "allows on NTFS: unproven here");
+    }
     QCOMPARE(codeOf(files.files().rename(files.path("s.zst.new"), files.path("s.zst"))), 0);
     const FileIdentity now = files.files().identityOf(files.path("s.zst")).value();
     QVERIFY(now.sameFile(moving));

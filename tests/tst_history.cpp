@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+#include <system_error>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,29 +115,41 @@ struct PartyOnDisk {
         return names.size() == 1 ? QDir(historyFolder).filePath(names[0]) : QString();
     }
     // Puts what kind names at path: a file of its own, a symbolic or hard link to other, a
-    // pipe or a folder.
-    bool place(const QString& kind, const QString& path) const {
-        const QByteArray name = QFile::encodeName(path);
+    // pipe or a folder. Empty when done, else why not.
+    QString place(const QString& kind, const QString& path) const {
+        const auto done = [](bool ok) { return ok ? QString() : QStringLiteral("not made"); };
         if (kind == QLatin1String("file")) {
-            return writeFile(path, "half a tri");
+            return done(writeFile(path, "half a tri"));
         }
         if (kind == QLatin1String("link")) {
-            return QFile::link(other, path);
+            return makeSymbolicLink(other, path);
         }
         if (kind == QLatin1String("link to nothing")) {
-            return QFile::link(other + QStringLiteral(".gone"), path);
+            return makeSymbolicLink(other + QStringLiteral(".gone"), path);
+        }
+        if (kind == QLatin1String("hard link")) {
+            std::error_code failed;
+            std::filesystem::create_hard_link(other.toStdWString(), path.toStdWString(), failed);
+            return failed ? QString::fromStdString(failed.message()) : QString();
         }
 #ifdef Q_OS_UNIX
-        if (kind == QLatin1String("hard link")) {
-            return ::link(QFile::encodeName(other).constData(), name.constData()) == 0;
-        }
         if (kind == QLatin1String("fifo")) {
-            return ::mkfifo(name.constData(), 0600) == 0;
+            return done(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         }
 #endif
-        return QDir().mkdir(path);
+        return done(QDir().mkdir(path));
     }
 };
+
+// Puts it at path, or skips the row where this system cannot make a symbolic link.
+#define PLACE_OR_SKIP(party, kind, path)                                                           \
+    do {                                                                                           \
+        const QString refused = (party).place(kind, path);                                         \
+        if (!refused.isEmpty() && (kind).startsWith(QLatin1String("link"))) {                      \
+            QSKIP(qPrintable("no symbolic link could be made here: " + refused));                  \
+        }                                                                                          \
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));                                          \
+    } while (false)
 
 // A snapshot in memory with the fixture's values, loaded, its first level typed over.
 struct EditedInMemory {
@@ -381,9 +396,9 @@ void TestHistory::neverWritesThroughAFileItDidNotMake_data() {
                                    << "a symbolic link";
     QTest::newRow("symbolic link to nothing") << "link to nothing"
                                               << "a symbolic link";
-#ifdef Q_OS_UNIX
     QTest::newRow("hard link") << "hard link"
                                << "other names";
+#ifdef Q_OS_UNIX
     QTest::newRow("pipe") << "fifo"
                           << "a pipe";
 #endif
@@ -402,7 +417,7 @@ void TestHistory::neverWritesThroughAFileItDidNotMake() {
     QVERIFY(first.ok() && !first.history);
     const QString history = party.history();
     QVERIFY(QFile::remove(history));
-    QVERIFY(party.place(kind, history));
+    PLACE_OR_SKIP(party, kind, history);
 
     const auto saved = party.saveLevel(43);
     QVERIFY(saved.ok());
@@ -420,8 +435,8 @@ void TestHistory::trimNeverWritesThroughWhatItFinds_data() {
     QTest::newRow("a file a cut-off trim left") << "file";
     QTest::newRow("symbolic link") << "link";
     QTest::newRow("symbolic link to nothing") << "link to nothing";
-#ifdef Q_OS_UNIX
     QTest::newRow("hard link") << "hard link";
+#ifdef Q_OS_UNIX
     QTest::newRow("pipe") << "fifo";
 #endif
 }
@@ -443,7 +458,7 @@ void TestHistory::trimNeverWritesThroughWhatItFinds() {
     }
     QVERIFY(writeFile(history, full));
     const QString fresh = history + QStringLiteral(".new");
-    QVERIFY(party.place(kind, fresh));
+    PLACE_OR_SKIP(party, kind, fresh);
 
     const auto saved = party.saveLevel(42);
     QVERIFY(saved.ok());

@@ -1041,9 +1041,14 @@ void TestSaver::cutOffSaveIsFoundThroughAnyPath() {
         putField(nines, field, 9);
     }
     TAVREL_CHECK_WRITE(file, sevens);
-    QVERIFY(QFile::link(file, dir.filePath(QStringLiteral("link.zst"))));
-    QVERIFY(
-        QFile::link(dir.filePath(QStringLiteral("saves")), dir.filePath(QStringLiteral("alias"))));
+    for (const auto& [target, link] : {std::pair{QStringLiteral("saves/party.zst"), "link.zst"},
+                                       std::pair{QStringLiteral("saves"), "alias"}}) {
+        const QString refused = makeSymbolicLink(dir.filePath(target), dir.filePath(link));
+        if (!refused.isEmpty() && (savedThrough == "link" || savedThrough == "folder" ||
+                                   loadedThrough == "link" || loadedThrough == "folder")) {
+            QSKIP(qPrintable("no symbolic link could be made here: " + refused));
+        }
+    }
     const QHash<QString, QString> paths{
         {"file", file},
         {"link", dir.filePath(QStringLiteral("link.zst"))},
@@ -1133,6 +1138,10 @@ void TestSaver::twoSavesAndARename() {
     };
     const std::unique_ptr<void, std::function<void(void*)>> joinA(&a, [&](void*) { finishA(); });
     QVERIFY(aWaits.tryAcquire(1, 10000));
+    if (underWine()) {
+        QSKIP("wine refuses to rename over a file another handle holds open, which Windows 10 "
+              "allows on NTFS: unproven here");
+    }
     QVERIFY(!DiskFiles().rename(fixtureFile(), path));
 
     DiskFiles bDisk;

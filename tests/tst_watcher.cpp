@@ -42,8 +42,7 @@ void TestWatcher::followsABusyWriter() {
         const QString target = byRename ? path + QStringLiteral(".new") : path;
         TAVREL_CHECK_WRITE(target, bytes);
         if (byRename) {
-            QVERIFY(std::rename(QFile::encodeName(target).constData(),
-                                QFile::encodeName(path).constData()) == 0);
+            QVERIFY(renameOver(target, path));
         }
     };
     write();
