@@ -65,7 +65,7 @@ std::optional<int> decodeBefore(const QByteArray& line) {
 // refused as what it is, never created through), or made anew; created tells which.
 Result<OpenFile> openOrCreate(FileAccess& files, const QString& name, bool& created) {
     auto opened = OpenFile::open(files, name, OpenMode::OwnFile);
-    created = !opened.ok() && opened.error().number == ErrorNumber::FileNotFound;
+    created = !opened.ok() && isMissing(opened.error());
     return created ? OpenFile::create(files, name) : std::move(opened);
 }
 
@@ -227,8 +227,7 @@ Status SaveHistory::trim(OpenFile file, const QByteArray& line) {
     const QString fresh = name + QStringLiteral(".new");
     // A trim cut off earlier may have left its file, and anything may stand at that name: a
     // link, even one to nothing, is removed itself, never followed.
-    if (Status removed = files_.remove(fresh);
-        removed && removed->number != ErrorNumber::FileNotFound) {
+    if (Status removed = files_.remove(fresh); removed && !isMissing(*removed)) {
         return removed;
     }
     {
@@ -291,7 +290,7 @@ Result<QByteArray> SaveHistory::readText(const QString& fileName) {
     // Read as it is written: never through a link someone put in its place.
     const auto opened = OpenFile::open(files_, historyNameOf(fileName), OpenMode::OwnFile);
     if (!opened.ok()) {
-        if (opened.error().number == ErrorNumber::FileNotFound) {
+        if (isMissing(opened.error())) {
             return QByteArray();
         }
         return opened.error();

@@ -90,7 +90,7 @@ Status checkSameFile(FileAccess& files, const QString& fileName, const FileIdent
     if (now.ok() && now.value().sameFile(identity)) {
         return {};
     }
-    if (!now.ok() && now.error().number != ErrorNumber::FileNotFound) {
+    if (!now.ok() && !isMissing(now.error())) {
         return now.error();
     }
     return makeError(ErrorNumber::PathFileAccess, fileName,

@@ -81,7 +81,7 @@ Result<std::vector<UndoJournal::Found>> UndoJournal::find(const FileIdentity& id
         if (!bytes.ok()) {
             // Gone meanwhile: its save finished. Another file's record that cannot be read
             // is no concern of this one's.
-            if (ownName && bytes.error().number != ErrorNumber::FileNotFound) {
+            if (ownName && !isMissing(bytes.error())) {
                 return bytes.error();
             }
             continue;
@@ -263,7 +263,7 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
     const auto identity = files_.identityOf(fileName);
     if (!identity.ok()) {
         // No file there: the load that follows says so.
-        return identity.error().number == ErrorNumber::FileNotFound ? Status{} : identity.error();
+        return isMissing(identity.error()) ? Status{} : identity.error();
     }
     const auto found = find(identity.value(), files_.knownName(fileName));
     if (!found.ok()) {
@@ -279,7 +279,7 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
     }
     const auto snapshot = openSnapshot(files_, fileName, OpenMode::ReadWrite);
     if (!snapshot.ok()) {
-        if (snapshot.error().number == ErrorNumber::FileNotFound) {
+        if (isMissing(snapshot.error())) {
             return snapshot.error();
         }
         // A read-only snapshot, say: why a load needs to write must be told.

@@ -5,7 +5,20 @@
 
 #include <cerrno>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace tavrel::test {
+
+QString diskFailure() {
+    // POSIX's number; Windows' own numbers mean other things (5 is a refused access).
+#ifdef Q_OS_WIN
+    return qt_error_string(ERROR_CRC);
+#else
+    return qt_error_string(EIO);
+#endif
+}
 
 Status FaultyFiles::before(const Call& call) {
     log << call.entry;
@@ -15,7 +28,7 @@ Status FaultyFiles::before(const Call& call) {
     }
     if (steps_ == failAt || (failFrom > 0 && steps_ >= failFrom) ||
         (crashAfter > 0 && steps_ > crashAfter)) {
-        return makeError(ErrorNumber::DeviceIO, call.file, qt_error_string(EIO));
+        return makeError(ErrorNumber::DeviceIO, call.file, diskFailure());
     }
     return {};
 }

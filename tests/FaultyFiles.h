@@ -11,6 +11,9 @@
 
 namespace tavrel::test {
 
+// The system's words for a failing disk, as the program shows them after "Error 57".
+QString diskFailure();
+
 // A test seam: passes every call on to another FileAccess, records it ("open NAME 1",
 // "read 1 4408 1", "write 1 4454", "close 1", "flush 1", ...), and makes chosen calls fail
 // with the error a failing disk gives, so that every failure a load or save can meet can be

@@ -120,9 +120,12 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments,
     if (!process.waitForFinished(60000)) {
         return {-1, {}, QStringLiteral("did not finish"), false};
     }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()),
-            process.exitStatus() == QProcess::CrashExit};
+    // Windows ends a printed line with CR LF, as its programs should; the tests compare lines.
+    const auto text = [](const QByteArray& bytes) {
+        return QString::fromUtf8(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    };
+    return {process.exitCode(), text(process.readAllStandardOutput()),
+            text(process.readAllStandardError()), process.exitStatus() == QProcess::CrashExit};
 }
 
 } // namespace tavrel::test

@@ -62,6 +62,14 @@ void fillFields(FieldTexts& fields, const QString& text);
                    __FILE__, __LINE__)
 QByteArray readFile(const QString& path);
 
+// The variable that moves the programs' data folder, which each test sets (TestMode.cpp):
+// the user's data location on Linux; ours elsewhere, where the system's has none.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+inline constexpr char kDataHome[] = "XDG_DATA_HOME";
+#else
+inline constexpr char kDataHome[] = "TAVREL_DATA_HOME";
+#endif
+
 // Whether this Windows program runs under wine, which lacks some of Windows' file semantics:
 // a test of one of those skips there, saying which, rather than pass on what wine does.
 bool underWine();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/MemoryFiles.h"
 
+#include "tests/FaultyFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -72,7 +74,7 @@ public:
             return *closed;
         }
         if (disk_.failLength) {
-            return makeError(ErrorNumber::DeviceIO, name_, qt_error_string(EIO));
+            return makeError(ErrorNumber::DeviceIO, name_, diskFailure());
         }
         return disk_.identityOfInode(inode_, bytes().size());
     }
@@ -221,7 +223,8 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterPowerCut(const QList<bool>& kept) c
 }
 
 bool MemoryDisk::folderExists(const QString& folder) const {
-    if (folder == QLatin1String("/") || folder == QLatin1String(".") || created_.contains(folder)) {
+    // A root ("/", "C:/") and the current folder are their own folders, and always there.
+    if (folderOf(folder) == folder || created_.contains(folder)) {
         return true;
     }
     // A folder the test's own files stand in was there before the program ran.

@@ -717,10 +717,10 @@ void TestCli::historyThatCannotBeWritten() {
     QVERIFY(writeFile(data.filePath(QStringLiteral("tavrel-editor/history")), "not a folder"));
     const QString path = dir_.filePath(QStringLiteral("nohistory.zst"));
     QVERIFY(writeFile(path, fixtureSnapshot()));
-    const QByteArray before = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QByteArray before = qgetenv(kDataHome);
+    qputenv(kDataHome, QFile::encodeName(data.path()));
     const Run set = run({"set", path, "p3LVL=66"});
-    qputenv("XDG_DATA_HOME", before);
+    qputenv(kDataHome, before);
     QCOMPARE(set.status, 0);
     QVERIFY2(set.err.contains(QStringLiteral("saved, but the history could not be written")),
              qPrintable(set.err));

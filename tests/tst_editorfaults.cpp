@@ -12,11 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 using namespace tavrel;
 using namespace tavrel::test;
 
@@ -128,7 +123,7 @@ void TestEditorFaults::everyFailingStep() {
         return;
     }
     QVERIFY2(message.contains(QStringLiteral("Error 57: Device I/O error.")), qPrintable(message));
-    QVERIFY(message.contains(QStringLiteral("Input/output error")));
+    QVERIFY2(message.contains(diskFailure()), qPrintable(message));
     QCOMPARE(textsOf(window), texts);
     QCOMPARE(window.OSdlg().FileName(), path);
     QCOMPARE(readFile(other), fixtureSnapshot());
@@ -212,11 +207,9 @@ void TestEditorFaults::changesBeforeSave() {
         QVERIFY(QDir().mkpath(path));
     } else if (afterLoad == QLatin1String("read-only")) {
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
-#ifdef Q_OS_UNIX
-        if (::geteuid() == 0) {
-            QSKIP("the superuser may write to read-only files");
+        if (QFile probe(path); probe.open(QIODevice::ReadWrite)) {
+            QSKIP("the file can still be written here: the superuser may (wine run by one too)");
         }
-#endif
     }
     modals.ok();
     window.Save();

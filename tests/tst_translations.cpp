@@ -119,7 +119,7 @@ ProgramRun run(const QString& program, const QString& lang, const QStringList& a
         }
     }
     if (!dataHome.isEmpty()) {
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        environment.insert(QString::fromLatin1(kDataHome), dataHome);
     }
     return runProgram(program, arguments, environment);
 }
@@ -176,6 +176,10 @@ private slots:
 // The sources as they are now, read by lupdate into a copy of each translation: a text of
 // the program's own that no translation has yet shows as unfinished there.
 void TestTranslations::everyTextIsTranslated() {
+#ifdef Q_OS_WIN
+    QSKIP("lupdate is the build machine's program, which a cross-built test cannot start; the "
+          "sources are the same, and the Linux run checks their texts");
+#endif
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString copy = dir.filePath(QStringLiteral("tavrel_de.ts"));
@@ -277,7 +281,8 @@ void TestTranslations::programsSpeakTheUsersLanguage_data() {
     QTest::addColumn<QString>("told"); // the beginning of what it prints (out, then err)
     const QString cli = QStringLiteral(TAVREL_CLI);
     const QString editor = QStringLiteral(TAVREL_EDITOR);
-    const QString missing = QStringLiteral("/nonexistent/party.zst");
+    // In a folder that is there: Windows tells a missing folder (76) from a missing file.
+    const QString missing = QDir::current().filePath(QStringLiteral("no-such-party.zst"));
     const QString german = QStringLiteral("de_DE.UTF-8");
     const QString c = QStringLiteral("C");
     QTest::newRow("cli help, German") << cli << german << QStringList{"--help"}
@@ -286,6 +291,8 @@ void TestTranslations::programsSpeakTheUsersLanguage_data() {
                                  << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
     QTest::newRow("cli help, English") << cli << "en_GB.UTF-8" << QStringList{"--help"}
                                        << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
+#ifndef Q_OS_WIN
+    // (Windows has no LANGUAGE: its language is the user's, which wine takes from LANG.)
     // LANGUAGE picks the language of the messages, but not under the C locale, as gettext
     // programs do: a script that sets LC_ALL=C reads English. LC_ALL=C alone is English
     // whatever LANG says.
@@ -301,6 +308,7 @@ void TestTranslations::programsSpeakTheUsersLanguage_data() {
     QTest::newRow("cli help, LANGUAGE=de under an English LANG")
         << cli << "LANG=en_GB.UTF-8 LANGUAGE=de" << QStringList{"--help"}
         << "Aufruf:\n  tavrel-cli show [--json] SNAPSHOT\n";
+#endif
     QTest::newRow("cli help, LC_ALL=C over a German LANG")
         << cli << "LANG=de_DE.UTF-8 LC_ALL=C" << QStringList{"--help"}
         << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
