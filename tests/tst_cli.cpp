@@ -39,6 +39,7 @@ private slots:
     void historyAndRevert();
     void namesDifferingInOneByteStayApart();
     void historyThatCannotBeWritten();
+    void emulatorHoldsTheSnapshotOpen();
     void refusesBadFiles_data();
     void refusesBadFiles();
     void commands();
@@ -726,6 +727,26 @@ void TestCli::historyThatCannotBeWritten() {
              qPrintable(set.err));
     QByteArray expected = fixtureSnapshot();
     putField(expected, fieldAt(3, FieldKey::LVL), 66);
+    QCOMPARE(readFile(path), expected);
+}
+
+// An emulator keeps its snapshot open for reading and writing (as a C runtime's fopen shares
+// it) while tavrel-cli sets values, and writes to it afterwards: neither is refused, and
+// each keeps the other's bytes. Windows refuses a second opener whose sharing is narrower.
+void TestCli::emulatorHoldsTheSnapshotOpen() {
+    const QString path = dir_.filePath(QStringLiteral("held.zst"));
+    QVERIFY(writeFile(path, fixtureSnapshot()));
+    QFile emulator(path);
+    QVERIFY(emulator.open(QIODevice::ReadWrite));
+    const Run set = run({"set", path, "p1LVL=55"});
+    QVERIFY2(set.status == 0, qPrintable(set.err));
+    QVERIFY(emulator.seek(0));
+    QCOMPARE(emulator.write("Z"), qint64(1)); // no field's byte
+    QVERIFY(emulator.flush());
+    emulator.close();
+    QByteArray expected = fixtureSnapshot();
+    putField(expected, fieldAt(1, FieldKey::LVL), 55);
+    expected[0] = 'Z';
     QCOMPARE(readFile(path), expected);
 }
 

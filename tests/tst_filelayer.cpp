@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +81,8 @@ private slots:
     void readsWhatWasWritten();
     void identityFollowsTheFile_data() { addLayerRows(); }
     void identityFollowsTheFile();
+    void anyName_data();
+    void anyName();
     void namesAndFolders_data() { addLayerRows(); }
     void namesAndFolders();
     void locks_data();
@@ -154,6 +157,45 @@ void TestFileLayer::identityFollowsTheFile() {
     QVERIFY(now.sameFile(moving));
     QVERIFY(!now.sameFile(old));
     QCOMPARE(first.value().read(1, 3).value(), QByteArray("old")); // still the old file
+}
+
+void TestFileLayer::anyName_data() {
+    QTest::addColumn<QString>("layer");
+    QTest::addColumn<QString>("name"); // relative to the layer's folder
+    const QString deep = QStringList(6, QString(48, QLatin1Char('d'))).join(QLatin1Char('/'));
+    for (const char* layer : {"disk", "memory"}) {
+        const QString kind = QString::fromLatin1(layer);
+        QTest::addRow("%s, accented", layer) << kind << QStringLiteral("Gr\u00f6\u00dfe.zst");
+        QTest::addRow("%s, Japanese", layer)
+            << kind << QStringLiteral("\u30d1\u30fc\u30c6\u30a3/\u30bb\u30fc\u30d6.zst");
+        QTest::addRow("%s, a path of more than 300 characters", layer)
+            << kind << deep + QStringLiteral("/party.zst");
+    }
+}
+
+// Any name a player's snapshot has, in any script and however deep (past Windows' old limit
+// of 260 characters), is made, written, read, known and renamed under that name.
+void TestFileLayer::anyName() {
+    QFETCH(QString, layer);
+    QFETCH(QString, name);
+    Layer files(layer);
+    const QString path = files.path(name);
+    QVERIFY(files.files().makeFolder(QFileInfo(path).path()).ok());
+    QVERIFY(files.put(name, "party"));
+    auto file = OpenFile::open(files.files(), path, OpenMode::ReadWrite);
+    QVERIFY2(file.ok(), qPrintable(file.ok() ? QString() : file.error().text()));
+    QCOMPARE(file.value().read(1, 5).value(), QByteArray("party"));
+    QCOMPARE(codeOf(file.value().write(1, "P")), 0);
+    QCOMPARE(codeOf(file.value().close()), 0);
+    QCOMPARE(files.files().knownName(path), QDir::cleanPath(path));
+    const QString renamed = path + QStringLiteral(".\u00e9t\u00e9");
+    QCOMPARE(codeOf(files.files().rename(path, renamed)), 0);
+    const auto again = OpenFile::open(files.files(), renamed, OpenMode::Read);
+    QVERIFY(again.ok());
+    QCOMPARE(again.value().read(1, 5).value(), QByteArray("Party"));
+    QCOMPARE(
+        files.files().namesIn(QFileInfo(path).path(), QStringLiteral(".\u00e9t\u00e9")).value(),
+        QStringList(QFileInfo(renamed).fileName()));
 }
 
 // New folders are reported outermost first; names are listed sorted, by suffix; a name
