@@ -61,6 +61,7 @@ private slots:
     void replacedDuringSave();
     void waitsForAnotherSave_data();
     void waitsForAnotherSave();
+    void emulatorWritesDuringASave();
     void refusedLockLeavesNoneBehind();
     void recoveryWaitsForAnotherSave();
     void savedButNotShown();
@@ -771,6 +772,34 @@ void TestSaver::recoveryWaitsForAnotherSave() {
     QVERIFY(!status);
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
     QVERIFY(!QFileInfo::exists(record));
+}
+
+// An emulator writes its snapshot while a save holds its lock, between the save's own writes:
+// the lock keeps other saves out, never the emulator (Windows locks forbid reading and
+// writing what they cover, so the lock covers no byte of a snapshot), and its byte stays.
+// Wine does not enforce such locks, so there only real Windows shows the lock's place.
+void TestSaver::emulatorWritesDuringASave() {
+    const QString path = fixtureFile();
+    LoadedFromDisk saving(path);
+    QVERIFY(saving.ok);
+    fillFields(saving.fields, QStringLiteral("7"));
+    bool wrote = false;
+    saving.files.beforeStep = [&](int) {
+        if (!wrote && saving.files.log.last().startsWith(QLatin1String("write 1 "))) {
+            QFile emulator(path);
+            wrote = emulator.open(QIODevice::ReadWrite) && emulator.seek(1) &&
+                    emulator.write("E") == 1 && emulator.flush();
+        }
+    };
+    const Status saved = statusOf(saving.process.SaveSnapshot(saving.fields, path));
+    QVERIFY(wrote);
+    QVERIFY2(!saved, qPrintable(saved ? saved->text() : QString()));
+    QByteArray expected = fixtureSnapshot(20000);
+    for (const FieldSpec& field : partyFields()) {
+        putField(expected, field, 7);
+    }
+    expected[1] = 'E'; // no field's byte
+    QCOMPARE(readFile(path), expected);
 }
 
 // Reading back fails after every value was written: the save says it saved, and the next
