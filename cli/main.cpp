@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
 #include "platform/Arguments.h"
+#include "platform/Console.h"
 #include "platform/DiskFiles.h"
 #include "platform/Translations.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     // A closed pipe is an output error to report, not a reason to die without a word.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    const tavrel::ConsoleOutput console;
     QCoreApplication app(argc, argv);
     const auto translations = tavrel::installTranslations(tavrel::messagesLocale());
     QTextStream out(stdout);

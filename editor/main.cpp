@@ -2,6 +2,7 @@
 #include "editor/StartUp.h"
 #include "editor/frmEditor.h"
 #include "platform/Arguments.h"
+#include "platform/Console.h"
 #include "platform/DiskFiles.h"
 #include "platform/Translations.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 // --help, --version, a mistake: told in the user's language, without a display.
 int tellWithoutWindow(int argc, char* argv[], const tavrel::Arguments& arguments) {
+    const tavrel::ConsoleOutput console;
     const QCoreApplication app(argc, argv);
     const auto translations = tavrel::installTranslations(tavrel::messagesLocale());
     if (!arguments.unrepresentable.isEmpty()) {
