@@ -11,8 +11,8 @@ for part in CMakeLists.txt LICENSE NEWS.md README.md cmake platform snapshot edi
             resources docs tests bench; do
     cp -r "$source_dir/$part" "$work/source/"
 done
-cmake -S "$work/source" -B "$work/build" -DTAVREL_TESTS=OFF -DTAVREL_BENCH=OFF \
-      -DCMAKE_BUILD_TYPE=Release >"$work/configure.log"
+# Unoptimised: what is checked is the build system, and the packages' build optimises already.
+cmake -S "$work/source" -B "$work/build" -DTAVREL_TESTS=OFF -DTAVREL_BENCH=OFF >"$work/configure.log"
 cmake --build "$work/build" -j2 >"$work/build.log"
 DESTDIR="$work/installed" cmake --install "$work/build" --prefix /usr >"$work/install.log"
 test -x "$work/installed/usr/bin/tavrel-cli"
