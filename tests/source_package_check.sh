@@ -7,7 +7,7 @@
 # both programs; the packages are reproducible; tavrel-cli needs no graphical library; and the
 # package's own smoke tests (debian/tests) pass against the unpacked programs.
 #
-# Reproducible without a second build (a second clean build was a quarter of CI's time):
+# Reproducible without a second build (a second clean build added some five minutes to CI):
 # what makes two builds differ is what a build takes from where and when it ran, so no file
 # in any package may hold the build's folder (a random name sbuild gives each build) and
 # none may be newer than the changelog's date, the time every build of this source claims.
@@ -20,7 +20,7 @@ mkdir -p "$work"
 
 build=$work/build
 bash "$source/scripts/clean-build" "$build"
-log=$(ls "$build"/tavrel-editor_*.build)
+log=$(ls "$build"/tavrel-editor_*_"$(dpkg --print-architecture)".build)
 grep -q '^100% tests passed' "$log" || { echo "the build did not run its tests" >&2; exit 1; }
 configure_tests() {
     make -s -n -C "$source" -f debian/rules override_dh_auto_configure "$@" |
