@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/Process.h"
 
+#include "snapshot/Fingerprint.h"
 #include "snapshot/SaveCommit.h"
 #include "snapshot/SnapshotFile.h"
 #include "snapshot/WordCodec.h"
@@ -271,8 +272,13 @@ Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<P
         // file stays untouched.
         return attempt;
     }
-    const UndoRecord record =
-        recordOf(files_.knownName(fileName), identity.value(), writes, old.value());
+    // The rest of the file, so that the save and a recovery know the file as it was.
+    const auto rest = fingerprintOf(file);
+    if (!rest.ok()) {
+        return rest.error();
+    }
+    UndoRecord record = recordOf(files_.knownName(fileName), identity.value(), writes, old.value());
+    record.rest = rest.value();
     if (Status failed = commitWrites(files_, file, journal_, record, writes)) {
         return *failed;
     }

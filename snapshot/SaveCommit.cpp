@@ -53,6 +53,24 @@ Error undo(const OpenFile& snapshot, UndoJournal& journal, OpenFile& held, const
     return failed;
 }
 
+// The snapshot changed under the save: another program cut it short, stretched it or wrote
+// it. The save's values go back only as recovery would put them back: where every byte of
+// them is still old or new. Anything else stays as the other program left it.
+Error handBack(const OpenFile& snapshot, UndoJournal& journal, OpenFile& held,
+               const UndoRecord& record, Error failed) {
+    for (const UndoRecord::Change& change : record.changes) {
+        const auto now = snapshot.read(change.position, static_cast<int>(change.before.size()));
+        if (!now.ok() || !isOldOrNew(change, now.value())) {
+            journal.remove(held);
+            failed.detail += QLatin1Char('\n') +
+                             SnapshotText::tr("The editor wrote nothing more into it: what the "
+                                              "other program wrote stands.");
+            return failed;
+        }
+    }
+    return undo(snapshot, journal, held, record, record.changes.size(), std::move(failed));
+}
+
 } // namespace
 
 Status commitWrites(FileAccess& files, const OpenFile& snapshot, UndoJournal& journal,
@@ -74,7 +92,11 @@ Status commitWrites(FileAccess& files, const OpenFile& snapshot, UndoJournal& jo
         failed = checkSameFile(files, snapshot.name(), record.identity);
     }
     if (!failed) {
-        failed = checkNotCutShort(snapshot, record.identity.size);
+        bool byAnother = false;
+        failed = checkAsWritten(snapshot, record, byAnother);
+        if (failed && byAnother) {
+            return handBack(snapshot, journal, held.value(), record, *failed);
+        }
     }
     if (!failed) {
         failed = journal.remove(held.value());

@@ -61,12 +61,25 @@ std::optional<int> decodeBefore(const QByteArray& line) {
     return saves;
 }
 
+// How long an append waits for another one of the same history (a save of another file at
+// the same path) to finish: an append takes a millisecond or two, a trim a few more.
+constexpr std::chrono::seconds kTurnWait{5};
+
 // The history file, opened without following a link (a link there, even one to nothing, is
-// refused as what it is, never created through), or made anew; created tells which.
+// refused as what it is, never created through), or made anew; created tells which. Another
+// append may make it in between: then it is opened.
 Result<OpenFile> openOrCreate(FileAccess& files, const QString& name, bool& created) {
-    auto opened = OpenFile::open(files, name, OpenMode::OwnFile);
-    created = !opened.ok() && isMissing(opened.error());
-    return created ? OpenFile::create(files, name) : std::move(opened);
+    for (int tries = 0;; ++tries) {
+        auto opened = OpenFile::open(files, name, OpenMode::OwnFile);
+        created = !opened.ok() && isMissing(opened.error());
+        if (!created) {
+            return opened;
+        }
+        auto made = OpenFile::create(files, name);
+        if (made.ok() || made.error().number != ErrorNumber::FileAlreadyExists || tries == 2) {
+            return made;
+        }
+    }
 }
 
 } // namespace
@@ -253,6 +266,17 @@ Status SaveHistory::append(const HistoryEntry& entry) {
         return made;
     }
     const QString name = historyNameOf(entry.save.path);
+    // One append at a time: two saves at one path (of a file renamed over during a slow
+    // save, and of the new one) would otherwise both write where they found the end, and
+    // one entry would be lost. The lock is on a file of its own, which no trim replaces.
+    bool made = false;
+    const auto turn = openOrCreate(files_, name + QStringLiteral(".lock"), made);
+    if (!turn.ok()) {
+        return turn.error();
+    }
+    if (Status locked = turn.value().lock(kTurnWait)) {
+        return locked;
+    }
     bool created = false;
     auto opened = openOrCreate(files_, name, created);
     if (!opened.ok()) {

@@ -3,6 +3,7 @@
 
 #include "platform/Translations.h"
 #include "snapshot/ArchiveSignature.h"
+#include "snapshot/Fingerprint.h"
 #include "snapshot/WordCodec.h"
 
 #include <algorithm>
@@ -99,21 +100,52 @@ Status checkSameFile(FileAccess& files, const QString& fileName, const FileIdent
                                       "again to see what it holds now."));
 }
 
-Status checkNotCutShort(const OpenFile& snapshot, qint64 sizeAtStart) {
-    const auto now = snapshot.identity();
+Status checkAsWritten(const OpenFile& snapshot, const UndoRecord& record, bool& byAnother) {
+    byAnother = false;
+    const auto now = fingerprintOf(snapshot);
     if (!now.ok()) {
         return now.error();
     }
-    if (now.value().size >= sizeAtStart) {
+    const Fingerprint was = record.rest.value_or(Fingerprint{record.identity.size, {}});
+    const auto failed = [&](const QString& detail) {
+        byAnother = true;
+        return makeError(ErrorNumber::PathFileAccess, snapshot.name(), detail);
+    };
+    if (now.value().size != was.size) {
+        const QString how =
+            now.value().size < was.size
+                ? SnapshotText::tr("the snapshot was cut short during the save (perhaps by the "
+                                   "emulator): it had %1 bytes and has %2 now, so the values "
+                                   "were not saved into it. Load it again to see what it holds "
+                                   "now.")
+                : SnapshotText::tr("the snapshot grew during the save (perhaps the emulator "
+                                   "wrote it anew): it had %1 bytes and has %2 now, so the "
+                                   "values were not saved into it. Load it again to see what "
+                                   "it holds now.");
+        return failed(how.arg(was.size).arg(now.value().size));
+    }
+    if (record.rest && now.value() != was) {
+        return failed(SnapshotText::tr("another program wrote the snapshot during the save "
+                                       "(perhaps the emulator), so the values were not saved "
+                                       "into it. Load it again to see what it holds now."));
+    }
+    QStringList changed;
+    for (const UndoRecord::Change& change : record.changes) {
+        const auto bytes = snapshot.read(change.position, static_cast<int>(change.after.size()));
+        if (!bytes.ok()) {
+            return bytes.error();
+        }
+        if (bytes.value() != change.after) {
+            changed << fieldAtPosition(change.position)->title();
+        }
+    }
+    if (changed.isEmpty()) {
         return {};
     }
-    return makeError(ErrorNumber::PathFileAccess, snapshot.name(),
-                     SnapshotText::tr("the snapshot was cut short during the save (perhaps by "
-                                      "the emulator): it had %1 bytes and has %2 now, so the "
-                                      "values were not saved into it. Load it again to see "
-                                      "what it holds now.")
-                         .arg(sizeAtStart)
-                         .arg(now.value().size));
+    return failed(SnapshotText::tr("another program wrote these values during the save "
+                                   "(perhaps the emulator): %1. Load the snapshot again to see "
+                                   "what it holds now.")
+                      .arg(changed.join(QStringLiteral(", "))));
 }
 
 } // namespace tavrel

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FileAccess.h"
 #include "snapshot/FieldTable.h"
+#include "snapshot/UndoRecord.h"
 
 #include <QString>
 
@@ -21,9 +22,11 @@ Result<StoredValues> readValues(const OpenFile& snapshot);
 // threw away.
 Status checkSameFile(FileAccess& files, const QString& fileName, const FileIdentity& identity);
 
-// Whether the open snapshot is still as long as when the save began: another program that
-// cut it short meanwhile (truncated it, to write it anew) leaves a file our few values
-// cannot make whole, and a save into it must not be called done.
-Status checkNotCutShort(const OpenFile& snapshot, qint64 sizeAtStart);
+// Whether the open snapshot holds what the save wrote and, besides it, the bytes it had when
+// the save began (as long, the same fingerprint): another program that cut it short,
+// stretched it or wrote it anew meanwhile leaves a file our few values cannot make whole,
+// and a save into it must not be called done. byAnother tells a file that differs from a
+// file that could not be read.
+Status checkAsWritten(const OpenFile& snapshot, const UndoRecord& record, bool& byAnother);
 
 } // namespace tavrel

@@ -24,16 +24,6 @@ QStringList titlesOf(const std::vector<const UndoRecord::Change*>& changes) {
     return titles;
 }
 
-// Whether some byte is neither the old nor the new one: written again since the save.
-bool writtenSince(const UndoRecord::Change& change, const QByteArray& now) {
-    for (qsizetype i = 0; i < change.before.size(); ++i) {
-        if (now[i] != change.before[i] && now[i] != change.after[i]) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Each field's title and the value the record puts back.
 QString valuesOf(const std::vector<UndoRecord::Change>& changes) {
     QStringList values;
@@ -47,28 +37,48 @@ QString valuesOf(const std::vector<UndoRecord::Change>& changes) {
 
 } // namespace
 
-// A record names its file by identity and the size it had: the same file with another size
-// was written anew since, and a record put back into it would mend nothing.
-std::optional<UndoJournal::Concern> UndoJournal::concernOf(const UndoRecord& record,
-                                                           const FileIdentity& identity,
-                                                           const QString& path) {
-    if (record.identity.sameFileAndSize(identity)) {
+// Where the file system gives each file a birth (or a generation), its identity and size
+// name the record's file, as long as it was, under any name. Where it does not, numbers are
+// handed out again (a FAT stick after a remount), so only the file at the record's own name
+// whose bytes besides the forty values are those the record saw is the record's file; that
+// also finds the file again after it was moved away and back. A record is dropped only
+// when its file is proven gone: another file has its inode, and the name holds another file.
+std::optional<UndoJournal::Concern> UndoJournal::concernOf(const UndoRecord& record, AtHand& hand) {
+    const bool samePath = record.path == hand.path;
+    if (samePath && record.rest && hand.fingerprint() == record.rest) {
         return Concern::Own;
     }
-    if (record.identity.sameFile(identity)) {
-        return Concern::WrittenAnew;
+    const FileIdentity& was = record.identity;
+    const bool lasting = was.birth != 0 && hand.identity.birth != 0;
+    if (lasting || (samePath && !record.rest)) {
+        // An older record without a fingerprint is taken at its own name as before.
+        if (was.sameFileAndSize(hand.identity)) {
+            return Concern::Own;
+        }
+        if (was.sameFile(hand.identity)) {
+            return Concern::Kept; // the size may come back
+        }
     }
-    if (record.identity.inodeReusedBy(identity)) {
-        return Concern::FileGone;
+    if (!samePath) {
+        return std::nullopt;
     }
-    if (record.path == path) {
-        return Concern::FileElsewhere;
-    }
-    return std::nullopt;
+    return lasting && was.inodeReusedBy(hand.identity) ? Concern::Gone : Concern::Kept;
 }
 
-Result<std::vector<UndoJournal::Found>> UndoJournal::find(const FileIdentity& identity,
-                                                          const QString& path) {
+UndoJournal::AtHand UndoJournal::byName(const FileIdentity& identity, const QString& fileName) {
+    return {identity, files_.knownName(fileName),
+            [this, fileName]() -> std::optional<Fingerprint> {
+                const auto file = OpenFile::open(files_, fileName, OpenMode::Read);
+                if (!file.ok()) {
+                    return std::nullopt;
+                }
+                const auto rest = fingerprintOf(file.value());
+                return rest.ok() ? std::optional(rest.value()) : std::nullopt;
+            },
+            std::nullopt};
+}
+
+Result<std::vector<UndoJournal::Found>> UndoJournal::find(AtHand& hand) {
     const auto names = files_.namesIn(folder_, kRecordSuffix);
     if (!names.ok()) {
         return names.error();
@@ -76,7 +86,7 @@ Result<std::vector<UndoJournal::Found>> UndoJournal::find(const FileIdentity& id
     std::vector<Found> found;
     for (const QString& each : names.value()) {
         const QString name = folder_ + QLatin1Char('/') + each;
-        const bool ownName = isRecordNameOf(each, identity);
+        const bool ownName = isRecordNameOf(each, hand.identity, hand.path);
         const auto bytes = read(name);
         if (!bytes.ok()) {
             // Gone meanwhile: its save finished. Another file's record that cannot be read
@@ -87,7 +97,7 @@ Result<std::vector<UndoJournal::Found>> UndoJournal::find(const FileIdentity& id
             continue;
         }
         auto record = decodeRecord(bytes.value());
-        const auto concern = record    ? concernOf(*record, identity, path)
+        const auto concern = record    ? concernOf(*record, hand)
                              : ownName ? std::optional(Concern::Own)
                                        : std::nullopt;
         if (concern) {
@@ -102,7 +112,8 @@ bool UndoJournal::hasRecord(const QString& fileName) {
     if (!identity.ok()) {
         return false;
     }
-    const auto found = find(identity.value(), files_.knownName(fileName));
+    AtHand hand = byName(identity.value(), fileName);
+    const auto found = find(hand);
     return found.ok() && std::any_of(found.value().begin(), found.value().end(),
                                      [](const Found& each) { return each.own(); });
 }
@@ -116,7 +127,7 @@ Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
     // A name of its own, never one another record had: so that whoever removes a record by
     // name, having locked it, removes that record and no other.
     QString recordName;
-    auto file = makeNew(recordName, record.identity);
+    auto file = makeNew(recordName, record);
     if (!file.ok()) {
         return file.error();
     }
@@ -141,9 +152,10 @@ Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
     return std::move(file.value());
 }
 
-Result<OpenFile> UndoJournal::makeNew(QString& recordName, const FileIdentity& snapshot) {
+Result<OpenFile> UndoJournal::makeNew(QString& recordName, const UndoRecord& record) {
     for (int tries = 0;; ++tries) {
-        recordName = recordFileName(folder_, snapshot, QRandomGenerator::system()->generate64());
+        recordName = recordFileName(folder_, record.identity, record.path,
+                                    QRandomGenerator::system()->generate64());
         auto file = OpenFile::create(files_, recordName);
         if (file.ok() || file.error().number != ErrorNumber::FileAlreadyExists || tries == 8) {
             return file;
@@ -156,6 +168,11 @@ Status UndoJournal::remove(OpenFile& record) {
     Status removed = removeNamed(record.name());
     record.close();
     return removed;
+}
+
+bool UndoJournal::isFree(const QString& recordName) {
+    const auto file = OpenFile::open(files_, recordName, OpenMode::Read);
+    return file.ok() && !file.value().lock(std::chrono::milliseconds(0));
 }
 
 Status UndoJournal::removeNamed(const QString& recordName) {
@@ -180,20 +197,20 @@ Result<QByteArray> UndoJournal::read(const QString& recordName) {
 }
 
 // A record that is not this file's to put back. Unless its save is still running (it holds
-// the record's lock), the user is told: a record whose file is gone or was written anew
-// since goes, as nothing can be put back any more; one whose file may still be elsewhere
-// stays, until that file is loaded under any name.
+// the record's lock), the user is told: a record whose file is gone goes, as nothing can be
+// put back any more; one whose file may still be elsewhere, or may come back as it was,
+// stays until that file is loaded under any name.
 void UndoJournal::tellOrDrop(const Found& found, QStringList& notices) {
-    const auto file = OpenFile::open(files_, found.name, OpenMode::Read);
-    if (!file.ok() || !found.record || file.value().lock(std::chrono::milliseconds(0))) {
+    if (!found.record || !isFree(found.name)) {
         return;
     }
     const QString path = shownPath(found.record->path);
-    if (found.concern == Concern::FileElsewhere) {
-        notices << SnapshotText::tr("A save of %1 was cut off, and the file there now is another "
-                                    "one (perhaps the emulator saved a new file in its place). "
-                                    "The record of that save is kept in %2: loading the file it "
-                                    "was made for, under whatever name it has now, puts back %3. "
+    if (found.concern == Concern::Kept) {
+        notices << SnapshotText::tr("A save of %1 was cut off, and the file there now is not the "
+                                    "one it wrote, as it was then (perhaps the emulator saved a "
+                                    "new file in its place, or changed its size). The record of "
+                                    "that save is kept in %2: loading the file it was made for, "
+                                    "as it was, under whatever name it has now, puts back %3. "
                                     "If that file is gone, remove the record.")
                        .arg(path, shownPath(found.name), valuesOf(found.record->changes));
         return;
@@ -202,16 +219,17 @@ void UndoJournal::tellOrDrop(const Found& found, QStringList& notices) {
     if (removeNamed(found.name)) {
         return; // removed by its own save the moment before: not cut off at all
     }
-    notices << (found.concern == Concern::FileGone
-                    ? SnapshotText::tr("A save of %1 was cut off, but that file is gone (another "
-                                       "file has its place on the disk), so there is nothing to "
-                                       "put back.")
-                    : SnapshotText::tr("A save of %1 was cut off, and the file was written anew "
-                                       "since (its size changed), so it was left as it is."))
+    notices << SnapshotText::tr("A save of %1 was cut off, but that file is gone (another file "
+                                "has its place on the disk), so there is nothing to put back.")
                    .arg(path);
 }
 
 Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStringList& notices) {
+    // A save still running holds its record's lock: a file with the same name and the same
+    // rest as the one it writes (a copy renamed over it) is not its file.
+    if (!isFree(found.name)) {
+        return {};
+    }
     if (!found.record) {
         return removeNamed(found.name); // cut off while it was written: the snapshot was untouched
     }
@@ -224,7 +242,7 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStrin
         if (!now.ok()) {
             return now.error();
         }
-        if (writtenSince(change, now.value())) {
+        if (!isOldOrNew(change, now.value())) {
             written.push_back(&change);
         } else if (now.value() != change.before) {
             toRestore.push_back(&change);
@@ -265,7 +283,8 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
         // No file there: the load that follows says so.
         return isMissing(identity.error()) ? Status{} : identity.error();
     }
-    const auto found = find(identity.value(), files_.knownName(fileName));
+    AtHand hand = byName(identity.value(), fileName);
+    const auto found = find(hand);
     if (!found.ok()) {
         return found.error();
     }
@@ -304,7 +323,13 @@ Status UndoJournal::settle(const OpenFile& snapshot, const QString& fileName,
     if (!identity.ok()) {
         return identity.error();
     }
-    const auto found = find(identity.value(), files_.knownName(fileName));
+    AtHand hand{identity.value(), files_.knownName(fileName),
+                [&snapshot]() -> std::optional<Fingerprint> {
+                    const auto rest = fingerprintOf(snapshot);
+                    return rest.ok() ? std::optional(rest.value()) : std::nullopt;
+                },
+                std::nullopt};
+    const auto found = find(hand);
     if (!found.ok()) {
         return found.error();
     }

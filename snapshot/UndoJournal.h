@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavrel {
@@ -40,10 +42,9 @@ public:
 private:
     // How a record in the folder concerns the file at hand.
     enum class Concern {
-        Own,           // a save of this very file, as long as it is now
-        WrittenAnew,   // of this file, but its size has changed since: nothing fits any more
-        FileGone,      // its file is gone: another file has that file's inode now
-        FileElsewhere, // made for the file this path named then, which is another now
+        Own,  // a save of this very file, as it was then
+        Kept, // perhaps of a file that is elsewhere now, or not as it was: kept for it
+        Gone, // its file is gone: another file has that file's inode now
     };
     struct Found {
         QString name;
@@ -51,12 +52,28 @@ private:
         Concern concern = Concern::Own;
         bool own() const { return concern == Concern::Own; }
     };
-    static std::optional<Concern> concernOf(const UndoRecord& record, const FileIdentity& identity,
-                                            const QString& path);
-    Result<std::vector<Found>> find(const FileIdentity& identity, const QString& path);
+    // The file a record is weighed against. Its fingerprint is read only when a record of
+    // its name asks for it, and once: a load without a record reads no more than before.
+    struct AtHand {
+        FileIdentity identity;
+        QString path;
+        std::function<std::optional<Fingerprint>()> read;
+        std::optional<std::optional<Fingerprint>> rest;
+        std::optional<Fingerprint> fingerprint() {
+            if (!rest) {
+                rest = read();
+            }
+            return *rest;
+        }
+    };
+    static std::optional<Concern> concernOf(const UndoRecord& record, AtHand& hand);
+    Result<std::vector<Found>> find(AtHand& hand);
+    AtHand byName(const FileIdentity& identity, const QString& fileName);
     Result<QByteArray> read(const QString& recordName);
-    Result<OpenFile> makeNew(QString& recordName, const FileIdentity& snapshot);
+    Result<OpenFile> makeNew(QString& recordName, const UndoRecord& record);
     Status removeNamed(const QString& recordName);
+    // Whether no save holds the record's lock: its save is not running.
+    bool isFree(const QString& recordName);
     void tellOrDrop(const Found& found, QStringList& notices);
     Status putBack(const OpenFile& snapshot, const Found& found, QStringList& notices);
 

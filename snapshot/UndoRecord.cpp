@@ -50,6 +50,10 @@ QByteArray encodeRecord(const UndoRecord& record) {
             QByteArray::number(record.identity.inode) + ' ' +
             QByteArray::number(record.identity.size) + ' ' +
             QByteArray::number(record.identity.birth) + '\n';
+    if (record.rest) {
+        text += "rest " + QByteArray::number(record.rest->size) + ' ' +
+                record.rest->digest.toHex() + '\n';
+    }
     for (const UndoRecord::Change& change : record.changes) {
         text += "field " + QByteArray::number(change.position) + ' ' + change.before.toHex() + ' ' +
                 change.after.toHex() + '\n';
@@ -77,6 +81,12 @@ std::optional<UndoRecord> decodeRecord(const QByteArray& bytes) {
             record.identity = {words[1].toULongLong(), words[2].toULongLong(),
                                words[3].toLongLong(), words.value(4).toULongLong()};
             hasIdentity = true;
+        } else if (words[0] == "rest" && words.size() == 3) {
+            bool ok = false;
+            record.rest = Fingerprint{words[1].toLongLong(&ok), QByteArray::fromHex(words[2])};
+            if (!ok || record.rest->digest.isEmpty()) {
+                return std::nullopt;
+            }
         } else if (const auto change = words[0] == "field" ? decodeChange(words) : std::nullopt) {
             record.changes.push_back(*change);
         } else {
@@ -91,7 +101,12 @@ std::optional<UndoRecord> decodeRecord(const QByteArray& bytes) {
 
 namespace {
 
-QString identityPrefix(const FileIdentity& snapshot) {
+QString namePrefix(const FileIdentity& snapshot, const QString& path) {
+    if (snapshot.birth == 0) {
+        const QByteArray digest =
+            QCryptographicHash::hash(encodePath(path), QCryptographicHash::Sha1);
+        return QStringLiteral("n%1-").arg(QString::fromLatin1(digest.toHex().left(16)));
+    }
     return QStringLiteral("%1-%2-%3-")
         .arg(snapshot.device, 0, 16)
         .arg(snapshot.inode, 0, 16)
@@ -100,16 +115,26 @@ QString identityPrefix(const FileIdentity& snapshot) {
 
 } // namespace
 
-QString recordFileName(const QString& folder, const FileIdentity& snapshot, quint64 nonce) {
-    return folder + QLatin1Char('/') + identityPrefix(snapshot) + QString::number(nonce, 16) +
+QString recordFileName(const QString& folder, const FileIdentity& snapshot, const QString& path,
+                       quint64 nonce) {
+    return folder + QLatin1Char('/') + namePrefix(snapshot, path) + QString::number(nonce, 16) +
            kRecordSuffix;
 }
 
-bool isRecordNameOf(const QString& name, const FileIdentity& snapshot) {
+bool isRecordNameOf(const QString& name, const FileIdentity& snapshot, const QString& path) {
     const QString older =
         QStringLiteral("%1-%2").arg(snapshot.device, 0, 16).arg(snapshot.inode, 0, 16) +
         kRecordSuffix;
-    return name.startsWith(identityPrefix(snapshot)) || name == older;
+    return name.startsWith(namePrefix(snapshot, path)) || name == older;
+}
+
+bool isOldOrNew(const UndoRecord::Change& change, const QByteArray& now) {
+    for (qsizetype i = 0; i < change.before.size(); ++i) {
+        if (now[i] != change.before[i] && now[i] != change.after[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QStringList putBefore(const OpenFile& snapshot,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/FileAccess.h"
+#include "snapshot/Fingerprint.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +26,10 @@ struct UndoRecord {
     QString path;          // the snapshot's absolute path
     FileIdentity identity; // of the snapshot when the save began
     std::vector<Change> changes;
+    // The rest of the snapshot when the save began: where the file system's identity proves
+    // little (no birth, numbers handed out again), what tells the file the record belongs
+    // to. None in a record an older release wrote.
+    std::optional<Fingerprint> rest{};
 };
 
 // A few lines of text, ending with a checksum, so that a record cut short is never taken
@@ -32,6 +37,10 @@ struct UndoRecord {
 QByteArray encodeRecord(const UndoRecord& record);
 // nullopt for anything that is not a whole record of this program's fields.
 std::optional<UndoRecord> decodeRecord(const QByteArray& bytes);
+
+// Whether every byte of the field is its old or its new one: anything else was written since
+// the save, by someone else, and no record puts a value back over it.
+bool isOldOrNew(const UndoRecord::Change& change, const QByteArray& now);
 
 // Writes each change's old bytes back into the snapshot, going on past a failed write, and
 // flushes them. Returns the titles of the fields that may not be old now (a write refused
@@ -41,14 +50,16 @@ std::optional<UndoRecord> decodeRecord(const QByteArray& bytes);
 QStringList putBefore(const OpenFile& snapshot,
                       const std::vector<const UndoRecord::Change*>& changes);
 
-// Where a save of the snapshot with this identity keeps its record in folder: a name of its
-// own (nonce, a random number, makes it one no later save takes), so that removing it by
-// name can only ever remove that record. It starts with the snapshot's identity, which tells
-// whose a record cut off while it was written is.
+// Where a save of the snapshot with this identity, known by path, keeps its record in
+// folder: a name of its own (nonce, a random number, makes it one no later save takes), so
+// that removing it by name can only ever remove that record. It starts with what tells whose
+// a record cut off while it was written is: the snapshot's identity where the file system
+// gives it a birth, else its known name, as numbers are handed out again there.
 inline constexpr QLatin1String kRecordSuffix{".undo"};
-QString recordFileName(const QString& folder, const FileIdentity& snapshot, quint64 nonce);
-// Whether name (without its folder) is one recordFileName gives for a snapshot of this
-// identity, or the one an older release gave.
-bool isRecordNameOf(const QString& name, const FileIdentity& snapshot);
+QString recordFileName(const QString& folder, const FileIdentity& snapshot, const QString& path,
+                       quint64 nonce);
+// Whether name (without its folder) is one recordFileName gives for that snapshot, or the one
+// an older release gave.
+bool isRecordNameOf(const QString& name, const FileIdentity& snapshot, const QString& path);
 
 } // namespace tavrel

@@ -150,7 +150,7 @@ void MemoryDisk::unlinkInode(quint64 inode) {
 
 FileIdentity MemoryDisk::identityOfInode(quint64 inode, qint64 size) const {
     FileIdentity identity{1, inode, size};
-    identity.birth = births_.value(inode);
+    identity.birth = noBirths ? 0 : births_.value(inode);
     return identity;
 }
 
@@ -175,6 +175,28 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterKill() const {
     after->freed_ = freed_;
     after->clock_ = clock_;
     after->reuseInodes = reuseInodes;
+    after->noBirths = noBirths;
+    return after;
+}
+
+std::unique_ptr<MemoryDisk> MemoryDisk::afterRemount() const {
+    auto after = afterKill();
+    after->pending_.clear();
+    after->unlinked_.clear();
+    after->durableFolders_ = created_;
+    QStringList names = after->inodes_.keys();
+    names.sort();
+    QHash<QString, quint64> renumbered;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        renumbered[names[i]] = inodes_.value(names[(i + names.size() - 1) % names.size()]);
+    }
+    after->inodes_ = renumbered;
+    after->durableNames_ = renumbered;
+    after->durable_.clear();
+    for (auto it = renumbered.cbegin(); it != renumbered.cend(); ++it) {
+        after->durable_[it.value()] = files.value(it.key());
+    }
+    after->freed_.clear();
     return after;
 }
 
@@ -219,6 +241,7 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterPowerCut(const QList<bool>& kept) c
     after->freed_ = freed_;
     after->clock_ = clock_;
     after->reuseInodes = reuseInodes;
+    after->noBirths = noBirths;
     return after;
 }
 

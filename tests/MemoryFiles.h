@@ -29,6 +29,9 @@ public:
     // A new file gets the inode number of the file last removed or renamed over, as file
     // systems often hand it out at once; it is born later all the same.
     bool reuseInodes = false;
+    // A file system that keeps no birth for its files and no generation (FAT, exFAT, many
+    // network and FUSE ones): every identity's birth is 0.
+    bool noBirths = false;
     // Runs while a lock waits for its holder, with how long it may wait: what another
     // program does meanwhile (letting go of its lock, or not).
     std::function<void(std::chrono::milliseconds wait)> whileWaiting;
@@ -40,6 +43,11 @@ public:
     // What a program started next finds if this one is killed now: every write done, no
     // file open.
     std::unique_ptr<MemoryDisk> afterKill() const;
+    // What a program finds after the disk was taken out and put in again, as a FAT stick
+    // is: everything written is on it, no file is open, and inode numbers are handed out
+    // anew, each file taking the number of the one before it in the order of their names
+    // (the first the last's), so that every file has another file's number.
+    std::unique_ptr<MemoryDisk> afterRemount() const;
     // Writes not yet flushed, in the order they were made.
     qsizetype unflushedWrites() const { return pending_.size(); }
     // What is left after a power cut now: of the writes not yet flushed, those whose entry

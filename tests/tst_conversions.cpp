@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Conversions.h"
+#include "platform/DataFolder.h"
 #include "platform/PathBytes.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ private slots:
     void pathBytes_data();
     void pathBytes();
     void everyPathRoundTrips();
+    void dataFolderKeepsItsBytes_data();
+    void dataFolderKeepsItsBytes();
 };
 
 namespace {
@@ -263,6 +266,51 @@ void TestConversions::everyPathRoundTrips() {
             }
         }
     }
+}
+
+void TestConversions::dataFolderKeepsItsBytes_data() {
+    QTest::addColumn<QByteArray>("chosen"); // TAVREL_DATA_HOME
+    QTest::addColumn<QByteArray>("xdg");    // XDG_DATA_HOME
+    QTest::addColumn<QByteArray>("home");   // HOME
+    QTest::addColumn<QByteArray>("folder"); // the undo folder, as bytes
+    QTest::newRow("chosen, not UTF-8") << QByteArray("/x\xFF") << QByteArray("/xdg")
+                                       << QByteArray("/home/j") << QByteArray("/x\xFF");
+    QTest::newRow("chosen, another byte")
+        << QByteArray("/x\xFE") << QByteArray() << QByteArray() << QByteArray("/x\xFE");
+    QTest::newRow("data home, not UTF-8") << QByteArray() << QByteArray("/d\xE9ja")
+                                          << QByteArray("/home/j") << QByteArray("/d\xE9ja");
+    QTest::newRow("data home relative: not taken")
+        << QByteArray() << QByteArray("share") << QByteArray("/home/j\xF6rg")
+        << QByteArray("/home/j\xF6rg/.local/share");
+    QTest::newRow("home folder, not UTF-8")
+        << QByteArray() << QByteArray() << QByteArray("/home/j\xF6rg")
+        << QByteArray("/home/j\xF6rg/.local/share");
+}
+
+// The data folder is the system's bytes, as any file name: two folders that differ in one
+// byte never share their records and histories, and none is made beside the real one.
+void TestConversions::dataFolderKeepsItsBytes() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, xdg);
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, folder);
+    const char* const names[] = {"TAVREL_DATA_HOME", "XDG_DATA_HOME", "HOME"};
+    const QByteArray values[] = {chosen, xdg, home};
+    QList<QByteArray> before;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        before << qgetenv(names[i]);
+        values[i].isEmpty() ? qunsetenv(names[i]) : qputenv(names[i], values[i]);
+    }
+    const QByteArray undo = encodePath(dataFolder(QStringLiteral("undo")));
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        before[qsizetype(i)].isEmpty() ? qunsetenv(names[i])
+                                       : qputenv(names[i], before[qsizetype(i)]);
+    }
+    QCOMPARE(undo, folder + "/tavrel-editor/undo");
+#else
+    QSKIP("the system gives these names as text");
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestConversions)

@@ -156,11 +156,18 @@ bool historyHolds(MemoryDisk& disk, const QList<qint64>& before, bool saved, boo
     return true;
 }
 
+// The disk a save is cut off on: one whose files have a birth (or a generation), or one
+// without (FAT, exFAT, network shares), where after a kill the stick is taken out and put
+// in again and every file gets another file's number.
+enum class Births { Kept, None };
+
 // A save of every field that is stopped after step, or never; nothing more reaches the disk.
 // Step 0 stops it before its first step.
 std::unique_ptr<MemoryFiles> saveCutOffAfter(std::optional<int> step,
-                                             Earlier earlier = Earlier::None) {
+                                             Earlier earlier = Earlier::None,
+                                             Births births = Births::Kept) {
     auto files = std::make_unique<MemoryFiles>();
+    files->memoryDisk().noBirths = births == Births::None;
     files->memoryDisk().put(kName, fixtureSnapshot());
     // On the disk itself, written long ago: its folders are there as well.
     if (const auto& history = earlierHistory(earlier).file) {
@@ -199,6 +206,8 @@ private slots:
     void saveAfterAKilledSaveOfAnother();
     void recordUnderAnOlderNameIsFound();
     void refreshWaitsOutACutOffSave();
+    void recordStaysWithItsFileOnAStick_data();
+    void recordStaysWithItsFileOnAStick();
 };
 
 void TestCrashes::cutOffSave_data() {
@@ -206,8 +215,12 @@ void TestCrashes::cutOffSave_data() {
     QTest::addColumn<int>("step");       // -1: the whole save
     QTest::addColumn<bool>("committed"); // the record's removal is on the disk
     QTest::addColumn<int>("earlier");    // the history before the save (Earlier)
-    for (const Earlier earlier : {Earlier::None, Earlier::Few, Earlier::Full}) {
-        const auto dry = saveCutOffAfter(std::nullopt, earlier);
+    QTest::addColumn<int>("births");     // the disk (Births)
+    for (const auto& [earlier, births] :
+         {std::pair(Earlier::None, Births::Kept), std::pair(Earlier::Few, Births::Kept),
+          std::pair(Earlier::Full, Births::Kept), std::pair(Earlier::None, Births::None),
+          std::pair(Earlier::Full, Births::None)}) {
+        const auto dry = saveCutOffAfter(std::nullopt, earlier, births);
         QVERIFY(dry->disk.value(kName) == savedSnapshot());
         // The save's own steps, its history entry among them: up to the reload's look for an
         // undo record.
@@ -232,20 +245,22 @@ void TestCrashes::cutOffSave_data() {
             QVERIFY(historyFile(dry->memoryDisk())->second.size() <
                     earlierHistory(earlier).file->second.size());
         }
-        const char* history = nameOf(earlier);
+        const QString history = QString::fromLatin1(nameOf(earlier)) +
+                                (births == Births::None ? " without births" : "");
         for (const bool powerCut : {false, true}) {
             const char* how = powerCut ? "power cut" : "kill";
             if (earlier == Earlier::None) {
-                QTest::addRow("%s, %s before anything", history, how)
-                    << powerCut << 0 << false << int(earlier);
+                QTest::addRow("%s, %s before anything", qPrintable(history), how)
+                    << powerCut << 0 << false << int(earlier) << int(births);
             }
             for (const Step& step : steps.mid(historyBegins)) {
-                QTest::addRow("%s, %s after step %d: %s", history, how, step.number,
+                QTest::addRow("%s, %s after step %d: %s", qPrintable(history), how, step.number,
                               qPrintable(QString(step.call).remove(kUndo + QLatin1Char('/'))))
-                    << powerCut << step.number << (step.number >= commit) << int(earlier);
+                    << powerCut << step.number << (step.number >= commit) << int(earlier)
+                    << int(births);
             }
-            QTest::addRow("%s, %s after the save returned", history, how)
-                << powerCut << -1 << true << int(earlier);
+            QTest::addRow("%s, %s after the save returned", qPrintable(history), how)
+                << powerCut << -1 << true << int(earlier) << int(births);
         }
     }
 }
@@ -285,14 +300,18 @@ void TestCrashes::cutOffSave() {
     QFETCH(int, step);
     QFETCH(bool, committed);
     QFETCH(int, earlier);
-    const auto files =
-        saveCutOffAfter(step < 0 ? std::nullopt : std::optional<int>(step), Earlier(earlier));
+    QFETCH(int, births);
+    const auto files = saveCutOffAfter(step < 0 ? std::nullopt : std::optional<int>(step),
+                                       Earlier(earlier), Births(births));
     const QList<qint64>& before = earlierHistory(Earlier(earlier)).times;
     const MemoryDisk& cut = files->memoryDisk();
     const QList<QList<bool>> masks =
         powerCut ? keptWrites(cut.unflushedWrites(), step) : QList<QList<bool>>{{}};
     for (const QList<bool>& kept : masks) {
-        const auto disk = powerCut ? cut.afterPowerCut(kept) : cut.afterKill();
+        auto disk = powerCut ? cut.afterPowerCut(kept) : cut.afterKill();
+        if (Births(births) == Births::None) {
+            disk = disk->afterRemount(); // the file may have the record's number, or another's
+        }
         const QString mix =
             QStringLiteral("kept writes %1 of %2").arg(kept.count(true)).arg(cut.unflushedWrites());
         const bool hadRecord = hasRecord(disk->files);
@@ -341,46 +360,65 @@ void TestCrashes::recordIsWholeOrNothing() {
 
 void TestCrashes::recoveryLeavesOtherFilesAlone_data() {
     QTest::addColumn<QString>("since");   // what happened to the snapshot after the cut
+    QTest::addColumn<int>("births");      // the disk (Births)
     QTest::addColumn<bool>("recordKept"); // the record is still there after the load
     QTest::addColumn<QString>("told");    // what the load says, empty for nothing
     QTest::addColumn<QString>("later");   // a name the file the save wrote is loaded by next
-    QTest::newRow("nothing") << "" << false << "were put back"
-                             << "";
-    QTest::newRow("emulator wrote a field") << "written" << false
-                                            << "neither those from before that save nor "
-                                               "the saved ones: Chara in Slot 1: Strength"
-                                            << "";
-    // The old file may be somewhere still: its record waits for it.
-    QTest::newRow("emulator renamed a new file over it") << "replaced" << true << "is kept in"
-                                                         << "";
-    QTest::newRow("emulator kept the old file as a backup and renamed a new one over it")
-        << "backup" << true << "is kept in" << kBackup;
-    // Its inode number went to the emulator's new file, born later: the old file is gone.
-    QTest::newRow("emulator's new file got the old file's inode")
-        << "inode reused" << false << "that file is gone"
-        << "";
-    QTest::newRow("emulator wrote it anew at another size")
-        << "resized" << false << "written anew since"
-        << "";
-    QTest::newRow("snapshot deleted") << "deleted" << true << ""
-                                      << "";
+    const QString putBack = QStringLiteral("were put back");
+    const QString kept = QStringLiteral("is kept in");
+    const QString written = QStringLiteral("neither those from before that save nor the saved "
+                                           "ones: Chara in Slot 1: Strength");
+    for (const Births births : {Births::Kept, Births::None}) {
+        const bool lasting = births == Births::Kept;
+        const auto add = [&](const char* since, const char* name, bool recordKept,
+                             const QString& told, const QString& later = {}) {
+            QTest::addRow("%s%s", name, lasting ? "" : ", no births")
+                << QString::fromLatin1(since) << int(births) << recordKept << told << later;
+        };
+        add("", "nothing", false, putBack);
+        add("written", "emulator wrote a field", false, written);
+        // The old file may be somewhere still: its record waits for it.
+        add("replaced", "emulator renamed a new file over it", true, kept);
+        if (lasting) {
+            add("backup", "emulator kept the old file as a backup and renamed a new one over it",
+                true, kept, kBackup);
+        }
+        // Its inode number went to the emulator's new file, born later: the old file is gone.
+        // Where files have no birth, that proves nothing: the old one may come back.
+        add("inode reused", "emulator's new file got the old file's inode", !lasting,
+            lasting ? QStringLiteral("that file is gone") : kept);
+        // Another size: the file may come back as it was, and no value is put back meanwhile.
+        add("resized", "emulator wrote it anew at another size", true, kept);
+        add("grown and cut back", "grew by a byte, then was cut back", true, kept);
+        // Its rest is as it was: wherever the file went meanwhile, it is the save's.
+        add("moved and back", "moved to another disk and back", false, putBack);
+        add("deleted", "snapshot deleted", true, "");
+    }
 }
 
 // After a save cut off half-way: the old bytes go back only into the very file the save
-// wrote, as long as it was, and only where each byte is still old or new. A record whose
-// file is no longer at hand is kept until that file is loaded under any name.
+// wrote, as it was, and only where each byte is still old or new. A record whose file is no
+// longer at hand is kept until that file is loaded under any name.
 void TestCrashes::recoveryLeavesOtherFilesAlone() {
     QFETCH(QString, since);
+    QFETCH(int, births);
     QFETCH(bool, recordKept);
     QFETCH(QString, told);
     QFETCH(QString, later);
     // Cut off after the first twenty writes into the snapshot.
     const auto firstWrite = saveCutOffAfter(std::nullopt)
                                 ->log.indexOf(QRegularExpression(QStringLiteral("write 1 .*")));
-    const auto disk = saveCutOffAfter(static_cast<int>(firstWrite) + 20)->memoryDisk().afterKill();
-    QByteArray expected = disk->files.value(kName);
+    const auto disk =
+        saveCutOffAfter(static_cast<int>(firstWrite) + 20, Earlier::None, Births(births))
+            ->memoryDisk()
+            .afterKill();
+    const QByteArray cut = disk->files.value(kName);
+    QByteArray expected = cut;
+    // The emulator's own save: a new state, so more than the fields differ.
     const auto emulatorSaves = [&] {
-        disk->files[QStringLiteral("new.zst")] = expected = savedSnapshot();
+        expected = savedSnapshot();
+        expected[100] = '\x5A';
+        disk->files[QStringLiteral("new.zst")] = expected;
         QVERIFY(!disk->rename(QStringLiteral("new.zst"), kName));
     };
     if (since == QLatin1String("written")) {
@@ -396,6 +434,13 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         emulatorSaves();
     } else if (since == QLatin1String("resized")) {
         disk->files[kName] = expected = savedSnapshot() + QByteArray(16, '\x07');
+    } else if (since == QLatin1String("grown and cut back")) {
+        disk->files[kName] = expected = cut + '\x07';
+    } else if (since == QLatin1String("moved and back")) {
+        disk->reuseInodes = true; // a new file, perhaps with the old number, born later
+        QVERIFY(!disk->remove(kName));
+        disk->files[kName] = cut;
+        expected = fixtureSnapshot();
     } else if (since == QLatin1String("deleted")) {
         QVERIFY(!disk->remove(kName));
     } else {
@@ -418,6 +463,13 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         QCOMPARE(disk->files.value(later), fixtureSnapshot());
         QVERIFY(!hasRecord(disk->files));
         QCOMPARE(disk->files.value(kName), expected);
+    }
+    if (since == QLatin1String("grown and cut back")) {
+        disk->files[kName] = cut; // the file as the save left it: its record puts it back
+        const QStringList then = loadAgain(*disk, status);
+        QVERIFY(!status && then.size() == 1 && then[0].contains(QStringLiteral("were put back")));
+        QCOMPARE(disk->files.value(kName), fixtureSnapshot());
+        QVERIFY(!hasRecord(disk->files));
     }
 }
 
@@ -500,15 +552,17 @@ void TestCrashes::failedPutBackKeepsTheRecord() {
     QVERIFY(!hasRecord(disk->files));
 }
 
-// A save whose write fails half-way puts the old bytes back; if the disk then refuses the
-// flush of those, they may not be on it, so the record stays and the next load finishes.
-// A load drops the record of a file written anew since; between its look at the record and
-// the removal, another program's save of that file begins and is killed once its own record
-// is on the disk. The removal takes the old record alone: the new one puts its save back.
+// A load drops the record of a file that is gone (the emulator's new file has its inode);
+// between its look at the record and the removal, another program's save of the new file
+// begins and is killed once its own record is on the disk. The removal takes the old record
+// alone: the new one puts its save back.
 void TestCrashes::droppedRecordIsThatRecordAlone() {
     const auto disk = killedHalfWay();
-    const QByteArray anew = savedSnapshot() + QByteArray(16, '\x07');
-    disk->files[kName] = anew;
+    QByteArray anew = savedSnapshot();
+    anew[100] = '\x5A';
+    disk->reuseInodes = true;
+    disk->files[QStringLiteral("/home/player/new.zst")] = anew;
+    QVERIFY(!disk->rename(QStringLiteral("/home/player/new.zst"), kName));
     FaultyFiles loading(*disk);
     bool raced = false;
     loading.beforeStep = [&](int) {
@@ -520,7 +574,8 @@ void TestCrashes::droppedRecordIsThatRecordAlone() {
         NoScreenPointer pointer;
         Process process(saving, pointer, kUndo);
         MemoryFields fields;
-        QVERIFY(!process.LoadSnapshot(fields, kName));
+        const Status loaded = process.LoadSnapshot(fields, kName);
+        QVERIFY2(!loaded, qPrintable(loaded ? loaded->text() : QString()));
         editAll(fields, 2);
         // Killed after its first write into the snapshot, whatever number it is open under.
         saving.beforeStep = [&saving](int step) {
@@ -569,6 +624,8 @@ void TestCrashes::unreadableRecordStopsTheLoad() {
     QCOMPARE(disk->files.value(kName), fixtureSnapshot());
 }
 
+// A save whose write fails half-way puts the old bytes back; if the disk then refuses the
+// flush of those, they may not be on it, so the record stays and the next load finishes.
 void TestCrashes::failedRollbackKeepsTheRecord() {
     auto files = std::make_unique<MemoryFiles>();
     files->memoryDisk().put(kName, fixtureSnapshot());
@@ -728,6 +785,61 @@ void TestCrashes::refreshWaitsOutACutOffSave() {
     for (const FieldSpec& field : partyFields()) {
         QCOMPARE(shown.text(field.controlName()), QString::number(fixtureValue(field)));
     }
+}
+
+void TestCrashes::recordStaysWithItsFileOnAStick_data() {
+    QTest::addColumn<QString>("other"); // the file that gets the killed save's file's number
+    QTest::addColumn<bool>("snapshot"); // a snapshot saved whole before, or a battery save
+    QTest::newRow("another snapshot, saved whole") << "/stick/b.zst" << true;
+    QTest::newRow("a battery save, too short to load") << "/stick/b.srm" << false;
+}
+
+// Two files on a stick whose file system keeps no births; a save of the first is killed
+// half-way, and the stick goes out and in again, so that the other file has the first one's
+// number now. Loading the other file leaves it and the record alone; loading the first
+// puts its old values back.
+void TestCrashes::recordStaysWithItsFileOnAStick() {
+    QFETCH(QString, other);
+    QFETCH(bool, snapshot);
+    const QString first = QStringLiteral("/stick/a.zst");
+    MemoryFiles files;
+    MemoryDisk& stick = files.memoryDisk();
+    stick.noBirths = true;
+    stick.put(first, fixtureSnapshot());
+    stick.put(other, snapshot ? fixtureSnapshot() : QByteArray(8192, '\x11'));
+    NoScreenPointer pointer;
+    Process process(files, pointer, kUndo);
+    MemoryFields fields;
+    if (snapshot) {
+        QVERIFY(!process.LoadSnapshot(fields, other));
+        editAll(fields);
+        QVERIFY(process.SaveSnapshot(fields, other).ok());
+    }
+    const QByteArray otherBytes = stick.files.value(other);
+    QVERIFY(!process.LoadSnapshot(fields, first));
+    editAll(fields, 2);
+    files.beforeStep = [&files](int step) {
+        if (files.crashAfter == 0 && files.log.last().startsWith(QStringLiteral("write "))) {
+            files.crashAfter = step; // the first write into the snapshot
+        }
+    };
+    QVERIFY(!process.SaveSnapshot(fields, first).ok());
+    const quint64 number = stick.identityOf(first).value().inode;
+    const auto remounted = stick.afterRemount();
+    QCOMPARE(remounted->identityOf(other).value().inode, number);
+    QVERIFY(hasRecord(remounted->files));
+
+    Status status;
+    QVERIFY(loadAgain(*remounted, status, other).isEmpty());
+    QCOMPARE(bool(status), !snapshot);
+    QCOMPARE(remounted->files.value(other), otherBytes);
+    QVERIFY(hasRecord(remounted->files));
+    const QStringList told = loadAgain(*remounted, status, first);
+    QVERIFY(!status);
+    QVERIFY2(told.size() == 1 && told[0].contains(QStringLiteral("were put back")),
+             qPrintable(told.join(QLatin1Char('\n'))));
+    QCOMPARE(remounted->files.value(first), fixtureSnapshot());
+    QVERIFY(!hasRecord(remounted->files));
 }
 
 QTEST_GUILESS_MAIN(TestCrashes)

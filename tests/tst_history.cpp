@@ -72,9 +72,14 @@ Cli runCli(FileAccess& files, const QStringList& arguments) {
     return {status, out, err};
 }
 
+// The names of the history files among the files (beside them, each one's lock file).
+QStringList historiesIn(const QHash<QString, QByteArray>& files) {
+    return files.keys().filter(QRegularExpression(QStringLiteral("\\.history$")));
+}
+
 // Changes a digit of the time in the history entry of save number (counted from 1).
 void damageEntry(QHash<QString, QByteArray>& disk, int number) {
-    const QStringList histories = disk.keys().filter(QStringLiteral(".history"));
+    const QStringList histories = historiesIn(disk);
     QCOMPARE(histories.size(), 1);
     QByteArray& history = disk[histories.first()];
     qsizetype line = 0;
@@ -184,6 +189,7 @@ private slots:
     void goesOnAfterALineCutShort();
     void saveStandsWhenTheHistoryFails();
     void appendsWhileTheSaveHoldsItsLock();
+    void appendsTakeTurns();
     void neverWritesThroughAFileItDidNotMake_data();
     void neverWritesThroughAFileItDidNotMake();
     void trimNeverWritesThroughWhatItFinds_data();
@@ -302,12 +308,12 @@ void TestHistory::keepsTheNewest() {
         HistoryEntry entry = sampleEntry(time);
         entry.save.path = QStringLiteral("/saves/a.zst");
         if (time == damagedAt) {
-            disk.files.begin().value() += line.left(line.size() / 2) + '\n';
+            disk.files[historiesIn(disk.files).value(0)] += line.left(line.size() / 2) + '\n';
             continue;
         }
         QVERIFY(!history.append(entry));
-        QVERIFY(disk.files.size() == 1);
-        QVERIFY(disk.files.begin()->size() <= SaveHistory::kTrimAt);
+        QVERIFY(historiesIn(disk.files).size() == 1);
+        QVERIFY(disk.files[historiesIn(disk.files).value(0)].size() <= SaveHistory::kTrimAt);
         if (time == SaveHistory::kKept + 1) {
             const auto read = history.read(entry.save.path);
             QVERIFY(read.ok() && read.value().entries.front().time == 2);
@@ -335,7 +341,7 @@ void TestHistory::goesOnAfterALineCutShort() {
     SaveHistory history(disk, QStringLiteral("/data/history"));
     HistoryEntry entry = sampleEntry(1);
     QVERIFY(!history.append(entry));
-    QByteArray& file = disk.files.begin().value();
+    QByteArray& file = disk.files[historiesIn(disk.files).value(0)];
     file += encodeEntry(sampleEntry(2)).left(40);
     entry.time = 3;
     QVERIFY(!history.append(entry));
@@ -374,19 +380,47 @@ void TestHistory::appendsWhileTheSaveHoldsItsLock() {
     QVERIFY(party.process.SaveSnapshot(party.fields, kName).ok());
     const QStringList& log = party.files.log;
     // Where a file is opened, and the number it is opened under.
-    const auto opening = [&](const QString& prefix) {
-        const qsizetype at = log.indexOf(QRegularExpression(
-            "^(open|create) " + QRegularExpression::escape(prefix) + ".* \\d+$"));
+    const auto opening = [&](const QString& name) {
+        const qsizetype at = log.indexOf(QRegularExpression("^(open|create) " + name + " \\d+$"));
         return std::pair(at, at < 0 ? QString() : log[at].section(' ', -1));
     };
-    const auto [snapshotOpened, snapshot] = opening(kName);
-    const auto [historyOpened, history] = opening(QStringLiteral("/data/history/"));
+    const auto [snapshotOpened, snapshot] = opening(QRegularExpression::escape(kName));
+    const auto [historyOpened, history] = opening(QStringLiteral("/data/history/[^ ]*\\.history"));
     QVERIFY(snapshotOpened >= 0 && historyOpened >= 0);
     const qsizetype locked = log.indexOf("lock " + snapshot, snapshotOpened);
     const qsizetype released = log.indexOf("close " + snapshot, locked);
     const qsizetype flushed = log.indexOf("flush " + history, historyOpened);
     QVERIFY2(locked >= 0 && historyOpened > locked && flushed > historyOpened && flushed < released,
              qPrintable(log.join(QLatin1Char('\n'))));
+}
+
+// Two saves at one path that hold no common lock (the first one's file was renamed over
+// while it saved, the second saves the new file) append at once: the second comes while the
+// first is about to write its line where it found the end. It waits for its turn, and is
+// refused once the wait is over: never does one line take the other's place unsaid.
+void TestHistory::appendsTakeTurns() {
+    MemoryFiles files;
+    SaveHistory first(files, QStringLiteral("/data/history"));
+    QVERIFY(!first.append(sampleEntry(1)));
+    Status second;
+    bool came = false;
+    files.beforeStep = [&](int) {
+        if (!came && files.log.last().startsWith(QLatin1String("write "))) {
+            came = true;
+            second = SaveHistory(files.memoryDisk(), QStringLiteral("/data/history"))
+                         .append(sampleEntry(3));
+        }
+    };
+    QVERIFY(!first.append(sampleEntry(2)));
+    QVERIFY(came);
+    QVERIFY(second);
+    QVERIFY(files.memoryDisk().waited > std::chrono::milliseconds(0));
+    QVERIFY2(second->text().contains(QStringLiteral("/data/history/")), qPrintable(second->text()));
+    const auto history = first.read(sampleEntry(1).save.path);
+    QVERIFY(history.ok());
+    QCOMPARE(history.value().entries.size(), std::size_t(2));
+    QCOMPARE(history.value().entries[1].time, 2);
+    QCOMPARE(history.value().damaged, 0);
 }
 
 void TestHistory::neverWritesThroughAFileItDidNotMake_data() {

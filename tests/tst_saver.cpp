@@ -4,6 +4,7 @@
 #include "snapshot/ArchiveSignature.h"
 #include "snapshot/Process.h"
 #include "snapshot/UndoRecord.h"
+#include "snapshot/WordCodec.h"
 #include "tests/BadFiles.h"
 #include "tests/FaultyFiles.h"
 #include "tests/Fixtures.h"
@@ -174,7 +175,8 @@ void TestSaver::writesBytesThenWordsInOrder() {
     // The record's name is the snapshot's identity and a number of its own.
     const QString created = files.log.filter(QRegularExpression("^create /undo/.* 2$")).value(0);
     const QString record = created.section(QLatin1Char(' '), 1, 1);
-    QVERIFY2(isRecordNameOf(QFileInfo(record).fileName(), files.identityOf(name).value()),
+    QVERIFY2(isRecordNameOf(QFileInfo(record).fileName(), files.identityOf(name).value(),
+                            files.knownName(name)),
              qPrintable(created));
     QStringList snapshotWrites;
     for (const FieldSpec& field : byteSaveOrder()) {
@@ -586,23 +588,31 @@ void TestSaver::changedAgainWhileAsked() {
 // cuts the snapshot short to write it anew, in the middle of a save: the save says it did
 // not save. A new file is left alone, and the file the save opened gets its old values back.
 void TestSaver::replacedDuringSave_data() {
-    QTest::addColumn<bool>("renamedOver");
-    QTest::addColumn<QString>("at"); // the save's call after which the emulator acts
+    QTest::addColumn<QString>("how"); // what the emulator does to the snapshot
+    QTest::addColumn<QString>("at");  // the save's call after which the emulator acts
     QTest::addColumn<QString>("said");
     // Before the first field: nothing is written into the file the save opened.
     QTest::newRow("renamed over before the first field")
-        << true << "flush 2" << QStringLiteral("was replaced during the save");
-    QTest::newRow("renamed over") << true << "write 1 "
-                                  << QStringLiteral("was replaced during the save");
-    QTest::newRow("cut short") << false << "write 1 "
-                               << QStringLiteral("was cut short during the save");
+        << "renamed over"
+        << "flush 2" << QStringLiteral("was replaced during the save");
+    QTest::newRow("renamed over") << "renamed over"
+                                  << "write 1 " << QStringLiteral("was replaced during the save");
+    // The save's later writes stretch the file again, perhaps to its old length.
+    QTest::newRow("cut short") << "cut short"
+                               << "write 1 " << QStringLiteral("was cut short during the save");
+    QTest::newRow("grew") << "grew"
+                          << "flush 1" << QStringLiteral("grew during the save");
+    // Written anew in place, as `cat new.zst > s.zst` does, with a value of its own.
+    QTest::newRow("written anew") << "written anew"
+                                  << "flush 1"
+                                  << QStringLiteral("another program wrote these values during "
+                                                    "the save (perhaps the emulator)");
 }
 
 void TestSaver::replacedDuringSave() {
-    QFETCH(bool, renamedOver);
+    QFETCH(QString, how);
     QFETCH(QString, at);
     QFETCH(QString, said);
-    Q_UNUSED(renamedOver); // on Unix alone
     const QString path = fixtureFile();
 #ifdef Q_OS_UNIX
     // A second name for the file the save opens, to see what becomes of it.
@@ -617,16 +627,22 @@ void TestSaver::replacedDuringSave() {
     MemoryFields& fields = loaded.fields;
     fillFields(fields, QStringLiteral("5"));
     bool done = false;
+    QByteArray grown;
     files.beforeStep = [&](int) {
         if (!files.log.last().startsWith(at) || std::exchange(done, true)) {
             return;
         }
-        if (renamedOver) {
+        if (how == QLatin1String("renamed over")) {
             QVERIFY(writeFile(path + ".new", emulators));
             QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
                              QFile::encodeName(path).constData()) == 0);
-        } else {
+        } else if (how == QLatin1String("cut short")) {
             QVERIFY(::truncate(QFile::encodeName(path).constData(), 0) == 0);
+        } else if (how == QLatin1String("grew")) {
+            grown = readFile(path) + "more";
+            QVERIFY(writeFile(path, grown));
+        } else {
+            QVERIFY(writeFile(path, emulators)); // in place: the same file
         }
     };
     const Status status = statusOf(process.SaveSnapshot(fields, path));
@@ -634,16 +650,22 @@ void TestSaver::replacedDuringSave() {
     QVERIFY2(status->text().contains(said), qPrintable(status->text()));
     const QByteArray opened = readFile(path + ".inode");
     QCOMPARE(files.writes().filter(QRegularExpression("^write 1 ")).isEmpty(), at == "flush 2");
-    if (renamedOver) {
+    QVERIFY(QDir(dataFolder(QStringLiteral("undo"))).entryList({"*.undo"}, QDir::Files).isEmpty());
+    if (how == QLatin1String("renamed over")) {
         QCOMPARE(readFile(path), emulators);
         QCOMPARE(opened, fixtureSnapshot(20000)); // put back as it was
+    } else if (how == QLatin1String("grew")) {
+        // Every value is still the save's: they go back, and the rest is as it grew.
+        QByteArray expected = fixtureSnapshot(20000) + "more";
+        QCOMPARE(opened, expected);
+    } else if (how == QLatin1String("written anew")) {
+        QCOMPARE(opened, emulators); // its own value stands, and so does everything else
     } else {
-        // What the save wrote is gone again: each field it reaches holds its old value.
+        // The cut took the first value the save wrote, leaving zeros, which is what it held
+        // before: every value is old or new, so each goes back.
         QByteArray expected(opened.size(), '\0');
         for (const FieldSpec& field : partyFields()) {
-            if (field.position + field.width - 1 <= expected.size()) {
-                putField(expected, field, fixtureValue(field));
-            }
+            putField(expected, field, fixtureValue(field));
         }
         QCOMPARE(opened, expected);
     }
@@ -776,7 +798,9 @@ void TestSaver::recoveryWaitsForAnotherSave() {
 
 // An emulator writes its snapshot while a save holds its lock, between the save's own writes:
 // the lock keeps other saves out, never the emulator (Windows locks forbid reading and
-// writing what they cover, so the lock covers no byte of a snapshot), and its byte stays.
+// writing what they cover, so the lock covers no byte of a snapshot). Its byte stays; the
+// save, whose file is no longer the one it began with, is not called done and takes its
+// values back.
 // Wine does not enforce such locks, so there only real Windows shows the lock's place.
 void TestSaver::emulatorWritesDuringASave() {
     const QString path = fixtureFile();
@@ -793,12 +817,11 @@ void TestSaver::emulatorWritesDuringASave() {
     };
     const Status saved = statusOf(saving.process.SaveSnapshot(saving.fields, path));
     QVERIFY(wrote);
-    QVERIFY2(!saved, qPrintable(saved ? saved->text() : QString()));
-    QByteArray expected = fixtureSnapshot(20000);
-    for (const FieldSpec& field : partyFields()) {
-        putField(expected, field, 7);
-    }
-    expected[1] = 'E'; // no field's byte
+    QVERIFY(saved);
+    QVERIFY2(saved->text().contains(QStringLiteral("another program wrote the snapshot")),
+             qPrintable(saved->text()));
+    QByteArray expected = fixtureSnapshot(20000); // every value the save wrote went back
+    expected[1] = 'E';                            // no field's byte
     QCOMPARE(readFile(path), expected);
 }
 

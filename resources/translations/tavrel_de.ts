@@ -401,20 +401,8 @@ diff wie oben beschrieben.
         <translation>%1: der Dateiname &quot;%2&quot; lässt sich hier nicht genau darstellen, daher wurde die Datei nicht geöffnet. Benennen Sie die Datei mit Zeichen um, die die Kodierung dieses Systems kennt.</translation>
     </message>
     <message>
-        <source>File number %1</source>
-        <translation>Dateinummer %1</translation>
-    </message>
-    <message>
-        <source>no file is open under this number</source>
-        <translation>unter dieser Nummer ist keine Datei geöffnet</translation>
-    </message>
-    <message>
         <source>there is no byte %1</source>
         <translation>es gibt kein Byte %1</translation>
-    </message>
-    <message>
-        <source>file number %1 is not free</source>
-        <translation>Dateinummer %1 ist nicht frei</translation>
     </message>
     <message>
         <source>cannot close it: %1</source>
@@ -473,10 +461,6 @@ diff wie oben beschrieben.
         <translation>Fehler %1: %2.</translation>
     </message>
     <message>
-        <source>too many files are open; close one and try again</source>
-        <translation>zu viele Dateien sind geöffnet; schließen Sie eine und versuchen Sie es erneut</translation>
-    </message>
-    <message>
         <source>cannot read byte %1</source>
         <translation>Byte %1 kann nicht gelesen werden</translation>
     </message>
@@ -513,14 +497,6 @@ diff wie oben beschrieben.
         <translation>die Liste seiner Dateien kann nicht auf den Datenträger gebracht werden</translation>
     </message>
     <message>
-        <source>cannot go to byte %1: %2</source>
-        <translation>Byte %1 kann nicht angesteuert werden: %2</translation>
-    </message>
-    <message>
-        <source>cannot remove it: %1</source>
-        <translation>kann nicht entfernt werden: %1</translation>
-    </message>
-    <message>
         <source>cannot create this folder</source>
         <translation>dieser Ordner kann nicht angelegt werden</translation>
     </message>
@@ -545,16 +521,8 @@ diff wie oben beschrieben.
         <translation>kann nicht angelegt werden</translation>
     </message>
     <message>
-        <source>cannot create it: %1</source>
-        <translation>kann nicht angelegt werden: %1</translation>
-    </message>
-    <message>
         <source>cannot put %1 in its place</source>
         <translation>%1 kann nicht an seine Stelle gesetzt werden</translation>
-    </message>
-    <message>
-        <source>cannot put %1 in its place: %2</source>
-        <translation>%1 kann nicht an seine Stelle gesetzt werden: %2</translation>
     </message>
     <message>
         <source>this is %1, which this program never makes; it writes nothing through it. Remove it to start a new one</source>
@@ -751,20 +719,32 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
         <translation>der Snapshot wurde während des Speicherns gekürzt (vielleicht vom Emulator): er hatte %1 Bytes und hat jetzt %2, daher wurden die Werte nicht in ihn gespeichert. Laden Sie ihn erneut, um zu sehen, was er jetzt enthält.</translation>
     </message>
     <message>
-        <source>A save of %1 was cut off, and the file there now is another one (perhaps the emulator saved a new file in its place). The record of that save is kept in %2: loading the file it was made for, under whatever name it has now, puts back %3. If that file is gone, remove the record.</source>
-        <translation>Ein Speichervorgang von %1 wurde abgebrochen, und die Datei dort ist jetzt eine andere (vielleicht hat der Emulator eine neue Datei an ihre Stelle gespeichert). Das Wiederherstellungsprotokoll jenes Speichervorgangs bleibt in %2 erhalten: Wird die Datei, für die es angelegt wurde, unter welchem Namen auch immer geladen, kommen diese Werte zurück: %3. Gibt es jene Datei nicht mehr, entfernen Sie das Protokoll.</translation>
-    </message>
-    <message>
         <source>A save of %1 was cut off, but that file is gone (another file has its place on the disk), so there is nothing to put back.</source>
         <translation>Ein Speichervorgang von %1 wurde abgebrochen, aber jene Datei gibt es nicht mehr (eine andere Datei hat ihren Platz auf dem Datenträger), daher ist nichts zurückzuschreiben.</translation>
     </message>
     <message>
-        <source>A save of %1 was cut off, and the file was written anew since (its size changed), so it was left as it is.</source>
-        <translation>Ein Speichervorgang von %1 wurde abgebrochen, und die Datei wurde seitdem neu geschrieben (ihre Größe hat sich geändert), daher blieb sie, wie sie ist.</translation>
-    </message>
-    <message>
         <source>%1 Enter a whole number from 0 to %2 there and heal again.</source>
         <translation>%1 Geben Sie dort eine ganze Zahl von 0 bis %2 ein und heilen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>The editor wrote nothing more into it: what the other program wrote stands.</source>
+        <translation>Der Editor hat nichts mehr hineingeschrieben: was das andere Programm geschrieben hat, bleibt.</translation>
+    </message>
+    <message>
+        <source>the snapshot grew during the save (perhaps the emulator wrote it anew): it had %1 bytes and has %2 now, so the values were not saved into it. Load it again to see what it holds now.</source>
+        <translation>der Snapshot ist während des Speicherns gewachsen (vielleicht hat der Emulator ihn neu geschrieben): er hatte %1 Bytes und hat jetzt %2, daher wurden die Werte nicht in ihn gespeichert. Laden Sie ihn erneut, um zu sehen, was er jetzt enthält.</translation>
+    </message>
+    <message>
+        <source>another program wrote the snapshot during the save (perhaps the emulator), so the values were not saved into it. Load it again to see what it holds now.</source>
+        <translation>ein anderes Programm hat den Snapshot während des Speicherns geschrieben (vielleicht der Emulator), daher wurden die Werte nicht in ihn gespeichert. Laden Sie ihn erneut, um zu sehen, was er jetzt enthält.</translation>
+    </message>
+    <message>
+        <source>another program wrote these values during the save (perhaps the emulator): %1. Load the snapshot again to see what it holds now.</source>
+        <translation>ein anderes Programm hat während des Speicherns diese Werte geschrieben (vielleicht der Emulator): %1. Laden Sie den Snapshot erneut, um zu sehen, was er jetzt enthält.</translation>
+    </message>
+    <message>
+        <source>A save of %1 was cut off, and the file there now is not the one it wrote, as it was then (perhaps the emulator saved a new file in its place, or changed its size). The record of that save is kept in %2: loading the file it was made for, as it was, under whatever name it has now, puts back %3. If that file is gone, remove the record.</source>
+        <translation>Ein Speichervorgang von %1 wurde abgebrochen, und die Datei dort ist jetzt nicht die, die er geschrieben hat, so wie sie damals war (vielleicht hat der Emulator eine neue Datei an ihre Stelle gespeichert oder ihre Größe geändert). Das Wiederherstellungsprotokoll jenes Speichervorgangs bleibt in %2 erhalten: Wird die Datei, für die es angelegt wurde, so wie sie war, unter welchem Namen auch immer geladen, kommen diese Werte zurück: %3. Gibt es jene Datei nicht mehr, entfernen Sie das Protokoll.</translation>
     </message>
 </context>
 <context>
