@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Load and Save through the real file system on a snapshot of the smallest size and on a
-// 1 GiB sparse one: neither should cost more on the large file, since only the forty
-// fields are read and written. tavrel-cli's show, set, copy and heal beside each other. Bytes are
+// Load and Save through the real file system on a snapshot of the smallest size, on one of
+// 300 KiB (as large as snapshots get) and on a 1 GiB sparse one: a load should cost no more
+// on the large file, since only the forty fields are read; a save reads the whole file
+// twice for its fingerprint (before its first write and after its flush), but writes only
+// the forty fields. tavrel-cli's show, set, copy and heal beside each other. Bytes are
 // counted twice: at the file-access layer, and (on Linux) by the kernel's per-process I/O counters,
 // which would also see hidden buffering.
 #include "cli/Cli.h"
@@ -205,6 +207,7 @@ BENCHMARK_CAPTURE(BM_Cli, revert, "revert");
 
 // The smallest snapshot there is; registered before main, so taken from the table then.
 const qint64 kSmallest = snapshotMinimumLength();
+constexpr qint64 kTypical = qint64(300) * 1024;
 constexpr qint64 kOneGiB = qint64(1) << 30;
 
 } // namespace
@@ -213,6 +216,7 @@ constexpr qint64 kOneGiB = qint64(1) << 30;
 BENCHMARK(BM_LoadSnapshot)->Args({kSmallest, 1})->Args({kOneGiB, 1});
 BENCHMARK(BM_SaveSnapshot)
     ->Args({kSmallest, 1})
+    ->Args({kTypical, 1})
     ->Args({kOneGiB, 1})
     ->Args({kSmallest, 0})
     ->Args({kOneGiB, 0});

@@ -103,7 +103,9 @@ quint64 birthOf(int fd, const struct statx& status) {
         return static_cast<quint64>(status.stx_btime.tv_sec) * 1000000000U +
                status.stx_btime.tv_nsec;
     }
-    int generation = 0;
+    // The request is declared as giving a long, and a FUSE file system writes that many
+    // bytes (ext4 and XFS write an int): an int here would let it write past the variable.
+    long generation = 0;
     if (fd >= 0 && S_ISREG(status.stx_mode) && ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) {
         return static_cast<quint32>(generation);
     }
