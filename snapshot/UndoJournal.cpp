@@ -97,9 +97,11 @@ Result<std::vector<UndoJournal::Found>> UndoJournal::find(AtHand& hand) {
             continue;
         }
         auto record = decodeRecord(bytes.value());
+        // One cut off while it was written is the file's own by its name; another file's is
+        // litter to be cleared, unless its save is running.
         const auto concern = record    ? concernOf(*record, hand)
                              : ownName ? std::optional(Concern::Own)
-                                       : std::nullopt;
+                                       : std::optional(Concern::Gone);
         if (concern) {
             found.push_back({name, std::move(record), *concern});
         }
@@ -131,13 +133,7 @@ Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
     if (!file.ok()) {
         return file.error();
     }
-    // Locked before it holds anything that could be taken for a record another save left:
-    // a load that finds it locked knows that this save is running. The wait only lets such
-    // a load finish its look.
-    Status failed = file.value().lock(std::chrono::seconds(2));
-    if (!failed) {
-        failed = file.value().write(1, encodeRecord(record));
-    }
+    Status failed = file.value().write(1, encodeRecord(record));
     if (!failed) {
         failed = file.value().flush();
     }
@@ -152,12 +148,30 @@ Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
     return std::move(file.value());
 }
 
+// A new, empty record, locked. Locked before it holds anything that could be taken for a
+// record another save left: a load that finds it locked knows that this save is running. A
+// load that found it empty and free in the moment before took it for one cut off while it
+// was written and removed it, holding its lock: then the name is gone, and another is made.
 Result<OpenFile> UndoJournal::makeNew(QString& recordName, const UndoRecord& record) {
     for (int tries = 0;; ++tries) {
         recordName = recordFileName(folder_, record.identity, record.path,
                                     QRandomGenerator::system()->generate64());
         auto file = OpenFile::create(files_, recordName);
-        if (file.ok() || file.error().number != ErrorNumber::FileAlreadyExists || tries == 8) {
+        if (!file.ok()) {
+            if (file.error().number != ErrorNumber::FileAlreadyExists || tries == 8) {
+                return file;
+            }
+            continue;
+        }
+        // The wait only lets such a load finish its look.
+        if (Status locked = file.value().lock(std::chrono::seconds(2))) {
+            file.value().close();
+            files_.remove(recordName);
+            return *locked;
+        }
+        const auto held = file.value().identity();
+        const auto named = files_.identityOf(recordName);
+        if (!held.ok() || (named.ok() && named.value().sameFile(held.value())) || tries == 8) {
             return file;
         }
     }
@@ -173,6 +187,12 @@ Status UndoJournal::remove(OpenFile& record) {
 bool UndoJournal::isFree(const QString& recordName) {
     const auto file = OpenFile::open(files_, recordName, OpenMode::Read);
     return file.ok() && !file.value().lock(std::chrono::milliseconds(0));
+}
+
+bool UndoJournal::removeIfFree(const QString& recordName) {
+    const auto file = OpenFile::open(files_, recordName, OpenMode::Read);
+    return file.ok() && !file.value().lock(std::chrono::milliseconds(0)) &&
+           !removeNamed(recordName);
 }
 
 Status UndoJournal::removeNamed(const QString& recordName) {
@@ -201,11 +221,16 @@ Result<QByteArray> UndoJournal::read(const QString& recordName) {
 // put back any more; one whose file may still be elsewhere, or may come back as it was,
 // stays until that file is loaded under any name.
 void UndoJournal::tellOrDrop(const Found& found, QStringList& notices) {
-    if (!found.record || !isFree(found.name)) {
+    if (!found.record) {
+        // Cut off while it was written, so its snapshot was untouched, whoever's it was.
+        removeIfFree(found.name);
         return;
     }
     const QString path = shownPath(found.record->path);
     if (found.concern == Concern::Kept) {
+        if (!isFree(found.name)) {
+            return; // its save is running
+        }
         notices << SnapshotText::tr("A save of %1 was cut off, and the file there now is not the "
                                     "one it wrote, as it was then (perhaps the emulator saved a "
                                     "new file in its place, or changed its size). The record of "
@@ -216,8 +241,8 @@ void UndoJournal::tellOrDrop(const Found& found, QStringList& notices) {
         return;
     }
     // A record's name is its own (see write): removed by name under its lock, it is this one.
-    if (removeNamed(found.name)) {
-        return; // removed by its own save the moment before: not cut off at all
+    if (!removeIfFree(found.name)) {
+        return; // its save is running, or removed it the moment before: not cut off at all
     }
     notices << SnapshotText::tr("A save of %1 was cut off, but that file is gone (another file "
                                 "has its place on the disk), so there is nothing to put back.")
@@ -227,11 +252,12 @@ void UndoJournal::tellOrDrop(const Found& found, QStringList& notices) {
 Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStringList& notices) {
     // A save still running holds its record's lock: a file with the same name and the same
     // rest as the one it writes (a copy renamed over it) is not its file.
-    if (!isFree(found.name)) {
+    if (!found.record) {
+        removeIfFree(found.name); // cut off while it was written: the snapshot was untouched
         return {};
     }
-    if (!found.record) {
-        return removeNamed(found.name); // cut off while it was written: the snapshot was untouched
+    if (!isFree(found.name)) {
+        return {};
     }
     const UndoRecord& record = *found.record;
     const QString path = shownPath(record.path);

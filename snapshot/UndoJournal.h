@@ -74,6 +74,8 @@ private:
     Status removeNamed(const QString& recordName);
     // Whether no save holds the record's lock: its save is not running.
     bool isFree(const QString& recordName);
+    // Removes the record, holding its lock, if no save holds it; whether it did.
+    bool removeIfFree(const QString& recordName);
     void tellOrDrop(const Found& found, QStringList& notices);
     Status putBack(const OpenFile& snapshot, const Found& found, QStringList& notices);
 

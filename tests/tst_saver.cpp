@@ -1109,6 +1109,12 @@ void TestSaver::cutOffSaveIsFoundThroughAnyPath() {
         {"hard", dir.filePath(QStringLiteral("hard.zst"))}};
     std::filesystem::create_hard_link(file.toStdString(), paths["hard"].toStdString());
     DiskFiles disk;
+    if ((savedThrough == "hard" || loadedThrough == "hard") &&
+        disk.knownName(paths["hard"]) != disk.knownName(file) &&
+        disk.identityOf(file).value().birth == 0) {
+        QSKIP("this system gives its files no birth, so a record is found at its own name only: "
+              "a save cut off through one hard link is put back when loaded through that one");
+    }
     NoScreenPointer pointer;
     MemoryFields fields;
     fillFields(fields, QStringLiteral("9"));
