@@ -23,7 +23,7 @@ QString dataHome() {
     }
 #ifndef Q_OS_MACOS
     // The XDG rule, as Qt follows it, but without decoding the names as text.
-    if (const QString xdg = folderFrom("XDG_DATA_HOME"); !xdg.isEmpty()) {
+    if (QString xdg = folderFrom("XDG_DATA_HOME"); !xdg.isEmpty()) {
         return xdg;
     }
     if (const QString home = folderFrom("HOME"); !home.isEmpty()) {
