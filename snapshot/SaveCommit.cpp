@@ -32,9 +32,11 @@ Status writeFields(const OpenFile& snapshot, const std::vector<PlannedWrite>& wr
 }
 
 // Puts every touched field's old bytes back, going on past a failed write; what could not
-// be put back stays in the undo record for the next load.
+// be put back stays in the undo record for the next load. done says what became of the
+// snapshot once every value is back.
 Error undo(const OpenFile& snapshot, UndoJournal& journal, OpenFile& held, const UndoRecord& record,
-           std::size_t touched, Error failed) {
+           std::size_t touched, Error failed,
+           const QString& done = SnapshotText::tr("The snapshot was left as it was.")) {
     std::vector<const UndoRecord::Change*> written;
     for (std::size_t i = 0; i < touched && i < record.changes.size(); ++i) {
         written.push_back(&record.changes[i]);
@@ -42,7 +44,7 @@ Error undo(const OpenFile& snapshot, UndoJournal& journal, OpenFile& held, const
     const QStringList notRestored = putBefore(snapshot, written);
     if (notRestored.isEmpty()) {
         journal.remove(held); // if this fails, the next load finds all old
-        failed.detail += QLatin1Char('\n') + SnapshotText::tr("The snapshot was left as it was.");
+        failed.detail += QLatin1Char('\n') + done;
     } else {
         failed.detail += QLatin1Char('\n') +
                          SnapshotText::tr("These values could not be put back: %1. The editor "
@@ -68,7 +70,10 @@ Error handBack(const OpenFile& snapshot, UndoJournal& journal, OpenFile& held,
             return failed;
         }
     }
-    return undo(snapshot, journal, held, record, record.changes.size(), std::move(failed));
+    // The rest is the other program's: only the values are as they were.
+    return undo(snapshot, journal, held, record, record.changes.size(), std::move(failed),
+                SnapshotText::tr("The values the save wrote were taken back; the rest of the "
+                                 "file is as the other program left it."));
 }
 
 } // namespace

@@ -648,6 +648,10 @@ void TestSaver::replacedDuringSave() {
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     QVERIFY(status);
     QVERIFY2(status->text().contains(said), qPrintable(status->text()));
+    // A file another program changed is never said to be as it was.
+    QVERIFY2(how == QLatin1String("renamed over") ||
+                 !status->text().contains(QStringLiteral("left as it was")),
+             qPrintable(status->text()));
     const QByteArray opened = readFile(path + ".inode");
     QCOMPARE(files.writes().filter(QRegularExpression("^write 1 ")).isEmpty(), at == "flush 2");
     QVERIFY(QDir(dataFolder(QStringLiteral("undo"))).entryList({"*.undo"}, QDir::Files).isEmpty());
