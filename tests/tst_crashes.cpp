@@ -208,6 +208,7 @@ private slots:
     void refreshWaitsOutACutOffSave();
     void recordStaysWithItsFileOnAStick_data();
     void recordStaysWithItsFileOnAStick();
+    void recordTakenForLitterIsMadeAgain();
 };
 
 void TestCrashes::cutOffSave_data() {
@@ -840,6 +841,34 @@ void TestCrashes::recordStaysWithItsFileOnAStick() {
              qPrintable(told.join(QLatin1Char('\n'))));
     QCOMPARE(remounted->files.value(first), fixtureSnapshot());
     QVERIFY(!hasRecord(remounted->files));
+}
+
+// A load takes a save's new record, still empty and not yet locked, for one cut off while it
+// was written, and removes it: the save makes another, so that a record is on the disk when
+// the snapshot's first value is written.
+void TestCrashes::recordTakenForLitterIsMadeAgain() {
+    MemoryFiles files;
+    files.memoryDisk().put(kName, fixtureSnapshot());
+    bool removed = false;
+    bool recordAtFirstWrite = false;
+    files.beforeStep = [&](int) {
+        const QString& call = files.log.last();
+        if (!removed && call.startsWith(QStringLiteral("lock ")) &&
+            files.log.value(files.log.size() - 2).startsWith("create " + kUndo)) {
+            const QString record = files.log.value(files.log.size() - 2).section(' ', 1, 1);
+            removed = !files.memoryDisk().remove(record);
+        }
+        if (call.startsWith(QStringLiteral("write 1 ")) && !recordAtFirstWrite) {
+            recordAtFirstWrite = hasRecord(files.disk);
+        }
+    };
+    NoScreenPointer pointer;
+    Process process(files, pointer, kUndo);
+    MemoryFields fields;
+    editAll(fields);
+    QVERIFY(process.SaveSnapshot(fields, kName).ok());
+    QVERIFY(removed);
+    QVERIFY(recordAtFirstWrite);
 }
 
 QTEST_GUILESS_MAIN(TestCrashes)
