@@ -16,6 +16,9 @@ namespace tavrel {
 
 namespace {
 
+// How often a save reads the file again when an emulator wrote it meanwhile.
+constexpr int kSaveTries = 3;
+
 // A field whose value in the file is no longer the one asked for is left alone: a revert
 // must not undo what the emulator or another save wrote since. Returns those fields, in the
 // table's order.
@@ -58,6 +61,15 @@ QString Process::historyFolderBeside(const QString& undoFolder) {
     return QFileInfo(undoFolder).path() + QStringLiteral("/history");
 }
 
+QString Process::locksFolderBeside(const QString& undoFolder) {
+    return QFileInfo(undoFolder).path() + QStringLiteral("/locks");
+}
+
+Result<SnapshotLock> Process::turn(const QString& fileName, Lock kind,
+                                   std::chrono::milliseconds wait) {
+    return SnapshotLock::take(files_, locks_, fileName, kind, wait);
+}
+
 // Told once the pointer is normal again: the window shows each in a box.
 void Process::passOnNotices() {
     const QStringList notices = std::exchange(notices_, {});
@@ -77,16 +89,18 @@ Status Process::checkSnapshot(const QString& fileName) {
 }
 
 Result<StoredValues> Process::readFile(const QString& fileName) {
-    if (Status recovered = journal_.recover(fileName, lockWait, notices_)) {
+    const auto forSave = [&] { return turn(fileName, Lock::Exclusive, lockWait); };
+    if (Status recovered = journal_.recover(fileName, forSave, notices_)) {
         return *recovered;
+    }
+    // A save writing the snapshot now has its turn alone: never read half of its values.
+    const auto reading = turn(fileName, Lock::Shared, lockWait);
+    if (!reading.ok()) {
+        return reading.error();
     }
     auto snapshot = openSnapshot(files_, fileName, OpenMode::Read);
     if (!snapshot.ok()) {
         return snapshot.error();
-    }
-    // A save writing the snapshot now holds its lock alone: never read half of its values.
-    if (Status locked = snapshot.value().lock(lockWait, Lock::Shared)) {
-        return *locked;
     }
     auto values = readValues(snapshot.value());
     if (!values.ok()) {
@@ -125,15 +139,16 @@ Result<RefreshOutcome> Process::refreshSnapshot(FieldTexts& fields, const QStrin
     if (journal_.hasRecord(fileName)) {
         return RefreshOutcome::Busy; // its values may be half old, half new
     }
-    bool saving = false; // another program's save holds the lock: read it once it is done
+    bool saving = false; // another copy's save has its turn: read it once it is done
     const auto values = [&]() -> Result<StoredValues> {
+        const auto reading = turn(fileName, Lock::Shared, std::chrono::milliseconds(0));
+        if (!reading.ok()) {
+            saving = true;
+            return reading.error();
+        }
         const auto snapshot = openSnapshot(files_, fileName, OpenMode::Read);
         if (!snapshot.ok()) {
             return snapshot.error();
-        }
-        if (Status locked = snapshot.value().lock(std::chrono::milliseconds(0), Lock::Shared)) {
-            saving = true;
-            return *locked;
         }
         return readValues(snapshot.value());
     }();
@@ -227,68 +242,87 @@ Status Process::addToHistory(const UndoRecord& record) {
     return entry.save.changes.empty() ? Status{} : history_.append(entry);
 }
 
-// The save's turn: the snapshot open for writing and its lock held. A save cut off earlier,
-// by another program or another copy (a script killed half-way while this window was open),
-// is put back before this one reads: its record must never be overwritten by this save's,
-// or its half-written values would stay for good.
-Result<OpenFile> Process::beginSave(const QString& fileName) {
+// What a save reads before it writes: the file as it is, with a save cut off earlier (by
+// another program or another copy, a script killed half-way while this window was open)
+// put back first. Its record must never be overwritten by this save's, or its half-written
+// values would stay for good.
+struct Process::BeforeSave {
+    FileIdentity identity;
+    StoredValues values{};
+    Fingerprint rest; // the rest of the file, so that the save and a recovery know it
+};
+
+Result<Process::BeforeSave> Process::readBeforeSave(const QString& fileName) {
     auto snapshot = openSnapshot(files_, fileName, OpenMode::ReadWrite);
     if (!snapshot.ok()) {
         return snapshot.error();
     }
-    if (Status locked = snapshot.value().lock(lockWait)) {
-        return *locked;
-    }
     if (Status settled = journal_.settle(snapshot.value(), fileName, notices_)) {
         return *settled;
     }
-    return snapshot;
+    const auto identity = snapshot.value().identity();
+    if (!identity.ok()) {
+        return identity.error();
+    }
+    const auto values = readValues(snapshot.value());
+    if (!values.ok()) {
+        return values.error();
+    }
+    const auto rest = fingerprintOf(snapshot.value());
+    if (!rest.ok()) {
+        return rest.error();
+    }
+    if (Status closed = snapshot.value().close()) {
+        return *closed;
+    }
+    return BeforeSave{identity.value(), values.value(), rest.value()};
 }
 
-Result<Process::Attempt> Process::trySave(const QString& fileName, std::vector<PlannedWrite> writes,
+// The save's turn is held from the first read to the history entry, so that entries keep
+// the saves' order; the snapshot itself is open only while its bytes are read or written.
+Result<Process::Attempt> Process::trySave(const QString& fileName,
+                                          const std::vector<PlannedWrite>& planned,
                                           const std::optional<Decision>& decision, bool mayAsk,
                                           const std::optional<StoredValues>& onlyIfStill,
                                           SaveReport& report) {
     const BusyPointer busy(pointer_);
-    auto snapshot = beginSave(fileName);
-    if (!snapshot.ok()) {
-        return snapshot.error();
+    const auto ours = turn(fileName, Lock::Exclusive, lockWait);
+    if (!ours.ok()) {
+        return ours.error();
     }
-    const OpenFile& file = snapshot.value();
-    const auto identity = file.identity();
-    if (!identity.ok()) {
-        return identity.error();
-    }
-    // Read under the lock, right before writing: what decides each field and goes into the
-    // undo record is what the file holds now.
-    const auto old = readValues(file);
-    if (!old.ok()) {
-        return old.error();
-    }
-    report.leftAlone = keepOnlyIfStill(writes, old.value(), onlyIfStill);
-    Attempt attempt{sortOut(writes, old.value(), decision, mayAsk), old.value()};
-    if (!attempt.conflicts.empty() || writes.empty()) {
-        // The lock goes while the user thinks it over; with nothing of the window's new, the
-        // file stays untouched.
+    // An emulator that writes the file between the read and the write makes the save read
+    // again: what decides each field and goes into the undo record is what the file holds.
+    for (int tries = 1;; ++tries) {
+        const auto before = readBeforeSave(fileName);
+        if (!before.ok()) {
+            return before.error();
+        }
+        const StoredValues& old = before.value().values;
+        std::vector<PlannedWrite> writes = planned;
+        report.leftAlone = keepOnlyIfStill(writes, old, onlyIfStill);
+        Attempt attempt{sortOut(writes, old, decision, mayAsk), old};
+        if (!attempt.conflicts.empty() || writes.empty()) {
+            // The turn goes while the user thinks it over; with nothing of the window's new,
+            // the file stays untouched.
+            return attempt;
+        }
+        UndoRecord record =
+            recordOf(files_.knownName(fileName), before.value().identity, writes, old);
+        record.rest = before.value().rest;
+        bool changed = false;
+        if (Status failed = commitWrites(files_, fileName, journal_, record, writes, changed)) {
+            if (changed && tries < kSaveTries) {
+                continue;
+            }
+            return *failed;
+        }
+        for (const PlannedWrite& write : writes) {
+            attempt.seen[rowOf(write.field)] = write.value;
+            report.written.push_back({write.field, old[rowOf(write.field)], write.value});
+        }
+        report.history = addToHistory(record);
         return attempt;
     }
-    // The rest of the file, so that the save and a recovery know the file as it was.
-    const auto rest = fingerprintOf(file);
-    if (!rest.ok()) {
-        return rest.error();
-    }
-    UndoRecord record = recordOf(files_.knownName(fileName), identity.value(), writes, old.value());
-    record.rest = rest.value();
-    if (Status failed = commitWrites(files_, file, journal_, record, writes)) {
-        return *failed;
-    }
-    for (const PlannedWrite& write : writes) {
-        attempt.seen[rowOf(write.field)] = write.value;
-        report.written.push_back({write.field, old.value()[rowOf(write.field)], write.value});
-    }
-    report.history = addToHistory(record); // under the lock still: entries keep the saves' order
-    snapshot.value().close(); // the values are on the disk: a failing close cannot take them back
-    return attempt;
 }
 
 SaveReport Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,

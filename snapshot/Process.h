@@ -9,6 +9,7 @@
 #include "snapshot/FieldTexts.h"
 #include "snapshot/SaveHistory.h"
 #include "snapshot/SavePlan.h"
+#include "snapshot/SnapshotLock.h"
 #include "snapshot/UndoJournal.h"
 
 #include <QString>
@@ -82,10 +83,12 @@ public:
     Process(FileAccess& files, ScreenPointer& pointer,
             const QString& undoFolder = dataFolder(QStringLiteral("undo")))
         : files_(files), pointer_(pointer), journal_(files, undoFolder),
-          history_(files, historyFolderBeside(undoFolder)) {}
+          history_(files, historyFolderBeside(undoFolder)), locks_(locksFolderBeside(undoFolder)) {}
 
     // The history's folder, beside the undo folder in the program's data folder.
     static QString historyFolderBeside(const QString& undoFolder);
+    // The folder of the snapshots' locks, beside it too.
+    static QString locksFolderBeside(const QString& undoFolder);
 
     // How long a save waits for another save of the same snapshot to finish.
     std::chrono::milliseconds lockWait{5000};
@@ -154,10 +157,12 @@ private:
     Result<StoredValues> readFile(const QString& fileName);
     bool isEdited(const FieldTexts& fields, const FieldSpec& field) const;
     void remember(const QString& fileName, const StoredValues& values, const FieldTexts& fields);
-    Result<Attempt> trySave(const QString& fileName, std::vector<PlannedWrite> writes,
+    Result<Attempt> trySave(const QString& fileName, const std::vector<PlannedWrite>& planned,
                             const std::optional<Decision>& decision, bool mayAsk,
                             const std::optional<StoredValues>& onlyIfStill, SaveReport& report);
-    Result<OpenFile> beginSave(const QString& fileName);
+    Result<SnapshotLock> turn(const QString& fileName, Lock kind, std::chrono::milliseconds wait);
+    struct BeforeSave;
+    Result<BeforeSave> readBeforeSave(const QString& fileName);
     std::vector<Conflict> sortOut(std::vector<PlannedWrite>& writes, const StoredValues& now,
                                   const std::optional<Decision>& decision, bool mayAsk) const;
     Status addToHistory(const UndoRecord& record);
@@ -167,6 +172,7 @@ private:
     ScreenPointer& pointer_;
     UndoJournal journal_;
     SaveHistory history_;
+    QString locks_;
     Notify notify_;
     std::optional<LastRead> lastRead_;
     QStringList notices_; // what recovery mended, told once the pointer is normal again

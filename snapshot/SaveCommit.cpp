@@ -78,15 +78,24 @@ Error handBack(const OpenFile& snapshot, UndoJournal& journal, OpenFile& held,
 
 } // namespace
 
-Status commitWrites(FileAccess& files, const OpenFile& snapshot, UndoJournal& journal,
-                    const UndoRecord& record, const std::vector<PlannedWrite>& writes) {
+Status commitWrites(FileAccess& files, const QString& fileName, UndoJournal& journal,
+                    const UndoRecord& record, const std::vector<PlannedWrite>& writes,
+                    bool& changedMeanwhile) {
+    changedMeanwhile = false;
     auto held = journal.write(record);
     if (!held.ok()) {
         return held.error();
     }
-    if (Status replaced = checkSameFile(files, snapshot.name(), record.identity)) {
+    auto opened = openSnapshot(files, fileName, OpenMode::ReadWrite);
+    if (!opened.ok()) {
         journal.remove(held.value());
-        return replaced;
+        return opened.error();
+    }
+    OpenFile& snapshot = opened.value();
+    if (Status changed = checkAsRead(snapshot, record)) {
+        journal.remove(held.value());
+        changedMeanwhile = true;
+        return changed;
     }
     std::size_t touched = 0;
     Status failed = writeFields(snapshot, writes, touched);
@@ -94,7 +103,7 @@ Status commitWrites(FileAccess& files, const OpenFile& snapshot, UndoJournal& jo
         failed = snapshot.flush();
     }
     if (!failed) {
-        failed = checkSameFile(files, snapshot.name(), record.identity);
+        failed = checkSameFile(files, fileName, record.identity);
     }
     if (!failed) {
         bool byAnother = false;
@@ -103,13 +112,21 @@ Status commitWrites(FileAccess& files, const OpenFile& snapshot, UndoJournal& jo
             return handBack(snapshot, journal, held.value(), record, *failed);
         }
     }
-    if (!failed) {
-        failed = journal.remove(held.value());
+    if (failed) {
+        return undo(snapshot, journal, held.value(), record, touched, *failed);
     }
+    snapshot.close(); // the values are on the disk: a failing close cannot take them back
+    failed = journal.remove(held.value());
     if (!failed) {
         return {};
     }
-    return undo(snapshot, journal, held.value(), record, touched, *failed);
+    // The record stays: the values go back now, as the next load would put them back.
+    auto again = openSnapshot(files, fileName, OpenMode::ReadWrite);
+    if (!again.ok()) {
+        failed->detail += QLatin1Char('\n') + again.error().text();
+        return failed;
+    }
+    return undo(again.value(), journal, held.value(), record, touched, *failed);
 }
 
 } // namespace tavrel

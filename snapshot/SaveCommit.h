@@ -11,10 +11,14 @@
 
 namespace tavrel {
 
-// Writes the planned values into the open, locked snapshot under an undo record, and rolls
-// back what it can when a step fails; the order of its steps is described in ARCHITECTURE.md
-// ("How a value travels", Save). files is what the snapshot was opened through.
-Status commitWrites(FileAccess& files, const OpenFile& snapshot, UndoJournal& journal,
-                    const UndoRecord& record, const std::vector<PlannedWrite>& writes);
+// Writes the planned values into the snapshot under an undo record, and rolls back what it
+// can when a step fails; the order of its steps is described in ARCHITECTURE.md ("How a
+// value travels", Save). The snapshot is open only from after the record is on the disk to
+// when its values are: the caller holds the snapshot's turn, but an emulator may have
+// written it since record was read. Then changedMeanwhile is set, nothing is written and
+// the save may read the file again.
+Status commitWrites(FileAccess& files, const QString& fileName, UndoJournal& journal,
+                    const UndoRecord& record, const std::vector<PlannedWrite>& writes,
+                    bool& changedMeanwhile);
 
 } // namespace tavrel

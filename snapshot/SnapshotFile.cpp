@@ -100,6 +100,28 @@ Status checkSameFile(FileAccess& files, const QString& fileName, const FileIdent
                                       "again to see what it holds now."));
 }
 
+Status checkAsRead(const OpenFile& snapshot, const UndoRecord& record) {
+    const auto identity = snapshot.identity();
+    if (!identity.ok()) {
+        return identity.error();
+    }
+    bool same = identity.value().sameFileAndSize(record.identity);
+    for (const UndoRecord::Change& change : record.changes) {
+        const auto now = snapshot.read(change.position, static_cast<int>(change.before.size()));
+        if (!now.ok()) {
+            return now.error();
+        }
+        same = same && now.value() == change.before;
+    }
+    if (same) {
+        return {};
+    }
+    return makeError(ErrorNumber::PathFileAccess, snapshot.name(),
+                     SnapshotText::tr("another program kept changing the snapshot while the "
+                                      "editor saved it, so the values were not saved. Try again "
+                                      "when it has finished, or close the emulator first."));
+}
+
 Status checkAsWritten(const OpenFile& snapshot, const UndoRecord& record, bool& byAnother) {
     byAnother = false;
     const auto now = fingerprintOf(snapshot);

@@ -22,6 +22,10 @@ Result<StoredValues> readValues(const OpenFile& snapshot);
 // threw away.
 Status checkSameFile(FileAccess& files, const QString& fileName, const FileIdentity& identity);
 
+// Whether the open snapshot is still the file the record was made from, as it was: the same
+// file and size, and the old bytes of every field the record changes.
+Status checkAsRead(const OpenFile& snapshot, const UndoRecord& record);
+
 // Whether the open snapshot holds what the save wrote and, besides it, the bytes it had when
 // the save began (as long, the same fingerprint): another program that cut it short,
 // stretched it or wrote it anew meanwhile leaves a file our few values cannot make whole,

@@ -178,9 +178,12 @@ Result<OpenFile> UndoJournal::makeNew(QString& recordName, const UndoRecord& rec
 }
 
 Status UndoJournal::remove(OpenFile& record) {
-    // Removed while still locked, so that no load takes it for a record left behind.
+    // Removed while still locked, so that no load takes it for a record left behind; one
+    // that could not be removed stays locked for the save to try again or take back.
     Status removed = removeNamed(record.name());
-    record.close();
+    if (!removed) {
+        record.close();
+    }
     return removed;
 }
 
@@ -302,7 +305,8 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStrin
 
 // Puts the old bytes back only into the very file the save wrote, and only where each byte
 // is still either old or new.
-Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds lockWait,
+Status UndoJournal::recover(const QString& fileName,
+                            const std::function<Result<SnapshotLock>()>& saveTurn,
                             QStringList& notices) {
     const auto identity = files_.identityOf(fileName);
     if (!identity.ok()) {
@@ -322,6 +326,11 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
         }
         return {};
     }
+    // A save running in another copy of the editor has the turn until its record is gone.
+    const auto turn = saveTurn();
+    if (!turn.ok()) {
+        return turn.error();
+    }
     const auto snapshot = openSnapshot(files_, fileName, OpenMode::ReadWrite);
     if (!snapshot.ok()) {
         if (isMissing(snapshot.error())) {
@@ -335,10 +344,6 @@ Status UndoJournal::recover(const QString& fileName, std::chrono::milliseconds l
                                         "Make it writable and load it again.")
                            .arg(snapshot.error().detail);
         return error;
-    }
-    // A save running in another copy of the editor holds the lock until its record is gone.
-    if (Status locked = snapshot.value().lock(lockWait)) {
-        return locked;
     }
     return settle(snapshot.value(), fileName, notices);
 }

@@ -3,12 +3,12 @@
 
 #include "platform/Error.h"
 #include "platform/FileAccess.h"
+#include "snapshot/SnapshotLock.h"
 #include "snapshot/UndoRecord.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,13 +30,15 @@ public:
     // is running.
     Result<OpenFile> write(const UndoRecord& record);
     // Removes a record that write gave and puts the removal on the disk: the save is final.
+    // A record that could not be removed stays open and locked.
     Status remove(OpenFile& record);
-    // Puts back the old bytes of a save of the file that was cut off, if there was one, once
-    // no other save holds the snapshot's lock. What it mended goes into notices.
-    Status recover(const QString& fileName, std::chrono::milliseconds lockWait,
+    // Puts back the old bytes of a save of the file that was cut off, if there was one,
+    // within the snapshot's turn for a save (saveTurn), which no other save then has. What
+    // it mended goes into notices.
+    Status recover(const QString& fileName, const std::function<Result<SnapshotLock>()>& saveTurn,
                    QStringList& notices);
-    // The same for a snapshot that the caller has open for writing and holds the lock of:
-    // a save settles a record that another save left before it writes its own.
+    // The same for a snapshot that the caller has open for writing within its turn: a save
+    // settles a record that another save left before it writes its own.
     Status settle(const OpenFile& snapshot, const QString& fileName, QStringList& notices);
 
 private:

@@ -56,6 +56,10 @@ struct Step {
 QList<Step> stepsOf(FaultyFiles& files, const std::function<void()>& action,
                     const QRegularExpression& endsBefore = {});
 // The same steps from a log another program printed.
+// A write of one byte, as the log shows it: a field of the snapshot, or a byte put back into
+// it. Records and the history are written whole, their size in the entry.
+inline const QString kFieldWrite = QStringLiteral("^write \\d+ \\d+$");
+
 QList<Step> stepsIn(const QStringList& calls);
 
 } // namespace tavrel::test

@@ -626,7 +626,10 @@ void TestCli::killedAtEveryStep() {
         const QString where = QStringLiteral("step %1 (%2)").arg(step.number).arg(step.call);
         QVERIFY(writeFile(path, before));
         const Run killed = run(arguments, QStringLiteral(TAVREL_KILLABLE_CLI), step.number);
-        QVERIFY2(killed.killed, qPrintable(where + " was not killed"));
+        QVERIFY2(killed.killed, qPrintable(QStringLiteral("%1 was not killed: status %2, %3")
+                                               .arg(where)
+                                               .arg(killed.status)
+                                               .arg(killed.err.left(2000))));
         const Run shown = run({QStringLiteral("show"), path});
         QCOMPARE(shown.status, 0);
         const QByteArray after = readFile(path);

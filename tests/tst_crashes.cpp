@@ -407,8 +407,8 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
     QFETCH(QString, told);
     QFETCH(QString, later);
     // Cut off after the first twenty writes into the snapshot.
-    const auto firstWrite = saveCutOffAfter(std::nullopt)
-                                ->log.indexOf(QRegularExpression(QStringLiteral("write 1 .*")));
+    const auto firstWrite =
+        saveCutOffAfter(std::nullopt)->log.indexOf(QRegularExpression(kFieldWrite));
     const auto disk =
         saveCutOffAfter(static_cast<int>(firstWrite) + 20, Earlier::None, Births(births))
             ->memoryDisk()
@@ -478,8 +478,8 @@ namespace {
 
 // The disk after a save killed half-way through writing the snapshot's fields.
 std::unique_ptr<MemoryDisk> killedHalfWay() {
-    const auto firstWrite = saveCutOffAfter(std::nullopt)
-                                ->log.indexOf(QRegularExpression(QStringLiteral("write 1 .*")));
+    const auto firstWrite =
+        saveCutOffAfter(std::nullopt)->log.indexOf(QRegularExpression(kFieldWrite));
     return saveCutOffAfter(static_cast<int>(firstWrite) + 20)->memoryDisk().afterKill();
 }
 
@@ -516,8 +516,8 @@ DryLoad dryLoad(const MemoryDisk& disk) {
 
 void TestCrashes::failedPutBackKeepsTheRecord_data() {
     QTest::addColumn<QString>("failing"); // the recovery's step that the disk refuses
-    QTest::newRow("its first write") << "write 1 .*";
-    QTest::newRow("its flush") << "flush 1";
+    QTest::newRow("its first write") << kFieldWrite;
+    QTest::newRow("its flush") << "^flush \\d+$";
 }
 
 // The disk refuses part of putting the old values back: the load says which values could
@@ -531,7 +531,7 @@ void TestCrashes::failedPutBackKeepsTheRecord() {
     const int step = dry.firstMatching(failing);
     QVERIFY2(step > 0, qPrintable(dry.log.join(QLatin1Char('\n'))));
     // The first value put back: named whichever step fails.
-    const QString firstPutBack = dry.log.filter(QRegularExpression("^write 1 ")).value(0);
+    const QString firstPutBack = dry.log.filter(QRegularExpression(kFieldWrite)).value(0);
     const QString named =
         fieldAtPosition(firstPutBack.section(QLatin1Char(' '), 2, 2).toInt())->title();
 
@@ -580,12 +580,8 @@ void TestCrashes::droppedRecordIsThatRecordAlone() {
         editAll(fields, 2);
         // Killed after its first write into the snapshot, whatever number it is open under.
         saving.beforeStep = [&saving](int step) {
-            const QStringList opens = saving.log.filter(QRegularExpression("^open " + kName));
-            if (opens.isEmpty()) {
-                return;
-            }
-            const QString number = opens.last().section(QLatin1Char(' '), -1);
-            if (saving.crashAfter == 0 && saving.log.last().startsWith("write " + number + ' ')) {
+            if (saving.crashAfter == 0 &&
+                saving.log.last().contains(QRegularExpression(kFieldWrite))) {
                 saving.crashAfter = step;
             }
         };
@@ -635,7 +631,7 @@ void TestCrashes::failedRollbackKeepsTheRecord() {
     editAll(fields);
     const int failedWrite =
         static_cast<int>(
-            saveCutOffAfter(std::nullopt)->log.indexOf(QRegularExpression("write 1 .*"))) +
+            saveCutOffAfter(std::nullopt)->log.indexOf(QRegularExpression(kFieldWrite))) +
         30 + 1;
     {
         MemoryFiles dry;
@@ -643,7 +639,8 @@ void TestCrashes::failedRollbackKeepsTheRecord() {
         Process process(dry, pointer, kUndo);
         dry.failAt = failedWrite;
         QVERIFY(!process.SaveSnapshot(fields, kName).ok());
-        files->failFrom = static_cast<int>(dry.log.indexOf("flush 1", failedWrite)) + 1;
+        files->failFrom =
+            static_cast<int>(dry.log.indexOf(QRegularExpression("^flush \\d+$"), failedWrite)) + 1;
         QVERIFY(files->failFrom > failedWrite);
     }
     Process process(*files, pointer, kUndo);
@@ -697,7 +694,7 @@ bool killScriptMidWord(MemoryDisk& disk) {
     }
     editAll(fields);
     const qsizetype firstWrite =
-        saveCutOffAfter(std::nullopt)->log.indexOf(QRegularExpression("write 1 .*"));
+        saveCutOffAfter(std::nullopt)->log.indexOf(QRegularExpression(kFieldWrite));
     script.crashAfter = static_cast<int>(script.log.size() + firstWrite) + 21;
     return !killed.SaveSnapshot(fields, kName).ok();
 }
@@ -858,7 +855,7 @@ void TestCrashes::recordTakenForLitterIsMadeAgain() {
             const QString record = files.log.value(files.log.size() - 2).section(' ', 1, 1);
             removed = !files.memoryDisk().remove(record);
         }
-        if (call.startsWith(QStringLiteral("write 1 ")) && !recordAtFirstWrite) {
+        if (call.contains(QRegularExpression(kFieldWrite)) && !recordAtFirstWrite) {
             recordAtFirstWrite = hasRecord(files.disk);
         }
     };

@@ -3,12 +3,14 @@
 #include "platform/DataFolder.h"
 #include "platform/DiskFiles.h"
 #include "platform/widgets/OpenFileDialog.h"
+#include "snapshot/Process.h"
 #include "tests/BadFiles.h"
 #include "tests/FaultyFiles.h"
 #include "tests/Fixtures.h"
 #include "tests/Modals.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,6 +102,10 @@ void TestEditorFaults::everyFailingStep() {
     QVERIFY(writeFile(path, fixtureSnapshot()));
     QVERIFY(writeFile(other, fixtureSnapshot()));
     DiskFiles disk;
+    // As the dry run found them: the other file's turn was taken before, its file made.
+    QVERIFY(SnapshotLock::take(disk, Process::locksFolderBeside(dataFolder(QStringLiteral("undo"))),
+                               other, Lock::Shared, std::chrono::milliseconds(0))
+                .ok());
     FaultyFiles files(disk);
     frmEditor window(files);
     QVERIFY(window.loadFile(path));
@@ -113,8 +119,14 @@ void TestEditorFaults::everyFailingStep() {
     modals.ok();
     if (save) {
         window.Save();
-    } else {
-        window.loadFile(other);
+    } else if (window.loadFile(other)) {
+        // Only a step of the turn's file may fail unseen: a reader that cannot open it reads
+        // without one, and letting it go cannot undo what was read.
+        const QString failed = files.log.value(files.failAt - 1);
+        const QString turn = files.log.filter(QRegularExpression("^open .*/locks/.*")).value(0);
+        QVERIFY2(failed.contains("/locks/") || failed == "close " + turn.section(' ', -1),
+                 qPrintable(failed));
+        return;
     }
     QVERIFY(modals.done());
     const QString message = modals.seen.value(0).text;

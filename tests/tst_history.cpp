@@ -371,8 +371,8 @@ void TestHistory::saveStandsWhenTheHistoryFails() {
     QVERIFY(files.disk.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
 }
 
-// Saves of one snapshot take turns under its lock, and so do their entries: the history
-// is written while the save still holds the snapshot's lock, so entries keep the saves' order.
+// Saves of one snapshot take turns, and so do their entries: the history is written while
+// the save still has the snapshot's turn, so entries keep the saves' order.
 void TestHistory::appendsWhileTheSaveHoldsItsLock() {
     EditedInMemory party;
     QVERIFY(party.made());
@@ -384,11 +384,11 @@ void TestHistory::appendsWhileTheSaveHoldsItsLock() {
         const qsizetype at = log.indexOf(QRegularExpression("^(open|create) " + name + " \\d+$"));
         return std::pair(at, at < 0 ? QString() : log[at].section(' ', -1));
     };
-    const auto [snapshotOpened, snapshot] = opening(QRegularExpression::escape(kName));
+    const auto [turnOpened, turn] = opening(QStringLiteral("/data/locks/[^ ]*\\.lock"));
     const auto [historyOpened, history] = opening(QStringLiteral("/data/history/[^ ]*\\.history"));
-    QVERIFY(snapshotOpened >= 0 && historyOpened >= 0);
-    const qsizetype locked = log.indexOf("lock " + snapshot, snapshotOpened);
-    const qsizetype released = log.indexOf("close " + snapshot, locked);
+    QVERIFY(turnOpened >= 0 && historyOpened >= 0);
+    const qsizetype locked = log.indexOf("lock " + turn, turnOpened);
+    const qsizetype released = log.indexOf("close " + turn, locked);
     const qsizetype flushed = log.indexOf("flush " + history, historyOpened);
     QVERIFY2(locked >= 0 && historyOpened > locked && flushed > historyOpened && flushed < released,
              qPrintable(log.join(QLatin1Char('\n'))));

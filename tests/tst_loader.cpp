@@ -63,10 +63,14 @@ void TestLoader::readsOnlyTheFortyFields() {
     QVERIFY(!Process(files, pointer, QStringLiteral("/undo"))
                  .LoadSnapshot(fields, QStringLiteral("s.zst")));
     // The snapshot's first bytes, to tell an archive, and the fields' bytes are all it
-    // reads; it writes, creates and removes nothing, takes no lock but a reader's shared
-    // one, and leaves nothing open.
+    // reads; it writes, creates and removes nothing but the file it takes its turn by (made
+    // once), takes no lock but a reader's shared one, and leaves nothing open.
     QSet<qint64> read;
+    const QString locks = Process::locksFolderBeside(QStringLiteral("/undo"));
     for (const QString& call : files.log) {
+        if (call.contains(locks) || call.startsWith(QLatin1String("flush folder"))) {
+            continue;
+        }
         QVERIFY2(!call.contains(QRegularExpression("^(write|create|remove|mkdir|lock \\d)")),
                  qPrintable(call));
         if (call.startsWith(QLatin1String("read "))) {

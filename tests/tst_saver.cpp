@@ -37,6 +37,16 @@
 
 using namespace tavrel;
 using namespace tavrel::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Where the copies of the editor take turns at a snapshot, as another copy would find it.
+QString locksFolder() {
+    return Process::locksFolderBeside(dataFolder(QStringLiteral("undo")));
+}
+
+} // namespace
 
 class TestSaver : public QObject {
     Q_OBJECT
@@ -173,39 +183,58 @@ void TestSaver::writesBytesThenWordsInOrder() {
     QVERIFY(!statusOf(process.SaveSnapshot(fields, name)));
 
     // The record's name is the snapshot's identity and a number of its own.
-    const QString created = files.log.filter(QRegularExpression("^create /undo/.* 2$")).value(0);
+    const QString created = files.log.filter(QRegularExpression("^create /undo/")).value(0);
     const QString record = created.section(QLatin1Char(' '), 1, 1);
+    const QString held = created.section(QLatin1Char(' '), -1); // the record's handle
     QVERIFY2(isRecordNameOf(QFileInfo(record).fileName(), files.identityOf(name).value(),
                             files.knownName(name)),
              qPrintable(created));
-    QStringList snapshotWrites;
+    QStringList snapshotWrites; // the positions written, in order
     for (const FieldSpec& field : byteSaveOrder()) {
-        snapshotWrites << QStringLiteral("write 1 %1").arg(field.position);
+        snapshotWrites << QString::number(field.position);
     }
     for (const FieldSpec& field : wordSaveOrder()) {
-        snapshotWrites << QStringLiteral("write 1 %1").arg(field.position)
-                       << QStringLiteral("write 1 %1").arg(field.position + 1);
+        snapshotWrites << QString::number(field.position) << QString::number(field.position + 1);
     }
     const qsizetype reload = files.log.lastIndexOf("list /undo") - 1; // the reload's look
     const QStringList saving = files.log.mid(0, reload);
     // The snapshot's bytes, then its words low byte first, each field once.
-    QCOMPARE(saving.filter(QRegularExpression("^write 1 ")), snapshotWrites);
+    QStringList written;
+    for (const QString& write : saving.filter(QRegularExpression(kFieldWrite))) {
+        written << write.section(QLatin1Char(' '), 2);
+    }
+    QCOMPARE(written, snapshotWrites);
+    const auto at = [&saving](const QString& entry, qsizetype from = 0) {
+        return saving.indexOf(entry, from);
+    };
+    const qsizetype firstWrite = saving.indexOf(QRegularExpression(kFieldWrite));
+    const qsizetype lastWrite = saving.lastIndexOf(QRegularExpression(kFieldWrite));
+    const QString snapshot = // the handle the snapshot is written through
+        saving.value(saving.lastIndexOf(QRegularExpression("open " + name + " \\d+"), firstWrite))
+            .section(QLatin1Char(' '), -1);
     // The record whole on the disk, its name too, before the first byte of the snapshot
     // changes; the snapshot on the disk before the record goes; and its going on the disk.
-    const auto at = [&saving](const QString& entry) { return saving.indexOf(entry); };
-    const qsizetype firstWrite = at(snapshotWrites.first());
-    const qsizetype lastWrite = at(snapshotWrites.last());
     // Locked before it holds anything: a load never takes a running save's record for one
     // left behind.
-    const qsizetype recordWrite = saving.indexOf(QRegularExpression("write 2 1 \\d+"));
-    QVERIFY(at("lock 2") > at("create " + record + " 2") && at("lock 2") < recordWrite);
-    QVERIFY(at("flush 2") > recordWrite && at("flush 2") < firstWrite);
-    QVERIFY(saving.lastIndexOf("flush folder /undo", firstWrite) > at("flush 2"));
-    QVERIFY(at("flush 1") > lastWrite && at("flush 1") < at("remove " + record));
+    const qsizetype recordWrite = saving.indexOf(QRegularExpression("write " + held + " 1 \\d+"));
+    QVERIFY(at("lock " + held) > at(created) && at("lock " + held) < recordWrite);
+    QVERIFY(at("flush " + held) > recordWrite && at("flush " + held) < firstWrite);
+    QVERIFY(saving.lastIndexOf("flush folder /undo", firstWrite) > at("flush " + held));
+    const qsizetype removed = at("remove " + record);
+    QVERIFY(at("flush " + snapshot, firstWrite) > lastWrite &&
+            at("flush " + snapshot, firstWrite) < removed);
+    // Open only while its bytes move: closed before the record goes.
+    QVERIFY(at("close " + snapshot, lastWrite) < removed);
     // Removed while still locked, then let go.
-    QCOMPARE(saving.last(3), QStringList({"flush folder /undo", "close 2", "close 1"}));
-    const FieldSpec first = loadOrder().front(); // the old values are read under the lock
-    QVERIFY(at("lock 1") < at(QStringLiteral("read 1 %1 %2").arg(first.position).arg(first.width)));
+    QCOMPARE(saving.mid(removed + 1, 2), QStringList({"flush folder /undo", "close " + held}));
+    // The turn, taken first, is held from before the old values are read to the end.
+    const FieldSpec first = loadOrder().front();
+    QCOMPARE(saving.first(),
+             "open " + SnapshotLock::fileNameFor(Process::locksFolderBeside("/undo"), name) + " 1");
+    QVERIFY(at("lock 1") <
+            saving.indexOf(QRegularExpression(
+                QStringLiteral("^read \\d+ %1 %2$").arg(first.position).arg(first.width))));
+    QCOMPARE(saving.last(), QStringLiteral("close 1"));
     QCOMPARE(files.disk[name], fixtureSnapshot());
     QVERIFY(!files.disk.contains(record));
 }
@@ -387,7 +416,7 @@ void TestSaver::failedStepLeavesFileAsItWas() {
         QVERIFY(!files.anyOpen());
         QVERIFY2(files.disk.keys().filter(QStringLiteral("/undo/")).isEmpty(), qPrintable(where));
         const bool wroteSnapshot =
-            !files.log.mid(0, step.number).filter(QRegularExpression("^write 1 ")).isEmpty();
+            !files.log.mid(0, step.number).filter(QRegularExpression(kFieldWrite)).isEmpty();
         QVERIFY2(status->text().contains(QStringLiteral("left as it was")) == wroteSnapshot,
                  qPrintable(where + ": " + status->text()));
     }
@@ -407,7 +436,7 @@ void TestSaver::failedUndoIsReported() {
     counting.disk[name] = fixtureSnapshot();
     QVERIFY(!statusOf(Process(counting, pointer, "/undo").SaveSnapshot(fields, name)));
     files.failFrom =
-        static_cast<int>(counting.log.indexOf(QRegularExpression("write 1 .*"))) + 1 + 2;
+        static_cast<int>(counting.log.indexOf(QRegularExpression(kFieldWrite))) + 1 + 2;
     const Status status = statusOf(Process(files, pointer, "/undo").SaveSnapshot(fields, name));
     QVERIFY(status);
     QVERIFY2(status->text().contains(QStringLiteral("could not be put back: Chara in Slot 1: "
@@ -591,20 +620,20 @@ void TestSaver::replacedDuringSave_data() {
     QTest::addColumn<QString>("how"); // what the emulator does to the snapshot
     QTest::addColumn<QString>("at");  // the save's call after which the emulator acts
     QTest::addColumn<QString>("said");
-    // Before the first field: nothing is written into the file the save opened.
-    QTest::newRow("renamed over before the first field")
-        << "renamed over"
-        << "flush 2" << QStringLiteral("was replaced during the save");
-    QTest::newRow("renamed over") << "renamed over"
-                                  << "write 1 " << QStringLiteral("was replaced during the save");
+    // Before the snapshot is opened for writing: the save reads the new file and saves into
+    // it, the emulator's other bytes kept; the file it read first is left alone.
+    QTest::newRow("renamed over before the first field") << "renamed over"
+                                                         << "^flush 2$" << QString();
+    QTest::newRow("renamed over") << "renamed over" << kFieldWrite
+                                  << QStringLiteral("was replaced during the save");
     // The save's later writes stretch the file again, perhaps to its old length.
-    QTest::newRow("cut short") << "cut short"
-                               << "write 1 " << QStringLiteral("was cut short during the save");
+    QTest::newRow("cut short") << "cut short" << kFieldWrite
+                               << QStringLiteral("was cut short during the save");
     QTest::newRow("grew") << "grew"
-                          << "flush 1" << QStringLiteral("grew during the save");
+                          << "^flush 3$" << QStringLiteral("grew during the save");
     // Written anew in place, as `cat new.zst > s.zst` does, with a value of its own.
     QTest::newRow("written anew") << "written anew"
-                                  << "flush 1"
+                                  << "^flush 3$"
                                   << QStringLiteral("another program wrote these values during "
                                                     "the save (perhaps the emulator)");
 }
@@ -629,7 +658,7 @@ void TestSaver::replacedDuringSave() {
     bool done = false;
     QByteArray grown;
     files.beforeStep = [&](int) {
-        if (!files.log.last().startsWith(at) || std::exchange(done, true)) {
+        if (!files.log.last().contains(QRegularExpression(at)) || std::exchange(done, true)) {
             return;
         }
         if (how == QLatin1String("renamed over")) {
@@ -646,6 +675,16 @@ void TestSaver::replacedDuringSave() {
         }
     };
     const Status status = statusOf(process.SaveSnapshot(fields, path));
+    if (said.isEmpty()) {
+        QVERIFY2(!status, qPrintable(status->text()));
+        QByteArray saved = emulators;
+        for (const FieldSpec& field : partyFields()) {
+            putField(saved, field, 5);
+        }
+        QCOMPARE(readFile(path), saved);
+        QCOMPARE(readFile(path + ".inode"), fixtureSnapshot(20000));
+        return;
+    }
     QVERIFY(status);
     QVERIFY2(status->text().contains(said), qPrintable(status->text()));
     // A file another program changed is never said to be as it was.
@@ -653,7 +692,7 @@ void TestSaver::replacedDuringSave() {
                  !status->text().contains(QStringLiteral("left as it was")),
              qPrintable(status->text()));
     const QByteArray opened = readFile(path + ".inode");
-    QCOMPARE(files.writes().filter(QRegularExpression("^write 1 ")).isEmpty(), at == "flush 2");
+    QVERIFY(!files.writes().filter(QRegularExpression(kFieldWrite)).isEmpty());
     QVERIFY(QDir(dataFolder(QStringLiteral("undo"))).entryList({"*.undo"}, QDir::Files).isEmpty());
     if (how == QLatin1String("renamed over")) {
         QCOMPARE(readFile(path), emulators);
@@ -702,16 +741,15 @@ void TestSaver::waitsForAnotherSave() {
     MemoryFields fields;
     QVERIFY(!process.LoadSnapshot(fields, path));
     DiskFiles other;
-    auto otherFile = OpenFile::open(other, path, OpenMode::ReadWrite);
+    auto otherFile = SnapshotLock::take(other, locksFolder(), path, held, 0ms);
     QVERIFY(otherFile.ok());
-    QVERIFY(!otherFile.value().lock(std::chrono::milliseconds(0), held));
     QCOMPARE(!process.LoadSnapshot(fields, path), loads);
     fillFields(fields, QStringLiteral("5"));
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     QVERIFY(status);
     QVERIFY2(status->text().contains(said), qPrintable(status->text()));
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
-    QVERIFY(!otherFile.value().close());
+    QVERIFY(!otherFile.value().release());
     QVERIFY(!statusOf(process.SaveSnapshot(fields, path)));
 }
 
@@ -754,7 +792,7 @@ void TestSaver::recoveryWaitsForAnotherSave() {
             if (entry.startsWith(QLatin1String("create "))) {
                 record = entry.section(QLatin1Char(' '), 1, 1);
             }
-            if (entry.startsWith(QLatin1String("write 1 ")) && loaded.files.crashAfter == 0) {
+            if (entry.contains(QRegularExpression(kFieldWrite)) && loaded.files.crashAfter == 0) {
                 loaded.files.crashAfter = step + 10; // killed ten writes into the snapshot
             }
         };
@@ -765,9 +803,8 @@ void TestSaver::recoveryWaitsForAnotherSave() {
     QVERIFY(QFileInfo::exists(record));
 
     DiskFiles other; // the other program, saving
-    auto otherFile = OpenFile::open(other, path, OpenMode::ReadWrite);
+    auto otherFile = SnapshotLock::take(other, locksFolder(), path, Lock::Exclusive, 0ms);
     QVERIFY(otherFile.ok());
-    QVERIFY(!otherFile.value().lock(std::chrono::milliseconds(0), Lock::Exclusive));
     QSemaphore waiting;
     Status status{makeError(ErrorNumber::DeviceIO, {})};
     std::thread loading([&] {
@@ -789,7 +826,7 @@ void TestSaver::recoveryWaitsForAnotherSave() {
     const bool reachedLock = waiting.tryAcquire(1, 60000);
     const QByteArray whileHeld = readFile(path);
     const bool recordWhileHeld = QFileInfo::exists(record);
-    const Status released = otherFile.value().close();
+    const Status released = otherFile.value().release();
     loading.join();
     QVERIFY(reachedLock);
     QCOMPARE(whileHeld, cut);
@@ -813,7 +850,7 @@ void TestSaver::emulatorWritesDuringASave() {
     fillFields(saving.fields, QStringLiteral("7"));
     bool wrote = false;
     saving.files.beforeStep = [&](int) {
-        if (!wrote && saving.files.log.last().startsWith(QLatin1String("write 1 "))) {
+        if (!wrote && saving.files.log.last().contains(QRegularExpression(kFieldWrite))) {
             QFile emulator(path);
             wrote = emulator.open(QIODevice::ReadWrite) && emulator.seek(1) &&
                     emulator.write("E") == 1 && emulator.flush();
@@ -839,9 +876,13 @@ void TestSaver::savedButNotShown() {
     MemoryFiles dry;
     dry.disk[name] = fixtureSnapshot();
     MemoryFields fields;
+    Process loaded(dry, pointer, QStringLiteral("/undo"));
+    QVERIFY(!loaded.LoadSnapshot(fields, name)); // as below: the turn's file is made by then
+    const qsizetype saveBegins = dry.log.size();
     fillFields(fields, QStringLiteral("5"));
-    QVERIFY(Process(dry, pointer, QStringLiteral("/undo")).SaveSnapshot(fields, name).ok());
-    const auto lastRead = dry.log.lastIndexOf(QRegularExpression(QStringLiteral("read .*")));
+    QVERIFY(loaded.SaveSnapshot(fields, name).ok());
+    const auto lastRead =
+        dry.log.lastIndexOf(QRegularExpression(QStringLiteral("read .*"))) - saveBegins;
 
     MemoryFiles files;
     files.disk[name] = fixtureSnapshot();
@@ -976,7 +1017,7 @@ void TestSaver::readerNeverSeesAHalfWrittenSave() {
     QSemaphore goOn;
     int writes = 0;
     saving.files.beforeStep = [&](int) {
-        if (saving.files.log.last().startsWith(QLatin1String("write 1 ")) && ++writes == 31) {
+        if (saving.files.log.last().contains(QRegularExpression(kFieldWrite)) && ++writes == 31) {
             halfWay.release(); // the lower byte of a word is written, not its upper one
             goOn.acquire();
         }
@@ -992,7 +1033,8 @@ void TestSaver::readerNeverSeesAHalfWrittenSave() {
         QVERIFY(!reader.LoadSnapshot(read, path));
     }
     files.beforeStep = [&](int) {
-        if (!saver && files.log.last().startsWith("open " + path)) { // no record was there
+        // No record was there: the reader is about to take its turn.
+        if (!saver && files.log.last().startsWith("open " + locksFolder())) {
             saver.emplace([&] { saving.process.SaveSnapshot(saving.fields, path); });
             halfWay.acquire();
         }
@@ -1163,9 +1205,9 @@ bool recordFor(const QString& undo, const QString& path) {
 } // namespace
 
 // Save A is about to remove its record when an emulator renames a new file over the
-// snapshot; save B of the new file loads and begins to write. Each save's record is its own:
-// B's load does not take A's running save for a cut-off one, A removes its own record only,
-// and B's stays on the disk until its values are, so that a kill of B could be undone.
+// snapshot; B, loading the new file, waits for A's turn at that name to end, and then finds
+// no record: A removed its own only. B's record stays on the disk until B's values are, so
+// that a kill of B could be undone.
 void TestSaver::twoSavesAndARename() {
     QTemporaryDir undo;
     const QString path = fixtureFile();
@@ -1200,10 +1242,7 @@ void TestSaver::twoSavesAndARename() {
     };
     const std::unique_ptr<void, std::function<void(void*)>> joinA(&a, [&](void*) { finishA(); });
     QVERIFY(aWaits.tryAcquire(1, 10000));
-    if (underWine()) {
-        QSKIP("wine refuses to rename over a file another handle holds open, which Windows 10 "
-              "allows on NTFS: unproven here");
-    }
+    // A no longer holds the snapshot open: Windows lets the emulator rename over it.
     QVERIFY(!DiskFiles().rename(fixtureFile(), path));
 
     DiskFiles bDisk;
@@ -1213,12 +1252,18 @@ void TestSaver::twoSavesAndARename() {
     QStringList told;
     b.setNotify([&told](const QString& message) { told << message; });
     MemoryFields fields;
+    bFiles.beforeStep = [&](int) {
+        if (bFiles.log.last().startsWith(QLatin1String("lock "))) {
+            aGoes.release(); // B waits for A's turn to end
+        }
+    };
     QVERIFY(!b.LoadSnapshot(fields, path));
-    QCOMPARE(told, QStringList()); // A is running, not cut off
+    // A's turn ended once its record was gone, and so A was never taken for cut off.
+    QCOMPARE(QDir(undo.path()).entryList({QStringLiteral("*.undo")}, QDir::Files), QStringList());
+    QCOMPARE(told, QStringList());
     std::optional<bool> recordKept;
     bFiles.beforeStep = [&](int) {
-        if (!recordKept && bFiles.log.last().startsWith(QLatin1String("write 1 "))) {
-            finishA();
+        if (!recordKept && bFiles.log.last().contains(QRegularExpression(kFieldWrite))) {
             recordKept = recordFor(undo.path(), path);
         }
     };

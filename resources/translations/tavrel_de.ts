@@ -750,6 +750,10 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
         <source>The values the save wrote were taken back; the rest of the file is as the other program left it.</source>
         <translation>Die Werte, die der Speichervorgang geschrieben hat, wurden zurückgenommen; der Rest der Datei ist so, wie das andere Programm ihn hinterlassen hat.</translation>
     </message>
+    <message>
+        <source>another program kept changing the snapshot while the editor saved it, so the values were not saved. Try again when it has finished, or close the emulator first.</source>
+        <translation>ein anderes Programm hat den Spielstand immer wieder geändert, während der Editor ihn speicherte, daher wurden die Werte nicht gespeichert. Versuchen Sie es erneut, wenn es fertig ist, oder schließen Sie zuerst den Emulator.</translation>
+    </message>
 </context>
 <context>
     <name>StartUp</name>
