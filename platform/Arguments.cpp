@@ -3,24 +3,9 @@
 
 #include "platform/Translations.h"
 
-#include <QFile>
-
 #include <cstdio>
 
 namespace tavrel {
-
-Arguments argumentsOf(int argc, const char* const* argv) {
-    Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray raw(argv[i]);
-        const QString text = QFile::decodeName(raw);
-        if (QFile::encodeName(text) != raw && arguments.unrepresentable.isEmpty()) {
-            arguments.unrepresentable = raw;
-        }
-        arguments.texts << text;
-    }
-    return arguments;
-}
 
 QString escaped(const QByteArray& bytes) {
     QString text;

@@ -47,6 +47,7 @@ private slots:
     void jsonMatchesTheWindow();
     void outputThatCannotBeWritten();
     void nameThatCannotBeRepresented();
+    void nameInAnyScript();
     void killedAtEveryStep();
     void twoSetsAtOnce();
     void typedNumbers_data();
@@ -592,6 +593,19 @@ void TestCli::nameThatCannotBeRepresented() {
 #else
     QSKIP("file names are bytes only on Unix");
 #endif
+}
+
+// A name in letters no single code page holds reaches the file itself, never a look-alike
+// (Windows passes such a name to a program's narrow arguments as "Slot-??.zst").
+void TestCli::nameInAnyScript() {
+    const QString name = QStringLiteral("S\u0142ot-\u65E5\u672C.zst");
+    const QString path = dir_.filePath(name);
+    QVERIFY(writeFile(path, fixtureSnapshot()));
+    const Run saved = run({QStringLiteral("set"), path, QStringLiteral("p1LVL=42")});
+    QVERIFY2(saved.status == 0, qPrintable(saved.err));
+    QCOMPARE(readFile(path).at(fieldAt(1, FieldKey::LVL).position - 1), char(42));
+    QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("S*ot-*")}, QDir::Files),
+             QStringList{name});
 }
 
 // `set` killed before each of its file operations in turn; `show` afterwards, which puts back
