@@ -253,12 +253,15 @@ struct Process::BeforeSave {
 };
 
 Result<Process::BeforeSave> Process::readBeforeSave(const QString& fileName) {
+    // Within the save's own turn; the snapshot is opened for putting back only if a record
+    // asks for it, and then opened again for the read alone.
+    if (Status recovered = journal_.recover(
+            fileName, [] { return SnapshotLock::alreadyHeld(); }, notices_)) {
+        return *recovered;
+    }
     auto snapshot = openSnapshot(files_, fileName, OpenMode::ReadWrite);
     if (!snapshot.ok()) {
         return snapshot.error();
-    }
-    if (Status settled = journal_.settle(snapshot.value(), fileName, notices_)) {
-        return *settled;
     }
     const auto identity = snapshot.value().identity();
     if (!identity.ok()) {

@@ -25,6 +25,8 @@ public:
     static Result<SnapshotLock> take(FileAccess& files, const QString& folder,
                                      const QString& snapshot, Lock kind,
                                      std::chrono::milliseconds wait);
+    // Stands for a turn the caller has already taken.
+    static SnapshotLock alreadyHeld() { return SnapshotLock(std::nullopt); }
     // The lock's file for the snapshot known by that name.
     static QString fileNameFor(const QString& folder, const QString& knownName);
 

@@ -178,13 +178,19 @@ Result<OpenFile> UndoJournal::makeNew(QString& recordName, const UndoRecord& rec
 }
 
 Status UndoJournal::remove(OpenFile& record) {
-    // Removed while still locked, so that no load takes it for a record left behind; one
-    // that could not be removed stays locked for the save to try again or take back.
-    Status removed = removeNamed(record.name());
-    if (!removed) {
-        record.close();
+    return removeHeld(record);
+}
+
+// Removed while still locked, so that no load takes it for a record left behind, and closed
+// before the removal is flushed: where the system takes a name away only once the last
+// handle to its file is closed (FAT and exFAT on Windows), a flush before that would keep
+// the name on the disk. One that could not be removed stays open and locked.
+Status UndoJournal::removeHeld(OpenFile& record) {
+    if (Status removed = files_.remove(record.name())) {
+        return removed;
     }
-    return removed;
+    record.close();
+    return files_.flushFolder(folder_);
 }
 
 bool UndoJournal::isFree(const QString& recordName) {
@@ -193,9 +199,9 @@ bool UndoJournal::isFree(const QString& recordName) {
 }
 
 bool UndoJournal::removeIfFree(const QString& recordName) {
-    const auto file = OpenFile::open(files_, recordName, OpenMode::Read);
+    auto file = OpenFile::open(files_, recordName, OpenMode::Read);
     return file.ok() && !file.value().lock(std::chrono::milliseconds(0)) &&
-           !removeNamed(recordName);
+           !removeHeld(file.value());
 }
 
 Status UndoJournal::removeNamed(const QString& recordName) {

@@ -37,9 +37,6 @@ public:
     // it mended goes into notices.
     Status recover(const QString& fileName, const std::function<Result<SnapshotLock>()>& saveTurn,
                    QStringList& notices);
-    // The same for a snapshot that the caller has open for writing within its turn: a save
-    // settles a record that another save left before it writes its own.
-    Status settle(const OpenFile& snapshot, const QString& fileName, QStringList& notices);
 
 private:
     // How a record in the folder concerns the file at hand.
@@ -74,12 +71,15 @@ private:
     Result<QByteArray> read(const QString& recordName);
     Result<OpenFile> makeNew(QString& recordName, const UndoRecord& record);
     Status removeNamed(const QString& recordName);
+    Status removeHeld(OpenFile& record);
     // Whether no save holds the record's lock: its save is not running.
     bool isFree(const QString& recordName);
     // Removes the record, holding its lock, if no save holds it; whether it did.
     bool removeIfFree(const QString& recordName);
     void tellOrDrop(const Found& found, QStringList& notices);
     Status putBack(const OpenFile& snapshot, const Found& found, QStringList& notices);
+    // Puts back what the records of the open snapshot ask for, within the save's turn.
+    Status settle(const OpenFile& snapshot, const QString& fileName, QStringList& notices);
 
     FileAccess& files_;
     QString folder_;

@@ -97,7 +97,7 @@ public:
     Status close() override {
         if (inode_ != 0) {
             std::erase(disk_.open_, this);
-            inode_ = 0;
+            disk_.closed(std::exchange(inode_, 0));
             lock_.reset();
         }
         return {};
@@ -119,13 +119,41 @@ private:
     std::optional<Lock> lock_;
 };
 
+bool MemoryDisk::isOpen(quint64 inode) const {
+    return std::any_of(open_.begin(), open_.end(),
+                       [inode](const Handle* each) { return each->inode() == inode; });
+}
+
+void MemoryDisk::unlinkName(const QString& name) {
+    const quint64 inode = inodes_.take(name);
+    unlinked_[inode] = files.take(name);
+    unlinkInode(inode);
+}
+
+void MemoryDisk::closed(quint64 inode) {
+    if (isOpen(inode)) {
+        return;
+    }
+    for (const QString& name : QSet<QString>(pendingDeletion_)) {
+        if (inodes_.value(name) == inode) {
+            pendingDeletion_.remove(name);
+            unlinkName(name);
+        }
+    }
+}
+
+// Windows refuses every open of a name pending deletion ("access denied").
+Status MemoryDisk::refusePending(const QString& name) const {
+    if (pendingDeletion_.contains(name)) {
+        return makeError(ErrorNumber::PermissionDenied, name,
+                         QStringLiteral("Access is denied (pending deletion)."));
+    }
+    return {};
+}
+
 quint64 MemoryDisk::inodeOf(const QString& name) {
     if (!inodes_.contains(name)) {
         // An inode still open is not free yet, on a disk as here.
-        const auto isOpen = [this](quint64 inode) {
-            return std::any_of(open_.begin(), open_.end(),
-                               [inode](const Handle* each) { return each->inode() == inode; });
-        };
         quint64 inode = 0;
         for (qsizetype i = freed_.size() - 1; reuseInodes && inode == 0 && i >= 0; --i) {
             if (!isOpen(freed_[i])) {
@@ -176,6 +204,11 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterKill() const {
     after->clock_ = clock_;
     after->reuseInodes = reuseInodes;
     after->noBirths = noBirths;
+    after->windowsRules = windowsRules;
+    // The killed program's handles are closed: the names it removed go now.
+    for (const QString& name : pendingDeletion_) {
+        after->unlinkName(name);
+    }
     return after;
 }
 
@@ -242,6 +275,7 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterPowerCut(const QList<bool>& kept) c
     after->clock_ = clock_;
     after->reuseInodes = reuseInodes;
     after->noBirths = noBirths;
+    after->windowsRules = windowsRules;
     return after;
 }
 
@@ -263,6 +297,14 @@ bool MemoryDisk::folderExists(const QString& folder) const {
 Status MemoryDisk::rename(const QString& from, const QString& to) {
     if (!files.contains(from)) {
         return makeError(ErrorNumber::FileNotFound, from, qt_error_string(ENOENT));
+    }
+    if (Status pending = refusePending(from)) {
+        return pending;
+    }
+    if (windowsRules &&
+        (pendingDeletion_.contains(to) || (inodes_.contains(to) && isOpen(inodes_.value(to))))) {
+        return makeError(ErrorNumber::PermissionDenied, to,
+                         QStringLiteral("Access is denied (another handle holds it open)."));
     }
     if (!folderExists(folderOf(to))) {
         return makeError(ErrorNumber::PathNotFound, to, qt_error_string(ENOENT));
@@ -308,6 +350,9 @@ Result<std::unique_ptr<FileHandle>> MemoryDisk::open(const QString& fileName, Op
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName);
     }
+    if (Status pending = refusePending(fileName)) {
+        return *pending;
+    }
     return std::unique_ptr<FileHandle>(
         std::make_unique<Handle>(*this, inodeOf(fileName), fileName, mode != OpenMode::Read));
 }
@@ -315,6 +360,9 @@ Result<std::unique_ptr<FileHandle>> MemoryDisk::open(const QString& fileName, Op
 Result<std::unique_ptr<FileHandle>> MemoryDisk::create(const QString& fileName) {
     if (!folderExists(folderOf(fileName))) {
         return makeError(ErrorNumber::PathNotFound, fileName, qt_error_string(ENOENT));
+    }
+    if (Status pending = refusePending(fileName)) {
+        return *pending;
     }
     if (files.contains(fileName)) {
         return makeError(ErrorNumber::FileAlreadyExists, fileName, qt_error_string(EEXIST));
@@ -332,6 +380,9 @@ Result<FileIdentity> MemoryDisk::identityOf(const QString& fileName) {
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName, qt_error_string(ENOENT));
     }
+    if (Status pending = refusePending(fileName)) {
+        return *pending;
+    }
     return identityOfInode(inodeOf(fileName), files.value(fileName).size());
 }
 
@@ -339,9 +390,14 @@ Status MemoryDisk::remove(const QString& fileName) {
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName, qt_error_string(ENOENT));
     }
-    const quint64 inode = inodes_.take(fileName);
-    unlinked_[inode] = files.take(fileName);
-    unlinkInode(inode);
+    if (Status pending = refusePending(fileName)) {
+        return pending;
+    }
+    if (windowsRules && isOpen(inodes_.value(fileName))) {
+        pendingDeletion_.insert(fileName);
+        return {};
+    }
+    unlinkName(fileName);
     return {};
 }
 

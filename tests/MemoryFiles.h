@@ -32,6 +32,12 @@ public:
     // A file system that keeps no birth for its files and no generation (FAT, exFAT, many
     // network and FUSE ones): every identity's birth is 0.
     bool noBirths = false;
+    // Windows's rules for names, as a program that does not ask for POSIX semantics finds
+    // them on every volume, and every program on FAT and exFAT: a name removed while its
+    // file is open stays, pending deletion, until the last handle to the file closes (it is
+    // listed, cannot be opened or made again, and a folder flushed meanwhile keeps it), and
+    // a rename over a file that any handle holds open is refused.
+    bool windowsRules = false;
     // Runs while a lock waits for its holder, with how long it may wait: what another
     // program does meanwhile (letting go of its lock, or not).
     std::function<void(std::chrono::milliseconds wait)> whileWaiting;
@@ -74,6 +80,12 @@ private:
         QByteArray bytes;
     };
     quint64 inodeOf(const QString& name);
+    bool isOpen(quint64 inode) const;
+    // Takes a name away now, its file kept for the handles that hold it.
+    void unlinkName(const QString& name);
+    // Under Windows's rules: a name pending deletion goes once its file's last handle closed.
+    void closed(quint64 inode);
+    Status refusePending(const QString& name) const;
     void unlinkInode(quint64 inode);
     FileIdentity identityOfInode(quint64 inode, qint64 size) const;
     bool folderExists(const QString& folder) const;
@@ -93,6 +105,7 @@ private:
     QSet<QString> durableFolders_;         // of those, the ones whose names are on the disk
     QHash<quint64, quint64> births_;       // inode -> when its file was made
     QList<quint64> freed_;                 // inodes no name stands for, the last freed last
+    QSet<QString> pendingDeletion_;        // under Windows's rules: removed, still open
     quint64 nextInode_ = 100;
     quint64 clock_ = 0; // counts the files made
 };

@@ -158,8 +158,13 @@ bool historyHolds(MemoryDisk& disk, const QList<qint64>& before, bool saved, boo
 
 // The disk a save is cut off on: one whose files have a birth (or a generation), or one
 // without (FAT, exFAT, network shares), where after a kill the stick is taken out and put
-// in again and every file gets another file's number.
-enum class Births { Kept, None };
+// in again and every file gets another file's number; or one without births under
+// Windows's rules (names pending deletion while open, no rename over an open file, numbers
+// given out again at once, as FAT's directory slots are).
+enum class Births { Kept, None, Windows };
+const char* nameOf(Births births) {
+    return births == Births::Kept ? "" : births == Births::None ? " without births" : " on Windows";
+}
 
 // A save of every field that is stopped after step, or never; nothing more reaches the disk.
 // Step 0 stops it before its first step.
@@ -167,7 +172,9 @@ std::unique_ptr<MemoryFiles> saveCutOffAfter(std::optional<int> step,
                                              Earlier earlier = Earlier::None,
                                              Births births = Births::Kept) {
     auto files = std::make_unique<MemoryFiles>();
-    files->memoryDisk().noBirths = births == Births::None;
+    files->memoryDisk().noBirths = births != Births::Kept;
+    files->memoryDisk().windowsRules = births == Births::Windows;
+    files->memoryDisk().reuseInodes = births == Births::Windows;
     files->memoryDisk().put(kName, fixtureSnapshot());
     // On the disk itself, written long ago: its folders are there as well.
     if (const auto& history = earlierHistory(earlier).file) {
@@ -220,7 +227,8 @@ void TestCrashes::cutOffSave_data() {
     for (const auto& [earlier, births] :
          {std::pair(Earlier::None, Births::Kept), std::pair(Earlier::Few, Births::Kept),
           std::pair(Earlier::Full, Births::Kept), std::pair(Earlier::None, Births::None),
-          std::pair(Earlier::Full, Births::None)}) {
+          std::pair(Earlier::Full, Births::None), std::pair(Earlier::None, Births::Windows),
+          std::pair(Earlier::Full, Births::Windows)}) {
         const auto dry = saveCutOffAfter(std::nullopt, earlier, births);
         QVERIFY(dry->disk.value(kName) == savedSnapshot());
         // The save's own steps, its history entry among them: up to the reload's look for an
@@ -246,8 +254,8 @@ void TestCrashes::cutOffSave_data() {
             QVERIFY(historyFile(dry->memoryDisk())->second.size() <
                     earlierHistory(earlier).file->second.size());
         }
-        const QString history = QString::fromLatin1(nameOf(earlier)) +
-                                (births == Births::None ? " without births" : "");
+        const QString history =
+            QString::fromLatin1(nameOf(earlier)) + QString::fromLatin1(nameOf(births));
         for (const bool powerCut : {false, true}) {
             const char* how = powerCut ? "power cut" : "kill";
             if (earlier == Earlier::None) {
@@ -310,7 +318,7 @@ void TestCrashes::cutOffSave() {
         powerCut ? keptWrites(cut.unflushedWrites(), step) : QList<QList<bool>>{{}};
     for (const QList<bool>& kept : masks) {
         auto disk = powerCut ? cut.afterPowerCut(kept) : cut.afterKill();
-        if (Births(births) == Births::None) {
+        if (Births(births) != Births::Kept) {
             disk = disk->afterRemount(); // the file may have the record's number, or another's
         }
         const QString mix =
@@ -369,11 +377,11 @@ void TestCrashes::recoveryLeavesOtherFilesAlone_data() {
     const QString kept = QStringLiteral("is kept in");
     const QString written = QStringLiteral("neither those from before that save nor the saved "
                                            "ones: Chara in Slot 1: Strength");
-    for (const Births births : {Births::Kept, Births::None}) {
+    for (const Births births : {Births::Kept, Births::None, Births::Windows}) {
         const bool lasting = births == Births::Kept;
         const auto add = [&](const char* since, const char* name, bool recordKept,
                              const QString& told, const QString& later = {}) {
-            QTest::addRow("%s%s", name, lasting ? "" : ", no births")
+            QTest::addRow("%s%s", name, nameOf(births))
                 << QString::fromLatin1(since) << int(births) << recordKept << told << later;
         };
         add("", "nothing", false, putBack);

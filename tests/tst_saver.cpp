@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -83,6 +84,7 @@ private slots:
     void cutOffSaveIsFoundThroughAnyPath_data();
     void cutOffSaveIsFoundThroughAnyPath();
     void twoSavesAndARename();
+    void emulatorRenamesBesideASave();
     void aReusedInodeIsAnotherFile();
 
 private:
@@ -225,8 +227,9 @@ void TestSaver::writesBytesThenWordsInOrder() {
             at("flush " + snapshot, firstWrite) < removed);
     // Open only while its bytes move: closed before the record goes.
     QVERIFY(at("close " + snapshot, lastWrite) < removed);
-    // Removed while still locked, then let go.
-    QCOMPARE(saving.mid(removed + 1, 2), QStringList({"flush folder /undo", "close " + held}));
+    // Removed while still locked, then let go, and only then the removal flushed: under
+    // Windows's rules the name goes with the last handle.
+    QCOMPARE(saving.mid(removed + 1, 2), QStringList({"close " + held, "flush folder /undo"}));
     // The turn, taken first, is held from before the old values are read to the end.
     const FieldSpec first = loadOrder().front();
     QCOMPARE(saving.first(),
@@ -1275,6 +1278,85 @@ void TestSaver::twoSavesAndARename() {
     QCOMPARE(recordKept, std::optional<bool>(true));
     QCOMPARE(told, QStringList());
     QCOMPARE(QDir(undo.path()).entryList(QDir::Files), QStringList());
+}
+
+namespace {
+
+// The calls a save makes while it holds the snapshot open, each by its step number.
+QMap<int, QString> whileOpen(const QStringList& log, const QString& name) {
+    QMap<int, QString> inside;
+    QString open; // the snapshot's handle while it is open
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        if (log[i].startsWith("open " + name + ' ')) {
+            open = log[i].section(QLatin1Char(' '), -1);
+            inside.insert(int(i) + 1, log[i]);
+        } else if (!open.isEmpty()) {
+            inside.insert(int(i) + 1, log[i]);
+            if (log[i] == "close " + open) {
+                open.clear();
+            }
+        }
+    }
+    return inside;
+}
+
+} // namespace
+
+// Under Windows's rules an emulator that saves by renaming a new file over the snapshot is
+// refused while any program holds the snapshot open. A save holds it only while its bytes
+// move: never across a wait for its turn, the record's writing and removal, or the history.
+// An emulator that renames at any step of the save is refused only then, and whatever step
+// it renames at, the file ends as one of the two programs left it, whole.
+void TestSaver::emulatorRenamesBesideASave() {
+    const QString name = QStringLiteral("/saves/s.zst");
+    QByteArray emulators = fixtureSnapshot();
+    emulators[100] = '\x5A';
+    const auto withValues = [](QByteArray bytes) {
+        for (const FieldSpec& field : partyFields()) {
+            putField(bytes, field, 5);
+        }
+        return bytes;
+    };
+    NoScreenPointer pointer;
+    const auto save = [&](MemoryFiles& files, int renameAt, bool& refused) {
+        files.memoryDisk().windowsRules = files.memoryDisk().noBirths = true;
+        files.memoryDisk().put(name, fixtureSnapshot());
+        files.memoryDisk().put(QStringLiteral("/saves/new.zst"), emulators);
+        Process process(files, pointer, QStringLiteral("/data/undo"));
+        MemoryFields fields;
+        if (process.LoadSnapshot(fields, name)) {
+            return false;
+        }
+        fillFields(fields, QStringLiteral("5"));
+        const int begins = files.steps();
+        files.beforeStep = [&](int step) {
+            if (step == begins + renameAt) {
+                refused = bool(files.memoryDisk().rename(QStringLiteral("/saves/new.zst"), name));
+            }
+        };
+        process.SaveSnapshot(fields, name);
+        files.log = files.log.mid(begins);
+        return true;
+    };
+    MemoryFiles dry;
+    bool never = false;
+    QVERIFY(save(dry, 0, never));
+    const QMap<int, QString> open = whileOpen(dry.log, name); // the reload after it too
+    for (const QString& call : open) {
+        QVERIFY2(
+            !call.contains(QRegularExpression("^(lock|create|remove|mkdir|flush folder)|/data/")),
+            qPrintable(call));
+    }
+    const QList<QByteArray> whole{emulators, withValues(emulators), fixtureSnapshot(),
+                                  withValues(fixtureSnapshot())};
+    for (int step = 1; step <= dry.log.size(); ++step) {
+        MemoryFiles files;
+        bool refused = false;
+        QVERIFY(save(files, step, refused));
+        const QString where = QStringLiteral("step %1 (%2)").arg(step).arg(dry.log.value(step - 1));
+        QVERIFY2(!refused || open.contains(step), qPrintable(where));
+        QVERIFY2(whole.contains(files.disk.value(name)), qPrintable(where));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSaver)
