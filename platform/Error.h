@@ -31,6 +31,9 @@ struct Error {
     ErrorNumber number = ErrorNumber::DeviceIO;
     QString subject;
     QString detail;
+    // Another program holds the file in a way that keeps this call out (Windows's sharing
+    // and lock violations): the same call may succeed a moment later.
+    bool heldByAnother = false;
 
     int code() const { return static_cast<int>(number); }
     QString description() const;

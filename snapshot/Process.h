@@ -4,6 +4,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Error.h"
 #include "platform/FileAccess.h"
+#include "platform/PatientFiles.h"
 #include "platform/ScreenPointer.h"
 #include "snapshot/FieldTable.h"
 #include "snapshot/FieldTexts.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -82,8 +84,9 @@ class Process {
 public:
     Process(FileAccess& files, ScreenPointer& pointer,
             const QString& undoFolder = dataFolder(QStringLiteral("undo")))
-        : files_(files), pointer_(pointer), journal_(files, undoFolder),
-          history_(files, historyFolderBeside(undoFolder)), locks_(locksFolderBeside(undoFolder)) {}
+        : patient_(std::make_unique<PatientFiles>(files)), files_(*patient_), pointer_(pointer),
+          journal_(files_, undoFolder), history_(files_, historyFolderBeside(undoFolder)),
+          locks_(locksFolderBeside(undoFolder)) {}
 
     // The history's folder, beside the undo folder in the program's data folder.
     static QString historyFolderBeside(const QString& undoFolder);
@@ -168,6 +171,9 @@ private:
     Status addToHistory(const UndoRecord& record);
     void passOnNotices();
 
+    // Every file through it, another program's brief hold waited out; on the heap, so that
+    // the references to it stay true when a Process is moved.
+    std::unique_ptr<PatientFiles> patient_;
     FileAccess& files_;
     ScreenPointer& pointer_;
     UndoJournal journal_;

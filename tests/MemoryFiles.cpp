@@ -151,6 +151,20 @@ Status MemoryDisk::refusePending(const QString& name) const {
     return {};
 }
 
+Status MemoryDisk::refuseHeld(const QString& name) {
+    for (auto it = heldFor.begin(); it != heldFor.end(); ++it) {
+        if (name.startsWith(it.key()) && it.value() > 0) {
+            --it.value();
+            Error error = makeError(ErrorNumber::PermissionDenied, name,
+                                    QStringLiteral("The process cannot access the file because "
+                                                   "it is being used by another process."));
+            error.heldByAnother = true;
+            return error;
+        }
+    }
+    return {};
+}
+
 quint64 MemoryDisk::inodeOf(const QString& name) {
     if (!inodes_.contains(name)) {
         // An inode still open is not free yet, on a disk as here.
@@ -295,6 +309,9 @@ bool MemoryDisk::folderExists(const QString& folder) const {
 }
 
 Status MemoryDisk::rename(const QString& from, const QString& to) {
+    if (Status held = refuseHeld(to)) {
+        return held;
+    }
     if (!files.contains(from)) {
         return makeError(ErrorNumber::FileNotFound, from, qt_error_string(ENOENT));
     }
@@ -347,6 +364,9 @@ QByteArray& MemoryDisk::bytesOf(quint64 inode, const QString& name) {
 }
 
 Result<std::unique_ptr<FileHandle>> MemoryDisk::open(const QString& fileName, OpenMode mode) {
+    if (Status held = refuseHeld(fileName)) {
+        return *held;
+    }
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName);
     }
@@ -358,6 +378,9 @@ Result<std::unique_ptr<FileHandle>> MemoryDisk::open(const QString& fileName, Op
 }
 
 Result<std::unique_ptr<FileHandle>> MemoryDisk::create(const QString& fileName) {
+    if (Status held = refuseHeld(fileName)) {
+        return *held;
+    }
     if (!folderExists(folderOf(fileName))) {
         return makeError(ErrorNumber::PathNotFound, fileName, qt_error_string(ENOENT));
     }
@@ -387,6 +410,9 @@ Result<FileIdentity> MemoryDisk::identityOf(const QString& fileName) {
 }
 
 Status MemoryDisk::remove(const QString& fileName) {
+    if (Status held = refuseHeld(fileName)) {
+        return held;
+    }
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName, qt_error_string(ENOENT));
     }

@@ -38,6 +38,10 @@ public:
     // listed, cannot be opened or made again, and a folder flushed meanwhile keeps it), and
     // a rename over a file that any handle holds open is refused.
     bool windowsRules = false;
+    // Another program holding files for a moment: the next count calls that open, create,
+    // remove or rename a name starting with the key are refused as Windows refuses them
+    // (a sharing violation).
+    QHash<QString, int> heldFor;
     // Runs while a lock waits for its holder, with how long it may wait: what another
     // program does meanwhile (letting go of its lock, or not).
     std::function<void(std::chrono::milliseconds wait)> whileWaiting;
@@ -86,6 +90,7 @@ private:
     // Under Windows's rules: a name pending deletion goes once its file's last handle closed.
     void closed(quint64 inode);
     Status refusePending(const QString& name) const;
+    Status refuseHeld(const QString& name);
     void unlinkInode(quint64 inode);
     FileIdentity identityOfInode(quint64 inode, qint64 size) const;
     bool folderExists(const QString& folder) const;

@@ -85,6 +85,8 @@ private slots:
     void cutOffSaveIsFoundThroughAnyPath();
     void twoSavesAndARename();
     void emulatorRenamesBesideASave();
+    void brieflyHeldFilesAreWaitedFor_data();
+    void brieflyHeldFilesAreWaitedFor();
     void aReusedInodeIsAnotherFile();
 
 private:
@@ -679,7 +681,7 @@ void TestSaver::replacedDuringSave() {
     };
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     if (said.isEmpty()) {
-        QVERIFY2(!status, qPrintable(status->text()));
+        QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
         QByteArray saved = emulators;
         for (const FieldSpec& field : partyFields()) {
             putField(saved, field, 5);
@@ -1356,6 +1358,51 @@ void TestSaver::emulatorRenamesBesideASave() {
         const QString where = QStringLiteral("step %1 (%2)").arg(step).arg(dry.log.value(step - 1));
         QVERIFY2(!refused || open.contains(step), qPrintable(where));
         QVERIFY2(whole.contains(files.disk.value(name)), qPrintable(where));
+    }
+}
+
+void TestSaver::brieflyHeldFilesAreWaitedFor_data() {
+    QTest::addColumn<QString>("held"); // the names another program holds, by their start
+    QTest::addColumn<int>("calls");    // for so many calls on them
+    QTest::addColumn<bool>("saved");   // the values are in the snapshot
+    QTest::addColumn<QString>("said"); // the save's failure, or its history's, once over
+    const QString tooLong = QStringLiteral("held the file for more than two seconds");
+    QTest::newRow("the snapshot, briefly") << "/saves/s.zst" << 3 << true << QString();
+    QTest::newRow("the snapshot, too long") << "/saves/s.zst" << 1000 << false << tooLong;
+    QTest::newRow("a new record, briefly") << "/data/undo/" << 5 << true << QString();
+    QTest::newRow("the history, briefly") << "/data/history/" << 9 << true << QString();
+    // The save stands; only its entry is missing, and the report says why.
+    QTest::newRow("the history, too long") << "/data/history/" << 1000 << true << tooLong;
+}
+
+// A scanner, an indexer or the emulator holding a file for a moment is waited out; one that
+// holds it for longer makes the call fail, saying so, and a save then changes nothing.
+void TestSaver::brieflyHeldFilesAreWaitedFor() {
+    QFETCH(QString, held);
+    QFETCH(int, calls);
+    QFETCH(bool, saved);
+    QFETCH(QString, said);
+    const QString name = QStringLiteral("/saves/s.zst");
+    MemoryFiles files;
+    files.memoryDisk().windowsRules = true;
+    files.memoryDisk().put(name, fixtureSnapshot());
+    NoScreenPointer pointer;
+    Process process(files, pointer, QStringLiteral("/data/undo"));
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, name));
+    fillFields(fields, QStringLiteral("5"));
+    files.memoryDisk().heldFor.insert(held, calls);
+    const SaveReport report = process.SaveSnapshot(fields, name);
+    QByteArray expected = fixtureSnapshot();
+    for (const FieldSpec& field : partyFields()) {
+        putField(expected, field, 5);
+    }
+    QCOMPARE(files.disk.value(name), saved ? expected : fixtureSnapshot());
+    QVERIFY(files.disk.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
+    const Status failed = report.failed ? report.failed : report.history;
+    QCOMPARE(bool(failed), !said.isEmpty());
+    if (failed) {
+        QVERIFY2(failed->text().contains(said), qPrintable(failed->text()));
     }
 }
 

@@ -75,12 +75,23 @@ ErrorNumber numberFor(DWORD code) {
     }
 }
 
-// The error for the call that just failed on fileName, in the system's own words.
-Error lastError(const QString& fileName, const QString& doing = {}) {
-    const DWORD code = GetLastError();
+// The error code on fileName, in the system's own words.
+Error errorFor(DWORD code, const QString& fileName, const QString& doing = {}) {
     const QString words = qt_error_string(int(code));
-    return makeError(numberFor(code), fileName,
-                     doing.isEmpty() ? words : doing + QStringLiteral(": ") + words);
+    Error error = makeError(numberFor(code), fileName,
+                            doing.isEmpty() ? words : doing + QStringLiteral(": ") + words);
+    error.heldByAnother = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+    return error;
+}
+
+// The error for the call that just failed on fileName. What it was doing is told by a
+// function called once the code is taken: making a text (tr, arg) may change the code.
+template <typename Doing> Error lastError(const QString& fileName, Doing doing) {
+    const DWORD code = GetLastError();
+    return errorFor(code, fileName, doing());
+}
+Error lastError(const QString& fileName) {
+    return errorFor(GetLastError(), fileName);
 }
 
 OVERLAPPED at(quint64 offset) {
@@ -131,8 +142,9 @@ public:
             DWORD got = 0;
             if (!ReadFile(handle_, bytes.data() + done, DWORD(count - done), &got, &where) &&
                 GetLastError() != ERROR_HANDLE_EOF) {
-                return lastError(name_,
-                                 PlatformText::tr("cannot read byte %1").arg(position + done));
+                return lastError(name_, [&] {
+                    return PlatformText::tr("cannot read byte %1").arg(position + done);
+                });
             }
             if (got == 0) {
                 return makeError(
@@ -154,7 +166,7 @@ public:
             DWORD put = 0;
             if (!WriteFile(handle_, bytes.constData() + done, DWORD(bytes.size() - done), &put,
                            &where)) {
-                return lastError(name_, doing);
+                return lastError(name_, [&] { return doing; }); // made before the call
             }
             if (put == 0) {
                 return makeError(ErrorNumber::DeviceIO, name_,
@@ -166,7 +178,7 @@ public:
     }
     Status flush() override {
         if (!FlushFileBuffers(handle_)) {
-            return lastError(name_, PlatformText::tr("cannot put it on the disk"));
+            return lastError(name_, [] { return PlatformText::tr("cannot put it on the disk"); });
         }
         return {};
     }
@@ -175,7 +187,7 @@ public:
         const auto until = std::chrono::steady_clock::now() + wait;
         while (!tryLock(kind)) {
             if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) {
-                return lastError(name_, PlatformText::tr("cannot lock it"));
+                return lastError(name_, [] { return PlatformText::tr("cannot lock it"); });
             }
             if (std::chrono::steady_clock::now() >= until) {
                 return lockRefused(name_, heldByReaders(kind) ? Lock::Shared : Lock::Exclusive);
@@ -335,9 +347,39 @@ QString DiskFiles::knownName(const QString& fileName) {
     return QDir::fromNativeSeparators(final);
 }
 
+namespace {
+
+// Removes the name at once, with POSIX semantics (Windows 10 1709 and later, on NTFS): as on
+// Unix, the name is gone even while others hold the file open, and nobody who lists the
+// folder meanwhile finds a name that cannot be opened. False where the system or the file
+// system has no such removal (FAT, exFAT, many shares): there the name stays until the
+// last handle closes, which is why a record is closed before its removal is flushed.
+bool removeAsOnUnix(const QString& fileName) {
+    const HANDLE handle = CreateFileW(wide(fileName).c_str(), DELETE, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    // FILE_DISPOSITION_INFO_EX and FileDispositionInfoEx, which mingw-w64's headers name only
+    // for later targets.
+    struct {
+        ULONG flags;
+    } disposition{0x1 | 0x2}; // FILE_DISPOSITION_FLAG_DELETE | _POSIX_SEMANTICS
+    constexpr auto kDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+    const bool removed = SetFileInformationByHandle(handle, kDispositionInfoEx, &disposition,
+                                                    sizeof disposition) != 0;
+    CloseHandle(handle);
+    return removed;
+}
+
+} // namespace
+
 Status DiskFiles::remove(const QString& fileName) {
+    if (removeAsOnUnix(fileName)) {
+        return {};
+    }
     if (!DeleteFileW(wide(fileName).c_str())) {
-        return lastError(fileName, PlatformText::tr("cannot remove it"));
+        return lastError(fileName, [] { return PlatformText::tr("cannot remove it"); });
     }
     return {};
 }
@@ -380,7 +422,8 @@ Status DiskFiles::rename(const QString& from, const QString& to) {
     }
     if (!MoveFileExW(wide(from).c_str(), wide(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return lastError(to, PlatformText::tr("cannot put %1 in its place").arg(from));
+        return lastError(to,
+                         [&] { return PlatformText::tr("cannot put %1 in its place").arg(from); });
     }
     return {};
 }
@@ -404,8 +447,7 @@ Status DiskFiles::flushFolder(const QString& folder) {
     const DWORD code = GetLastError();
     CloseHandle(handle);
     if (!flushed && code != ERROR_ACCESS_DENIED && code != ERROR_INVALID_FUNCTION) {
-        SetLastError(code);
-        return lastError(folder, PlatformText::tr("cannot put its list of files on the disk"));
+        return errorFor(code, folder, PlatformText::tr("cannot put its list of files on the disk"));
     }
     return {};
 }

@@ -560,6 +560,10 @@ diff wie oben beschrieben.
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
+    <message>
+        <source>Another program (perhaps the emulator, a virus scanner, the search indexer or a backup tool) held the file for more than two seconds. Try again when it has let it go.</source>
+        <translation>Ein anderes Programm (vielleicht der Emulator, ein Virenscanner, die Suchindizierung oder ein Sicherungsprogramm) hat die Datei länger als zwei Sekunden belegt. Versuchen Sie es erneut, wenn es sie freigegeben hat.</translation>
+    </message>
 </context>
 <context>
     <name>Snapshot</name>

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "platform/PatientFiles.h"
+
+#include "platform/Translations.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace tavrel {
+
+namespace {
+
+const Error* errorOf(const Status& status) {
+    return status ? &*status : nullptr;
+}
+template <typename T> const Error* errorOf(const Result<T>& result) {
+    return result.ok() ? nullptr : &result.error();
+}
+
+// The failure once the tries are over, told as a hold that lasted, with what to do.
+Error heldTooLong(Error error) {
+    error.detail += QLatin1Char('\n') +
+                    PlatformText::tr("Another program (perhaps the emulator, a virus scanner, the "
+                                     "search indexer or a backup tool) held the file for more "
+                                     "than two seconds. Try again when it has let it go.");
+    return error;
+}
+
+} // namespace
+
+void PatientFiles::wait(std::chrono::milliseconds pause) {
+    if (this->pause) {
+        this->pause(pause);
+    } else {
+        QThread::msleep(static_cast<unsigned long>(pause.count()));
+    }
+}
+
+template <typename Call> auto PatientFiles::patiently(Call call) -> decltype(call()) {
+    std::chrono::milliseconds pause = kFirstPause;
+    for (int tried = 1;; ++tried) {
+        auto done = call();
+        const Error* error = errorOf(done);
+        if (error == nullptr || !error->heldByAnother) {
+            return done;
+        }
+        if (tried == kTries) {
+            return heldTooLong(*error);
+        }
+        wait(pause);
+        pause = std::min(pause * 2, kLongestPause);
+    }
+}
+
+Result<std::unique_ptr<FileHandle>> PatientFiles::open(const QString& fileName, OpenMode mode) {
+    return patiently([&] { return inner_.open(fileName, mode); });
+}
+
+Result<std::unique_ptr<FileHandle>> PatientFiles::create(const QString& fileName) {
+    return patiently([&] { return inner_.create(fileName); });
+}
+
+Status PatientFiles::remove(const QString& fileName) {
+    return patiently([&] { return inner_.remove(fileName); });
+}
+
+Status PatientFiles::rename(const QString& from, const QString& to) {
+    return patiently([&] { return inner_.rename(from, to); });
+}
+
+} // namespace tavrel
