@@ -255,10 +255,47 @@ Status SaveHistory::trim(OpenFile file, const QByteArray& line) {
             return failed;
         }
     }
-    if (Status renamed = files_.rename(fresh, name)) {
-        return renamed;
+    if (files_.rename(fresh, name)) {
+        return appendUntrimmed(name, line);
     }
     return files_.flushFolder(folder_);
+}
+
+// Where the trimmed file cannot take the old one's place (on Windows, while another program
+// holds the history open), the entry goes at the old one's end: the history is trimmed at a
+// later save, and no entry lives only in a file the next trim would remove.
+Status SaveHistory::appendUntrimmed(const QString& name, const QByteArray& line) {
+    files_.remove(name + QStringLiteral(".new"));
+    const auto opened = OpenFile::open(files_, name, OpenMode::OwnFile);
+    if (!opened.ok()) {
+        return opened.error();
+    }
+    return appendAtEnd(opened.value(), line, false);
+}
+
+// Writes the line after what the file holds, on a line of its own.
+Status SaveHistory::appendAtEnd(const OpenFile& file, QByteArray line, bool created) {
+    const auto length = file.length();
+    if (!length.ok()) {
+        return length.error();
+    }
+    if (length.value() > 0) {
+        const auto last = file.read(length.value(), 1);
+        if (!last.ok()) {
+            return last.error();
+        }
+        if (last.value() != "\n") {
+            line.prepend('\n'); // the last append was cut short: that line stays apart
+        }
+    }
+    Status written = file.write(length.value() + 1, line);
+    if (!written) {
+        written = file.flush();
+    }
+    if (!written && created) {
+        written = files_.flushFolder(folder_);
+    }
+    return written;
 }
 
 Status SaveHistory::append(const HistoryEntry& entry) {
@@ -282,32 +319,15 @@ Status SaveHistory::append(const HistoryEntry& entry) {
     if (!opened.ok()) {
         return opened.error();
     }
-    const OpenFile& file = opened.value();
-    const auto length = file.length();
+    const auto length = opened.value().length();
     if (!length.ok()) {
         return length.error();
     }
-    QByteArray line = encodeEntry(entry);
+    const QByteArray line = encodeEntry(entry);
     if (length.value() + line.size() > kTrimAt) {
         return trim(std::move(opened.value()), line);
     }
-    if (length.value() > 0) {
-        const auto last = file.read(length.value(), 1);
-        if (!last.ok()) {
-            return last.error();
-        }
-        if (last.value() != "\n") {
-            line.prepend('\n'); // the last append was cut short: that line stays apart
-        }
-    }
-    Status written = file.write(length.value() + 1, line);
-    if (!written) {
-        written = file.flush();
-    }
-    if (!written && created) {
-        written = files_.flushFolder(folder_);
-    }
-    return written;
+    return appendAtEnd(opened.value(), line, created);
 }
 
 Result<QByteArray> SaveHistory::readText(const QString& fileName) {

@@ -90,6 +90,8 @@ private:
     // The snapshot's history file as it is; empty when there is none.
     Result<QByteArray> readText(const QString& fileName);
     Status trim(OpenFile file, const QByteArray& line);
+    Status appendUntrimmed(const QString& name, const QByteArray& line);
+    Status appendAtEnd(const OpenFile& file, QByteArray line, bool created);
     // The one place that decides which saves are kept: the last kKept numbers.
     static int firstKept(const HistoryLines& lines);
 

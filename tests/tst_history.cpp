@@ -187,6 +187,7 @@ private slots:
     void countOfEarlierSaves();
     void keepsTheNewest();
     void goesOnAfterALineCutShort();
+    void trimWaitsWhileAnotherProgramReads();
     void saveStandsWhenTheHistoryFails();
     void appendsWhileTheSaveHoldsItsLock();
     void appendsTakeTurns();
@@ -351,6 +352,36 @@ void TestHistory::goesOnAfterALineCutShort() {
     QCOMPARE(read.value().entries.size(), std::size_t(2));
     QCOMPARE(read.value().entries.back().time, 3);
     QCOMPARE(read.value().entries.back().number, 3); // the cut line, once ended, took 2
+}
+
+// On Windows a trimmed history cannot take the old one's place while another program has it
+// open: the entry goes at the old one's end, and the history is trimmed at a later save.
+void TestHistory::trimWaitsWhileAnotherProgramReads() {
+    MemoryDisk disk;
+    disk.windowsRules = true;
+    SaveHistory history(disk, QStringLiteral("/data/history"));
+    const QByteArray line = encodeEntry(sampleEntry(1));
+    int time = 1;
+    while (disk.files.value(historiesIn(disk.files).value(0)).size() + line.size() <=
+           SaveHistory::kTrimAt) {
+        QVERIFY(!history.append(sampleEntry(time++)));
+    }
+    const QString name = historiesIn(disk.files).value(0);
+    {
+        const auto reader = disk.open(name, OpenMode::Read);
+        QVERIFY(reader.ok());
+        const Status appended = history.append(sampleEntry(time));
+        QVERIFY2(!appended, qPrintable(appended ? appended->text() : QString()));
+    }
+    QCOMPARE(disk.files.keys().filter(QStringLiteral(".new")), QStringList());
+    QVERIFY(disk.files.value(name).size() > SaveHistory::kTrimAt);
+    QVERIFY(!history.append(sampleEntry(time + 1)));
+    QVERIFY(disk.files.value(name).size() <= SaveHistory::kTrimAt);
+    const auto read = history.read(sampleEntry(1).save.path);
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().entries.size(), std::size_t(SaveHistory::kKept));
+    QCOMPARE(read.value().entries.back().time, time + 1);
+    QCOMPARE(read.value().entries.rbegin()[1].time, time);
 }
 
 // The history is written after the save's commit: when it fails, the values are saved all
