@@ -291,6 +291,17 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStrin
                        .arg(path, titlesOf(written).join(QStringLiteral(", ")));
         return {};
     }
+    if (toRestore.empty()) {
+        // Nothing of the save is on the disk: it stopped before its first write, or it put
+        // the old values back itself and then could not remove its record (another program
+        // held it). It was never told as saved, and there is nothing to tell now. An earlier
+        // load may have put them back without getting them onto the disk: they go there
+        // before the record goes.
+        if (Status flushed = snapshot.flush()) {
+            return flushed;
+        }
+        return removeNamed(found.name);
+    }
     // What may not be back on the disk stays in the record for the next load.
     const QStringList unchanged = putBefore(snapshot, toRestore);
     if (!unchanged.isEmpty()) {

@@ -324,6 +324,7 @@ void TestCrashes::cutOffSave() {
         const QString mix =
             QStringLiteral("kept writes %1 of %2").arg(kept.count(true)).arg(cut.unflushedWrites());
         const bool hadRecord = hasRecord(disk->files);
+        const QByteArray found = disk->files.value(kName);
         Status status;
         const QStringList told = loadAgain(*disk, status);
         QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
@@ -334,13 +335,11 @@ void TestCrashes::cutOffSave() {
                                        .arg(differences(fixtureSnapshot(), after).value(0))));
         QVERIFY(!hasRecord(disk->files));
         QVERIFY2(historyHolds(*disk, before, after == savedSnapshot(), step < 0), qPrintable(mix));
-        // The user hears of a put-back exactly when one was needed.
-        const bool putBack = hadRecord && after == fixtureSnapshot() &&
-                             files->memoryDisk().files.value(kName) != fixtureSnapshot();
-        if (putBack) {
-            QCOMPARE(told.size(), 1);
-            QVERIFY2(told[0].contains(QStringLiteral("were put back")), qPrintable(told[0]));
-        }
+        // The user hears of a put-back exactly when one was needed: not where the power cut
+        // took every value the save wrote.
+        const bool putBack = hadRecord && after == fixtureSnapshot() && found != fixtureSnapshot();
+        QCOMPARE(told.filter(QStringLiteral("were put back")).size(), putBack ? 1 : 0);
+        QVERIFY2(told.size() <= 1, qPrintable(told.join(QLatin1Char('\n'))));
     }
 }
 
@@ -532,8 +531,11 @@ void TestCrashes::failedPutBackKeepsTheRecord_data() {
 // not be put back and loads nothing; the record stays, and the next load finishes the job.
 void TestCrashes::failedPutBackKeepsTheRecord() {
     QFETCH(QString, failing);
-    const auto disk = killedHalfWay();
+    // The killed save's writes reached the disk, as the system writes its cache in time.
+    const auto killed = killedHalfWay();
+    const auto disk = killed->afterPowerCut(QList<bool>(killed->unflushedWrites(), true));
     const QByteArray cut = disk->files.value(kName);
+    QVERIFY(cut != fixtureSnapshot());
     const DryLoad dry = dryLoad(*disk);
     QVERIFY(dry.loaded);
     const int step = dry.firstMatching(failing);
@@ -556,9 +558,14 @@ void TestCrashes::failedPutBackKeepsTheRecord() {
     // Nothing but the fields changes; the next load puts back what is left.
     QVERIFY(differences(cut, disk->files.value(kName)).size() <=
             differences(cut, fixtureSnapshot()).size());
-    QVERIFY(loadAgain(*disk, status).size() == 1 && !status);
+    // The values the failed load wrote are on the disk before the record goes; the next load
+    // tells of a put-back only where it put one back itself.
+    const bool writtenBefore = disk->files.value(kName) != fixtureSnapshot();
+    QCOMPARE(loadAgain(*disk, status).size(), writtenBefore ? 1 : 0);
+    QVERIFY(!status);
     QCOMPARE(disk->files.value(kName), fixtureSnapshot());
     QVERIFY(!hasRecord(disk->files));
+    QCOMPARE(disk->afterPowerCut()->files.value(kName), fixtureSnapshot());
 }
 
 // A load drops the record of a file that is gone (the emulator's new file has its inode);
@@ -824,9 +831,11 @@ void TestCrashes::recordStaysWithItsFileOnAStick() {
     const QByteArray otherBytes = stick.files.value(other);
     QVERIFY(!process.LoadSnapshot(fields, first));
     editAll(fields, 2);
-    files.beforeStep = [&files](int step) {
-        if (files.crashAfter == 0 && files.log.last().startsWith(QStringLiteral("write "))) {
-            files.crashAfter = step; // the first write into the snapshot
+    const QRegularExpression write(QStringLiteral("^write "));
+    const qsizetype written = files.log.filter(write).size();
+    files.beforeStep = [&](int step) {
+        if (files.crashAfter == 0 && files.log.filter(write).size() == written + 2) {
+            files.crashAfter = step; // the first write into the snapshot, after the record's
         }
     };
     QVERIFY(!process.SaveSnapshot(fields, first).ok());

@@ -87,6 +87,7 @@ private slots:
     void emulatorRenamesBesideASave();
     void brieflyHeldFilesAreWaitedFor_data();
     void brieflyHeldFilesAreWaitedFor();
+    void recordHeldAtTheEndIsNoInterruption();
     void aReusedInodeIsAnotherFile();
 
 private:
@@ -1404,6 +1405,44 @@ void TestSaver::brieflyHeldFilesAreWaitedFor() {
     if (failed) {
         QVERIFY2(failed->text().contains(said), qPrintable(failed->text()));
     }
+}
+
+// Another program holds the save's record when the save would remove it, for longer than is
+// waited: the save puts the old values back and fails, saying why; its record stays. The next
+// load finds nothing of the save on the disk, removes the record and tells of nothing.
+void TestSaver::recordHeldAtTheEndIsNoInterruption() {
+    const QString name = QStringLiteral("/saves/s.zst");
+    MemoryFiles files;
+    MemoryDisk& disk = files.memoryDisk();
+    disk.windowsRules = true;
+    disk.put(name, fixtureSnapshot());
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    {
+        Process process(files, pointer, QStringLiteral("/data/undo"));
+        QVERIFY(!process.LoadSnapshot(fields, name));
+        fillFields(fields, QStringLiteral("5"));
+        files.beforeStep = [&](int) {
+            if (files.log.last().startsWith(QLatin1String("remove /data/undo/"))) {
+                disk.heldFor.insert(QStringLiteral("/data/undo/"), 1000);
+            }
+        };
+        const SaveReport report = process.SaveSnapshot(fields, name);
+        QVERIFY(report.failed);
+        QVERIFY2(report.failed->text().contains(QStringLiteral("more than two seconds")),
+                 qPrintable(report.failed->text()));
+    }
+    QCOMPARE(files.disk.value(name), fixtureSnapshot());
+    QCOMPARE(files.disk.keys().filter(QStringLiteral("/data/undo/")).size(), 1);
+    files.beforeStep = nullptr;
+    disk.heldFor.clear();
+    Process process(files, pointer, QStringLiteral("/data/undo"));
+    QStringList told;
+    process.setNotify([&told](const QString& message) { told << message; });
+    QVERIFY(!process.LoadSnapshot(fields, name));
+    QCOMPARE(told, QStringList());
+    QVERIFY(files.disk.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
+    QCOMPARE(files.disk.value(name), fixtureSnapshot());
 }
 
 QTEST_GUILESS_MAIN(TestSaver)
