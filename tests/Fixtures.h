@@ -88,6 +88,8 @@ struct ProgramRun {
     QString err;
     bool killed = false;
 };
+// What a killable program says right before it kills itself, with the step's number.
+inline constexpr char kStopsHere[] = "killed before step ";
 // Runs program to its end (a minute at most) in environment.
 ProgramRun runProgram(const QString& program, const QStringList& arguments,
                       const QProcessEnvironment& environment);

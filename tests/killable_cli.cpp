@@ -5,11 +5,13 @@
 #include "cli/Cli.h"
 #include "platform/DiskFiles.h"
 #include "tests/FaultyFiles.h"
+#include "tests/Fixtures.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <csignal>
+#include <cstdio>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -19,7 +21,11 @@ namespace {
 
 // Ends the process at once, as the system ends a killed one: on Windows with the exit code
 // QProcess gives a process it kills, which it reports as a crash.
-[[noreturn]] void killHere() {
+[[noreturn]] void killHere(int step) {
+    // Said first, unbuffered, so that the test knows where it stopped if the system is slow
+    // to report its end.
+    std::fprintf(stderr, "%s%d\n", tavrel::test::kStopsHere, step);
+    std::fflush(stderr);
 #ifdef Q_OS_WIN
     TerminateProcess(GetCurrentProcess(), 0xf291);
 #else
@@ -39,7 +45,7 @@ int main(int argc, char* argv[]) {
     const int killAt = qEnvironmentVariableIntValue("TAVREL_KILL_AT");
     files.beforeStep = [killAt](int step) {
         if (step == killAt) {
-            killHere();
+            killHere(step);
         }
     };
     QFile in;
