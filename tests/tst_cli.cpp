@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+#include <system_error>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +41,7 @@ private slots:
     void commands_data();
     void historyAndRevert();
     void namesDifferingInOneByteStayApart();
+    void dataFolderNamedInAnyBytes();
     void historyThatCannotBeWritten();
     void emulatorHoldsTheSnapshotOpen();
     void refusesBadFiles_data();
@@ -679,6 +683,40 @@ void TestCli::namesDifferingInOneByteStayApart() {
         QVERIFY2(entries.size() == 1, qPrintable(folder.toHex() + ": " + listed.out));
     }
     QVERIFY(QDir::setCurrent(dir_.path()));
+    for (const QByteArray& folder : folders) { // Qt's own clean-up cannot name them
+        std::error_code failed;
+        std::filesystem::remove_all(std::filesystem::path((root + '/' + folder).toStdString()),
+                                    failed);
+        QVERIFY(!failed);
+    }
+#else
+    QSKIP("file names are bytes only on Unix");
+#endif
+}
+
+// A data folder named in bytes that are not UTF-8 (a home folder named in an old code page)
+// is made and used under its own name, never under a look-alike beside it.
+void TestCli::dataFolderNamedInAnyBytes() {
+#ifdef Q_OS_UNIX
+    const QByteArray variable = "TAVREL_DATA_HOME";
+    const QByteArray kept = qgetenv(variable.constData());
+    const QByteArray root = QFile::encodeName(dir_.path());
+    const QByteArray home = root + "/j\xF6rg";
+    qputenv(variable.constData(), home);
+    QVERIFY(writeFile(QStringLiteral("d.zst"), fixtureSnapshot()));
+    const Run saved = runHere({"set", "d.zst", "p1LVL=7"});
+    const Run listed = runHere({"history", "--json", "d.zst"});
+    qputenv(variable.constData(), kept);
+    QVERIFY2(saved.status == 0, qPrintable(saved.err));
+    const QJsonArray entries =
+        QJsonDocument::fromJson(listed.out.toUtf8()).object().value("entries").toArray();
+    QVERIFY2(entries.size() == 1, qPrintable(listed.out + listed.err));
+    struct stat status {};
+    QVERIFY(::stat((home + "/tavrel-editor/history").constData(), &status) == 0);
+    QVERIFY(::stat((root + "/j\xEF\xBF\xBDrg").constData(), &status) != 0); // a look-alike
+    std::error_code failed; // Qt's own clean-up cannot name it
+    std::filesystem::remove_all(std::filesystem::path(home.toStdString()), failed);
+    QVERIFY(!failed);
 #else
     QSKIP("file names are bytes only on Unix");
 #endif

@@ -3,6 +3,7 @@
 // runs against both, so that the fakes the crash tables use behave as the disk does, and
 // any other system's layer can be held to the same table.
 #include "platform/DiskFiles.h"
+#include "platform/PathBytes.h"
 #include "tests/Fixtures.h"
 #include "tests/MemoryFiles.h"
 
@@ -170,6 +171,11 @@ void TestFileLayer::anyName_data() {
             << kind << QStringLiteral("\u30d1\u30fc\u30c6\u30a3/\u30bb\u30fc\u30d6.zst");
         QTest::addRow("%s, a path of more than 300 characters", layer)
             << kind << deep + QStringLiteral("/party.zst");
+#ifdef Q_OS_UNIX
+        // A Unix name is bytes: a folder and a file named in no valid UTF-8.
+        QTest::addRow("%s, bytes that are not UTF-8", layer)
+            << kind << decodePath(QByteArrayLiteral("j\xF6rg/s\xFF.zst"));
+#endif
     }
 }
 
@@ -218,6 +224,13 @@ void TestFileLayer::namesAndFolders() {
              QStringList());
     QCOMPARE(files.files().knownName(files.path("a/./b/../b/1.rec")),
              files.files().knownName(files.path("a/b/1.rec")));
+    if (layer == QLatin1String("disk")) {
+        // The system's own reason, not a guess at one.
+        const auto refused = files.files().makeFolder(files.path("a/b/1.rec/c"));
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.error().text().contains(QStringLiteral("cannot create this folder: ")),
+                 qPrintable(refused.error().text()));
+    }
 }
 
 void TestFileLayer::locks_data() {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/DiskFiles.h"
 
-#include "platform/Folders.h"
 #include "platform/PathBytes.h"
 #include "platform/Translations.h"
 #include "platform/posix/FileSystem.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/posix/FileSystem.h"
 
+#include "platform/Folders.h"
 #include "platform/PathBytes.h"
 #include "platform/Translations.h"
 #include "platform/posix/RegularFile.h"
@@ -9,8 +10,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -228,6 +231,52 @@ Status flushFolder(const QString& folder) {
                            PlatformText::tr("cannot put its list of files on the disk"));
     }
     return {};
+}
+
+// By the name's own bytes: a folder whose name is not UTF-8 is made under that very name.
+Result<QStringList> makeFolder(const QString& folder) {
+    const QStringList missing = missingFolders(folder, [](const QString& each) {
+        struct stat status {};
+        return ::stat(encodePath(each).constData(), &status) == 0;
+    });
+    for (const QString& each : missing) {
+        if (::mkdir(encodePath(each).constData(), 0777) != 0 && errno != EEXIST) {
+            return systemError(each, errno, PlatformText::tr("cannot create this folder"));
+        }
+    }
+    return missing;
+}
+
+// The regular files in folder whose names end in suffix, sorted; none where the folder is
+// not there. A link is never listed, whatever it points to.
+Result<QStringList> namesIn(const QString& folder, const QString& suffix) {
+    DIR* const listing = ::opendir(encodePath(folder).constData());
+    if (listing == nullptr) {
+        if (errno == ENOENT) {
+            return QStringList();
+        }
+        // An empty list from a folder that cannot be read would hide what is in it.
+        return systemError(folder, errno, PlatformText::tr("cannot list this folder"));
+    }
+    QStringList names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QString name = decodePath(QByteArray(entry->d_name));
+        struct stat status {};
+        if (name.endsWith(suffix) &&
+            ::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode)) {
+            names << name;
+        }
+        errno = 0;
+    }
+    const int code = errno;
+    ::closedir(listing);
+    if (code != 0) {
+        return systemError(folder, code, PlatformText::tr("cannot list this folder"));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace tavrel::fs

@@ -27,5 +27,7 @@ Status lock(NamedFile open, std::chrono::milliseconds wait, Lock kind);
 Status remove(const QString& fileName);
 Status rename(const QString& from, const QString& to);
 Status flushFolder(const QString& folder);
+Result<QStringList> makeFolder(const QString& folder);
+Result<QStringList> namesIn(const QString& folder, const QString& suffix);
 
 } // namespace tavrel::fs

@@ -429,7 +429,16 @@ Status DiskFiles::rename(const QString& from, const QString& to) {
 }
 
 Result<QStringList> DiskFiles::makeFolder(const QString& folder) {
-    return fs::makeFolder(folder);
+    const QStringList missing = fs::missingFolders(folder, [](const QString& each) {
+        return GetFileAttributesW(wide(each).c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+    for (const QString& each : missing) {
+        if (!CreateDirectoryW(wide(each).c_str(), nullptr) &&
+            GetLastError() != ERROR_ALREADY_EXISTS) {
+            return lastError(each, [] { return PlatformText::tr("cannot create this folder"); });
+        }
+    }
+    return missing;
 }
 
 // NTFS logs every change to a folder's names in its journal before it is done, so a name
@@ -453,7 +462,18 @@ Status DiskFiles::flushFolder(const QString& folder) {
 }
 
 Result<QStringList> DiskFiles::namesIn(const QString& folder, const QString& suffix) {
-    return fs::namesIn(folder, suffix);
+    const QFileInfo info(folder);
+    if (!info.exists()) {
+        return QStringList();
+    }
+    // An empty list from a folder that cannot be read would hide what is in it.
+    if (!info.isDir() || !info.isReadable()) {
+        return makeError(ErrorNumber::PathFileAccess, folder,
+                         PlatformText::tr("cannot list this folder"));
+    }
+    return QDir(folder).entryList({QLatin1Char('*') + suffix},
+                                  QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::System,
+                                  QDir::Name);
 }
 
 } // namespace tavrel
