@@ -353,13 +353,19 @@ Status UndoJournal::recover(const QString& fileName,
         if (isMissing(snapshot.error())) {
             return snapshot.error();
         }
-        // A read-only snapshot, say: why a load needs to write must be told.
+        // Why a load needs to write must be told: a read-only snapshot must be made writable;
+        // one another program holds must be let go (the detail says so).
         Error error = snapshot.error();
-        error.detail = SnapshotText::tr("the last save of this snapshot was cut off, and the "
-                                        "values from before it must be put back before it can "
-                                        "be read, but it cannot be opened for writing (%1). "
-                                        "Make it writable and load it again.")
-                           .arg(snapshot.error().detail);
+        const QString cutOff = SnapshotText::tr("the last save of this snapshot was cut off, and "
+                                                "the values from before it must be put back "
+                                                "before it can be read");
+        error.detail =
+            error.heldByAnother
+                ? SnapshotText::tr("%1, but another program has it open: %2")
+                      .arg(cutOff, snapshot.error().detail)
+                : SnapshotText::tr("%1, but it cannot be opened for writing (%2). Make it "
+                                   "writable and load it again.")
+                      .arg(cutOff, snapshot.error().detail);
         return error;
     }
     return settle(snapshot.value(), fileName, notices);

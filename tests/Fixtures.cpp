@@ -121,6 +121,9 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments,
     const auto text = [](const QByteArray& bytes) {
         return QString::fromUtf8(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     };
+    if (!process.waitForStarted(60000)) {
+        return {-1, {}, QStringLiteral("did not start: %1").arg(process.errorString()), false};
+    }
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished(10000);

@@ -649,7 +649,10 @@ void TestCli::killedAtEveryStep() {
                                                .arg(killed.status)
                                                .arg(killed.err.left(2000))));
         const Run shown = run({QStringLiteral("show"), path});
-        QCOMPARE(shown.status, 0);
+        QVERIFY2(shown.status == 0, qPrintable(QStringLiteral("after %1: show ended %2: %3")
+                                                   .arg(where)
+                                                   .arg(shown.status)
+                                                   .arg(shown.err.left(2000))));
         const QByteArray after = readFile(path);
         QVERIFY2(after == before || after == saved,
                  qPrintable(QStringLiteral("killed at %1: %2 bytes differ from the old")

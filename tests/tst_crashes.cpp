@@ -208,6 +208,7 @@ private slots:
     void failedRollbackKeepsTheRecord();
     void droppedRecordIsThatRecordAlone();
     void unreadableRecordStopsTheLoad();
+    void unwritableSnapshotWithARecordSaysSo_data();
     void unwritableSnapshotWithARecordSaysSo();
     void saveAfterAKilledSaveOfAnother_data();
     void saveAfterAKilledSaveOfAnother();
@@ -675,23 +676,39 @@ void TestCrashes::failedRollbackKeepsTheRecord() {
     QVERIFY(told.isEmpty() || told[0].contains(QStringLiteral("were put back")));
 }
 
-// A save was cut off, and the snapshot cannot be written now (read-only): the load says that
-// the values must be put back first, and why it cannot; nothing changes, the record stays.
+void TestCrashes::unwritableSnapshotWithARecordSaysSo_data() {
+    QTest::addColumn<bool>("held"); // by another program, longer than is waited; else refused
+    QTest::addColumn<QString>("says");
+    QTest::newRow("refused") << false << "cannot be opened for writing";
+    QTest::newRow("held by another program") << true << "another program has it open";
+}
+
+// A save was cut off, and the snapshot cannot be written now: the load says that the values
+// must be put back first, why it cannot, and what to do, which is not the same for a
+// read-only file and one the emulator holds; nothing changes, the record stays.
 void TestCrashes::unwritableSnapshotWithARecordSaysSo() {
+    QFETCH(bool, held);
+    QFETCH(QString, says);
     const auto disk = killedHalfWay();
     const QByteArray cut = disk->files.value(kName);
     FaultyFiles refusing(*disk);
-    refusing.beforeStep = [&refusing](int step) {
-        if (refusing.log.last().startsWith("open " + kName)) {
-            refusing.failAt = step;
-        }
-    };
+    if (held) {
+        disk->windowsRules = true;
+        disk->heldFor.insert(kName, 1000);
+    } else {
+        refusing.beforeStep = [&refusing](int step) {
+            if (refusing.log.last().startsWith("open " + kName)) {
+                refusing.failAt = step;
+            }
+        };
+    }
     Status status;
     QVERIFY(loadAgain(refusing, status).isEmpty());
     QVERIFY(status);
     QVERIFY2(status->text().contains(QStringLiteral("was cut off")) &&
-                 status->text().contains(QStringLiteral("cannot be opened for writing")),
+                 status->text().contains(says),
              qPrintable(status->text()));
+    QCOMPARE(status->text().contains(QStringLiteral("Make it writable")), !held);
     QCOMPARE(disk->files.value(kName), cut);
     QVERIFY(hasRecord(disk->files));
 }

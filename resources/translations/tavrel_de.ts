@@ -711,10 +711,6 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
         <translation>%1 passt nicht in ein Wort (0 bis 65535)</translation>
     </message>
     <message>
-        <source>the last save of this snapshot was cut off, and the values from before it must be put back before it can be read, but it cannot be opened for writing (%1). Make it writable and load it again.</source>
-        <translation>die letzte Speicherung dieses Snapshots wurde abgebrochen, und die Werte von davor müssen wiederhergestellt werden, bevor er gelesen werden kann, aber er lässt sich nicht zum Schreiben öffnen (%1). Machen Sie ihn beschreibbar und laden Sie ihn erneut.</translation>
-    </message>
-    <message>
         <source>far larger than a record</source>
         <translation>weit größer als ein Wiederherstellungsprotokoll</translation>
     </message>
@@ -757,6 +753,18 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
     <message>
         <source>another program kept changing the snapshot while the editor saved it, so the values were not saved. Try again when it has finished, or close the emulator first.</source>
         <translation>ein anderes Programm hat den Spielstand immer wieder geändert, während der Editor ihn speicherte, daher wurden die Werte nicht gespeichert. Versuchen Sie es erneut, wenn es fertig ist, oder schließen Sie zuerst den Emulator.</translation>
+    </message>
+    <message>
+        <source>the last save of this snapshot was cut off, and the values from before it must be put back before it can be read</source>
+        <translation>die letzte Speicherung dieses Snapshots wurde abgebrochen, und die Werte von davor müssen wiederhergestellt werden, bevor er gelesen werden kann</translation>
+    </message>
+    <message>
+        <source>%1, but another program has it open: %2</source>
+        <translation>%1, aber ein anderes Programm hat ihn geöffnet: %2</translation>
+    </message>
+    <message>
+        <source>%1, but it cannot be opened for writing (%2). Make it writable and load it again.</source>
+        <translation>%1, aber er lässt sich nicht zum Schreiben öffnen (%2). Machen Sie ihn beschreibbar und laden Sie ihn erneut.</translation>
     </message>
 </context>
 <context>
