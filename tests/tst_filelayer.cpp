@@ -4,6 +4,9 @@
 // any other system's layer can be held to the same table.
 #include "platform/DiskFiles.h"
 #include "platform/PathBytes.h"
+#ifdef Q_OS_WIN
+#include "platform/windows/ReparseKind.h"
+#endif
 #include "tests/Fixtures.h"
 #include "tests/MemoryFiles.h"
 
@@ -90,6 +93,8 @@ private slots:
     void locks();
     void lockWaitsForItsHolder_data() { addLayerRows(); }
     void lockWaitsForItsHolder();
+    void reparsePointsAreNamed_data();
+    void reparsePointsAreNamed();
 };
 
 // Opening a missing file, creating a taken name and reading past the end are errors a
@@ -321,6 +326,29 @@ void TestFileLayer::lockWaitsForItsHolder() {
         lettingGo.join();
     }
     QCOMPARE(codeOf(locked), 0);
+}
+
+void TestFileLayer::reparsePointsAreNamed_data() {
+    QTest::addColumn<quint32>("tag");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("symbolic link") << 0xA000000Cu << "a symbolic link";
+    QTest::newRow("junction") << 0xA0000003u << "a junction";
+    QTest::newRow("cloud placeholder") << 0x9000001Au << "cloud storage";
+    QTest::newRow("cloud placeholder with its provider's flags") << 0x9000701Au << "cloud storage";
+    QTest::newRow("deduplicated file") << 0x80000013u << "deduplicated";
+    QTest::newRow("unknown") << 0x80000099u << "tag 0x80000099";
+}
+
+// A file of the program's own that is a reparse point is refused as what it is: not every
+// one is a link. Wine makes none, so the words are tested alone.
+void TestFileLayer::reparsePointsAreNamed() {
+#ifdef Q_OS_WIN
+    QFETCH(quint32, tag);
+    QFETCH(QString, named);
+    QVERIFY2(reparseKind(tag).contains(named), qPrintable(reparseKind(tag)));
+#else
+    QSKIP("reparse points are Windows's");
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestFileLayer)

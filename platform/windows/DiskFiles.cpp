@@ -5,6 +5,7 @@
 
 #include "platform/Folders.h"
 #include "platform/Translations.h"
+#include "platform/windows/ReparseKind.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -252,7 +253,11 @@ Status checkOpened(HANDLE handle, const QString& fileName, OpenMode mode) {
     }
     if (mode == OpenMode::OwnFile) {
         if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            return notOwnFile(fileName, PlatformText::tr("a symbolic link"));
+            FILE_ATTRIBUTE_TAG_INFO tag{};
+            if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) {
+                return lastError(fileName);
+            }
+            return notOwnFile(fileName, reparseKind(tag.ReparseTag));
         }
         if (information.nNumberOfLinks > 1) {
             return notOwnFile(fileName, PlatformText::tr("a file with other names (hard links)"));

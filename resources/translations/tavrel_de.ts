@@ -564,6 +564,30 @@ diff wie oben beschrieben.
         <source>Another program (perhaps the emulator, a virus scanner, the search indexer or a backup tool) held the file for more than two seconds. Try again when it has let it go.</source>
         <translation>Ein anderes Programm (vielleicht der Emulator, ein Virenscanner, die Suchindizierung oder ein Sicherungsprogramm) hat die Datei länger als zwei Sekunden belegt. Versuchen Sie es erneut, wenn es sie freigegeben hat.</translation>
     </message>
+    <message>
+        <source>a placeholder of a cloud storage folder, whose contents may not be on this computer</source>
+        <translation>ein Platzhalter eines Cloud-Speicherordners, dessen Inhalt womöglich nicht auf diesem Computer liegt</translation>
+    </message>
+    <message>
+        <source>a symbolic link made by a Linux program</source>
+        <translation>eine symbolische Verknüpfung, die ein Linux-Programm angelegt hat</translation>
+    </message>
+    <message>
+        <source>a junction (a link to a folder)</source>
+        <translation>eine Verbindung (eine Verknüpfung zu einem Ordner)</translation>
+    </message>
+    <message>
+        <source>a file the system keeps deduplicated</source>
+        <translation>eine Datei, die das System dedupliziert ablegt</translation>
+    </message>
+    <message>
+        <source>an app&apos;s alias</source>
+        <translation>ein App-Alias</translation>
+    </message>
+    <message>
+        <source>a reparse point of another kind (tag 0x%1)</source>
+        <translation>ein Analysepunkt anderer Art (Tag 0x%1)</translation>
+    </message>
 </context>
 <context>
     <name>Snapshot</name>
