@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,14 +109,7 @@ OVERLAPPED at(quint64 offset) {
 // state as its creation time. ReFS gives 128-bit indexes: the two halves are folded into one.
 // The birth is not known, and matches any.
 Result<FileIdentity> identityOfHandle(HANDLE handle, const QString& name) {
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(handle, &information)) {
-        return lastError(name);
-    }
     FileIdentity identity;
-    identity.device = information.dwVolumeSerialNumber;
-    identity.inode = (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
-    identity.size = qint64((quint64(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
     FILE_ID_INFO id{};
     if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
         identity.device = id.VolumeSerialNumber;
@@ -123,7 +117,21 @@ Result<FileIdentity> identityOfHandle(HANDLE handle, const QString& name) {
         static_assert(sizeof halves == sizeof id.FileId.Identifier);
         memcpy(halves.data(), id.FileId.Identifier, sizeof halves);
         identity.inode = halves[0] ^ (halves[1] * 0x9E3779B97F4A7C15u);
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(handle, &size)) {
+            return lastError(name);
+        }
+        identity.size = size.QuadPart;
+        return identity;
     }
+    // Before Windows 8, and where a file system does not answer for FileIdInfo.
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information)) {
+        return lastError(name);
+    }
+    identity.device = information.dwVolumeSerialNumber;
+    identity.inode = (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    identity.size = qint64((quint64(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
     return identity;
 }
 
@@ -183,7 +191,24 @@ public:
         }
         return {};
     }
-    Result<FileIdentity> identity() override { return identityOfHandle(handle_, name_); }
+    // The volume and index of an open file are asked once (a slow call under wine, a
+    // millisecond, while the snapshot is held open); its size every time.
+    Result<FileIdentity> identity() override {
+        if (!known_) {
+            auto identity = identityOfHandle(handle_, name_);
+            if (identity.ok()) {
+                known_ = identity.value();
+            }
+            return identity;
+        }
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(handle_, &size)) {
+            return lastError(name_);
+        }
+        FileIdentity identity = *known_;
+        identity.size = size.QuadPart;
+        return identity;
+    }
     Status lock(std::chrono::milliseconds wait, Lock kind) override {
         const auto until = std::chrono::steady_clock::now() + wait;
         while (!tryLock(kind)) {
@@ -236,6 +261,7 @@ private:
 
     HANDLE handle_;
     QString name_;
+    std::optional<FileIdentity> known_;
 };
 
 // Refuses what is not a regular file before anything is read from it, and for the

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# An emulator that saves by writing a new file and renaming it over its snapshot, beside the
+# editor, under wine, which refuses a rename over a file any handle holds open as Windows
+# does. The stand-in renames every 20 ms for 64 s while tavrel-cli.exe sets values 30 times,
+# then every 20 to 50 ms for 20 s while the window only watches the snapshot. Every save
+# succeeds, and the renames refused stay few: the counts are printed, and the README gives
+# them. Their bounds leave room for a busy machine; a save that held the snapshot across a
+# wait again would pass them many times over.
+# Usage: rename_over_check.sh BUILD_DIR STANDIN WORK_DIR
+set -euo pipefail
+build=$1
+standin=$2
+work=$3
+rm -rf "$work"
+mkdir -p "$work/data"
+export WINEDEBUG=-all TAVREL_DATA_HOME="Z:$work/data" WINETAVREL_DATA_HOME="Z:$work/data"
+snapshot="Z:$work/party.zst"
+head -c 20000 /dev/zero >"$work/party.zst"
+
+# Prints the stand-in's report and fails when more than percent of its renames were refused.
+check() { # name report percent
+    local report tried refused
+    report=$(cat "$2")
+    echo "$1: $report"
+    read -r _ tried _ refused _ <<<"$report"
+    if [ -z "$tried" ] || [ "$tried" -lt 100 ] || [ $((refused * 100)) -gt $((tried * $3)) ]; then
+        echo "rename_over_check: $1: more than $3 % of the renames refused, or too few tried" >&2
+        return 1
+    fi
+}
+
+wine "$standin" "$snapshot" 64 20 20 >"$work/sets.txt" &
+standing=$!
+failed=0
+for i in $(seq 1 30); do
+    wine "$build/tavrel-cli.exe" set "$snapshot" "p1LVL=$i" "p2CurHP=$((i * 7))" \
+        >/dev/null 2>>"$work/sets.err" || failed=$((failed + 1))
+    sleep 1.4
+done
+wait "$standing"
+check "30 saves" "$work/sets.txt" 3
+if [ "$failed" -ne 0 ]; then
+    cat "$work/sets.err" >&2
+    echo "rename_over_check: $failed of 30 saves failed" >&2
+    exit 1
+fi
+
+WINEQT_QPA_PLATFORM=offscreen wine "$build/tavrel-editor.exe" "$snapshot" \
+    </dev/null >"$work/window.log" 2>&1 &
+window=$!
+sleep 5
+wine "$standin" "$snapshot" 20 20 50 >"$work/window.txt"
+kill "$window" 2>/dev/null || true
+wait "$window" 2>/dev/null || true
+check "the window watching" "$work/window.txt" 3
