@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,12 +117,23 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments,
                       const QProcessEnvironment& environment) {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(program, arguments);
+    // Under wine a program twice did not start, in many thousand starts (the test went on at
+    // once: no hang). One that never started did nothing, so it is started again, and the
+    // report says so.
+    for (int tries = 1;; ++tries) {
+        process.start(program, arguments);
+        if (process.waitForStarted(60000) || tries == 3) {
+            break;
+        }
+        qWarning("%s did not start (%s): started again", qPrintable(program),
+                 qPrintable(process.errorString()));
+        QThread::msleep(200);
+    }
     // Windows ends a printed line with CR LF, as its programs should; the tests compare lines.
     const auto text = [](const QByteArray& bytes) {
         return QString::fromUtf8(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     };
-    if (!process.waitForStarted(60000)) {
+    if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart) {
         return {-1, {}, QStringLiteral("did not start: %1").arg(process.errorString()), false};
     }
     if (!process.waitForFinished(60000)) {

@@ -5,8 +5,7 @@
 # does. The stand-in renames every 20 ms for 64 s while tavrel-cli.exe sets values 30 times,
 # then every 20 to 50 ms for 20 s while the window only watches the snapshot. Every save
 # succeeds, and the renames refused stay few: the counts are printed, and the README gives
-# them. Their bounds leave room for a busy machine; a save that held the snapshot across a
-# wait again would pass them many times over.
+# them. CTest runs it alone; its bounds leave room for a slow machine.
 # Usage: rename_over_check.sh BUILD_DIR STANDIN WORK_DIR
 set -euo pipefail
 build=$1
