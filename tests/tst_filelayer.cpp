@@ -152,6 +152,14 @@ void TestFileLayer::identityFollowsTheFile() {
     const FileIdentity old = first.value().identity().value();
     QVERIFY(old.sameFile(second.value().identity().value()));
     QCOMPARE(old.size, qint64(3));
+    // An open file's size is the file's now, through whichever handle it grew, as a save's
+    // checks of a file another program stretches need it; the file is still the same one.
+    QCOMPARE(codeOf(second.value().write(4, "est")), 0);
+    for (const OpenFile* each : {&first.value(), &second.value()}) {
+        const FileIdentity grown = each->identity().value();
+        QCOMPARE(grown.size, qint64(6));
+        QVERIFY(grown.sameFile(old));
+    }
     const FileIdentity moving = files.files().identityOf(files.path("s.zst.new")).value();
     QVERIFY(!old.sameFile(moving));
     if (layer == "disk" && underWine()) {
@@ -162,7 +170,7 @@ void TestFileLayer::identityFollowsTheFile() {
     const FileIdentity now = files.files().identityOf(files.path("s.zst")).value();
     QVERIFY(now.sameFile(moving));
     QVERIFY(!now.sameFile(old));
-    QCOMPARE(first.value().read(1, 3).value(), QByteArray("old")); // still the old file
+    QCOMPARE(first.value().read(1, 6).value(), QByteArray("oldest")); // still the old file
 }
 
 void TestFileLayer::anyName_data() {
