@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Error.h"
 
+#include "platform/PathBytes.h"
 #include "platform/Translations.h"
 
 #include <array>
@@ -44,10 +45,12 @@ QString Error::description() const {
 
 QString Error::text() const {
     QString result = PlatformText::tr("Error %1: %2.").arg(code()).arg(description());
-    if (!subject.isEmpty() && !detail.isEmpty()) {
-        result += QStringLiteral("\n%1: %2").arg(subject, detail);
-    } else if (!subject.isEmpty() || !detail.isEmpty()) {
-        result += QLatin1Char('\n') + subject + detail;
+    // A name's bytes that are no text are shown as such, not as a look-alike character.
+    const QString shown = shownPath(subject);
+    if (!shown.isEmpty() && !detail.isEmpty()) {
+        result += QStringLiteral("\n%1: %2").arg(shown, detail);
+    } else if (!shown.isEmpty() || !detail.isEmpty()) {
+        result += QLatin1Char('\n') + shown + detail;
     }
     return result;
 }

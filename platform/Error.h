@@ -34,6 +34,9 @@ struct Error {
     // Another program holds the file in a way that keeps this call out (Windows's sharing
     // and lock violations): the same call may succeed a moment later.
     bool heldByAnother = false;
+    // The system offers no such call for this file or folder (a folder's flush on FAT or a
+    // network share): trying again cannot help, and the caller goes on without it.
+    bool notOffered = false;
 
     int code() const { return static_cast<int>(number); }
     QString description() const;

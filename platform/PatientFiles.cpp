@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/PatientFiles.h"
 
+#include "platform/PathBytes.h"
 #include "platform/Translations.h"
 
 #include <QThread>
@@ -67,6 +68,24 @@ Status PatientFiles::remove(const QString& fileName) {
 
 Status PatientFiles::rename(const QString& from, const QString& to) {
     return patiently([&] { return inner_.rename(from, to); });
+}
+
+Status PatientFiles::flushFolder(const QString& folder) {
+    Status flushed = inner_.flushFolder(folder);
+    if (!flushed || !flushed->notOffered) {
+        return flushed;
+    }
+    if (!unflushed_.contains(folder)) {
+        unflushed_.insert(folder);
+        notices_ << PlatformText::tr("%1: the system does not put this folder's list of files on "
+                                     "the disk when asked (%2), as on some USB sticks and "
+                                     "network shares. Saves go on as before, but a power cut "
+                                     "right after one may take back what it did. To be safe "
+                                     "from that, keep the editor's data folder on the "
+                                     "computer's own disk (TAVREL_DATA_HOME names it).")
+                        .arg(shownPath(flushed->subject), flushed->detail);
+    }
+    return {};
 }
 
 } // namespace tavrel

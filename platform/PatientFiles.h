@@ -3,8 +3,12 @@
 
 #include "platform/FileAccess.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace tavrel {
 
@@ -12,7 +16,9 @@ namespace tavrel {
 // the search indexer or a backup tool opens a fresh file briefly, and an emulator holds its
 // snapshot while it writes it. An open, creation, removal or rename that such a hold keeps
 // out is tried again, with growing pauses, for about two seconds before it fails; the
-// failure then says so. Every other call and failure passes through as it is.
+// failure then says so. A folder whose list of names the system will not flush (FAT, some
+// network shares) is no failure, as nothing can be done about it, but the user is told so
+// once for each folder (takeNotices). Every other call and failure passes through as it is.
 class PatientFiles final : public FileAccess {
 public:
     explicit PatientFiles(FileAccess& inner) : inner_(inner) {}
@@ -35,10 +41,14 @@ public:
     Result<QStringList> makeFolder(const QString& folder) override {
         return inner_.makeFolder(folder);
     }
-    Status flushFolder(const QString& folder) override { return inner_.flushFolder(folder); }
+    Status flushFolder(const QString& folder) override;
     Result<QStringList> namesIn(const QString& folder, const QString& suffix) override {
         return inner_.namesIn(folder, suffix);
     }
+
+    // What the user is to be told since the last call: each folder that could not be
+    // flushed, once.
+    QStringList takeNotices() { return std::exchange(notices_, {}); }
 
 private:
     // Tries call until it succeeds, fails otherwise, or the tries are over.
@@ -46,6 +56,8 @@ private:
     void wait(std::chrono::milliseconds pause);
 
     FileAccess& inner_;
+    QSet<QString> unflushed_; // the folders already told about
+    QStringList notices_;
 };
 
 } // namespace tavrel

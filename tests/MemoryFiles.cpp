@@ -450,6 +450,11 @@ Result<QStringList> MemoryDisk::namesIn(const QString& folder, const QString& su
 }
 
 Status MemoryDisk::flushFolder(const QString& folder) {
+    if (unflushable.contains(folder)) {
+        Error error = makeError(ErrorNumber::DeviceIO, folder, QStringLiteral("Invalid argument"));
+        error.notOffered = true;
+        return error;
+    }
     for (const QString& each : std::as_const(created_)) {
         if (folderOf(each) == folder) {
             durableFolders_.insert(each);

@@ -42,6 +42,9 @@ public:
     // remove or rename a name starting with the key are refused as Windows refuses them
     // (a sharing violation).
     QHash<QString, int> heldFor;
+    // Folders whose list of names the system will not flush, as on FAT or some network
+    // shares: a flush of one says it is not offered, and puts nothing on the disk.
+    QSet<QString> unflushable;
     // Runs while a lock waits for its holder, with how long it may wait: what another
     // program does meanwhile (letting go of its lock, or not).
     std::function<void(std::chrono::milliseconds wait)> whileWaiting;

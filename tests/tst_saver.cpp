@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/DataFolder.h"
 #include "platform/DiskFiles.h"
+#include "platform/PathBytes.h"
 #include "snapshot/ArchiveSignature.h"
 #include "snapshot/Process.h"
 #include "snapshot/UndoRecord.h"
@@ -71,6 +72,8 @@ private slots:
     void changedAgainWhileAsked();
     void replacedDuringSave_data();
     void replacedDuringSave();
+    void replacedDuringSaveInMemory_data();
+    void replacedDuringSaveInMemory();
     void waitsForAnotherSave_data();
     void waitsForAnotherSave();
     void emulatorWritesDuringASave();
@@ -88,6 +91,7 @@ private slots:
     void brieflyHeldFilesAreWaitedFor_data();
     void brieflyHeldFilesAreWaitedFor();
     void recordHeldAtTheEndIsNoInterruption();
+    void unflushableFolderIsToldOnce();
     void aReusedInodeIsAnotherFile();
 
 private:
@@ -622,26 +626,79 @@ void TestSaver::changedAgainWhileAsked() {
 // An emulator that saves by writing a new file and renaming it over the snapshot, or that
 // cuts the snapshot short to write it anew, in the middle of a save: the save says it did
 // not save. A new file is left alone, and the file the save opened gets its old values back.
+namespace {
+
+struct Replacement {
+    const char* row;
+    const char* how; // what the emulator does to the snapshot
+    QString at;      // the save's call after which the emulator acts
+    QString said;
+    // Under Windows's rules the emulator's rename is refused (the save holds the snapshot
+    // open), so the save is whole and the emulator must save again.
+    bool refusedUnderWindows = false;
+};
+
+const std::vector<Replacement>& replacements() {
+    static const std::vector<Replacement> rows{
+        // Before the snapshot is opened for writing: the save reads the new file and saves
+        // into it, the emulator's other bytes kept; the file it read first is left alone.
+        {"renamed over before the first field", "renamed over", QStringLiteral("^flush 2$"), {}},
+        {"renamed over", "renamed over", kFieldWrite,
+         QStringLiteral("was replaced during the save"), true},
+        // The save's later writes stretch the file again, perhaps to its old length.
+        {"cut short", "cut short", kFieldWrite, QStringLiteral("was cut short during the save")},
+        {"grew", "grew", QStringLiteral("^flush 3$"), QStringLiteral("grew during the save")},
+        // Written anew in place, as `cat new.zst > s.zst` does, with a value of its own.
+        {"written anew", "written anew", QStringLiteral("^flush 3$"),
+         QStringLiteral("another program wrote these values during the save (perhaps the "
+                        "emulator)")},
+    };
+    return rows;
+}
+
+QByteArray emulatorsSnapshot() {
+    QByteArray emulators = fixtureSnapshot(20000);
+    putField(emulators, fieldAt(4, FieldKey::BHP), 1234);
+    return emulators;
+}
+
+QByteArray filledWith(QByteArray bytes, int value) {
+    for (const FieldSpec& field : partyFields()) {
+        putField(bytes, field, value);
+    }
+    return bytes;
+}
+
+// What the file the save opened holds after a save that failed for the emulator's act.
+QByteArray putBackAfter(const QString& how, const QByteArray& opened) {
+    if (how == QLatin1String("grew")) {
+        // Every value is still the save's: they go back, and the rest is as it grew.
+        return fixtureSnapshot(20000) + "more";
+    }
+    if (how == QLatin1String("written anew")) {
+        return emulatorsSnapshot(); // its own value stands, and so does everything else
+    }
+    if (how == QLatin1String("cut short")) {
+        // The cut took the first value the save wrote, leaving zeros, which is what it held
+        // before: every value is old or new, so each goes back.
+        QByteArray expected(opened.size(), '\0');
+        for (const FieldSpec& field : partyFields()) {
+            putField(expected, field, fixtureValue(field));
+        }
+        return expected;
+    }
+    return fixtureSnapshot(20000); // renamed over: put back as it was
+}
+
+} // namespace
+
 void TestSaver::replacedDuringSave_data() {
-    QTest::addColumn<QString>("how"); // what the emulator does to the snapshot
-    QTest::addColumn<QString>("at");  // the save's call after which the emulator acts
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("at");
     QTest::addColumn<QString>("said");
-    // Before the snapshot is opened for writing: the save reads the new file and saves into
-    // it, the emulator's other bytes kept; the file it read first is left alone.
-    QTest::newRow("renamed over before the first field") << "renamed over"
-                                                         << "^flush 2$" << QString();
-    QTest::newRow("renamed over") << "renamed over" << kFieldWrite
-                                  << QStringLiteral("was replaced during the save");
-    // The save's later writes stretch the file again, perhaps to its old length.
-    QTest::newRow("cut short") << "cut short" << kFieldWrite
-                               << QStringLiteral("was cut short during the save");
-    QTest::newRow("grew") << "grew"
-                          << "^flush 3$" << QStringLiteral("grew during the save");
-    // Written anew in place, as `cat new.zst > s.zst` does, with a value of its own.
-    QTest::newRow("written anew") << "written anew"
-                                  << "^flush 3$"
-                                  << QStringLiteral("another program wrote these values during "
-                                                    "the save (perhaps the emulator)");
+    for (const Replacement& each : replacements()) {
+        QTest::newRow(each.row) << QString::fromLatin1(each.how) << each.at << each.said;
+    }
 }
 
 void TestSaver::replacedDuringSave() {
@@ -653,8 +710,7 @@ void TestSaver::replacedDuringSave() {
     // A second name for the file the save opens, to see what becomes of it.
     QVERIFY(::link(QFile::encodeName(path).constData(),
                    QFile::encodeName(path + ".inode").constData()) == 0);
-    QByteArray emulators = fixtureSnapshot(20000);
-    putField(emulators, fieldAt(4, FieldKey::BHP), 1234);
+    const QByteArray emulators = emulatorsSnapshot();
     LoadedFromDisk loaded(path);
     QVERIFY(loaded.ok);
     FaultyFiles& files = loaded.files;
@@ -683,11 +739,7 @@ void TestSaver::replacedDuringSave() {
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     if (said.isEmpty()) {
         QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
-        QByteArray saved = emulators;
-        for (const FieldSpec& field : partyFields()) {
-            putField(saved, field, 5);
-        }
-        QCOMPARE(readFile(path), saved);
+        QCOMPARE(readFile(path), filledWith(emulators, 5));
         QCOMPARE(readFile(path + ".inode"), fixtureSnapshot(20000));
         return;
     }
@@ -702,25 +754,85 @@ void TestSaver::replacedDuringSave() {
     QVERIFY(QDir(dataFolder(QStringLiteral("undo"))).entryList({"*.undo"}, QDir::Files).isEmpty());
     if (how == QLatin1String("renamed over")) {
         QCOMPARE(readFile(path), emulators);
-        QCOMPARE(opened, fixtureSnapshot(20000)); // put back as it was
-    } else if (how == QLatin1String("grew")) {
-        // Every value is still the save's: they go back, and the rest is as it grew.
-        QByteArray expected = fixtureSnapshot(20000) + "more";
-        QCOMPARE(opened, expected);
-    } else if (how == QLatin1String("written anew")) {
-        QCOMPARE(opened, emulators); // its own value stands, and so does everything else
-    } else {
-        // The cut took the first value the save wrote, leaving zeros, which is what it held
-        // before: every value is old or new, so each goes back.
-        QByteArray expected(opened.size(), '\0');
-        for (const FieldSpec& field : partyFields()) {
-            putField(expected, field, fixtureValue(field));
-        }
-        QCOMPARE(opened, expected);
     }
+    QCOMPARE(opened, putBackAfter(how, opened));
 #else
     QSKIP("needs hard links, rename over an open file and truncate");
 #endif
+}
+
+// The same on the memory disk, under POSIX's rules and under Windows's, so that a change
+// that breaks either fails on every system's run.
+void TestSaver::replacedDuringSaveInMemory_data() {
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("refused"); // the emulator's rename
+    for (const bool windows : {false, true}) {
+        for (const Replacement& each : replacements()) {
+            const bool refused = windows && each.refusedUnderWindows;
+            QTest::addRow("%s, %s", windows ? "Windows" : "POSIX", each.row)
+                << windows << QString::fromLatin1(each.how) << each.at
+                << (refused ? QString() : each.said) << refused;
+        }
+    }
+}
+
+void TestSaver::replacedDuringSaveInMemory() {
+    QFETCH(bool, windows);
+    QFETCH(QString, how);
+    QFETCH(QString, at);
+    QFETCH(QString, said);
+    QFETCH(bool, refused);
+    const QString name = QStringLiteral("/saves/s.zst");
+    const QString emulatorsNew = name + QStringLiteral(".new");
+    const QByteArray emulators = emulatorsSnapshot();
+    MemoryFiles files;
+    MemoryDisk& disk = files.memoryDisk();
+    disk.windowsRules = windows;
+    disk.noBirths = windows;
+    disk.put(name, fixtureSnapshot(20000));
+    NoScreenPointer pointer;
+    Process process(files, pointer, QStringLiteral("/data/undo"));
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, name));
+    fillFields(fields, QStringLiteral("5"));
+    bool done = false;
+    files.beforeStep = [&](int) {
+        if (!files.log.last().contains(QRegularExpression(at)) || std::exchange(done, true)) {
+            return;
+        }
+        if (how == QLatin1String("renamed over")) {
+            disk.files.insert(emulatorsNew, emulators);
+            QCOMPARE(bool(disk.rename(emulatorsNew, name)), refused);
+        } else if (how == QLatin1String("cut short")) {
+            disk.files[name].clear(); // in place: the same file
+        } else if (how == QLatin1String("grew")) {
+            disk.files[name] += "more";
+        } else {
+            disk.files[name] = emulators;
+        }
+    };
+    const Status status = statusOf(process.SaveSnapshot(fields, name));
+    QVERIFY(done);
+    QVERIFY(disk.files.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
+    if (said.isEmpty()) {
+        QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
+        // Into the file that stood there when the save opened it for writing.
+        const bool intoNew = how == QLatin1String("renamed over") && !refused;
+        QCOMPARE(disk.files.value(name),
+                 filledWith(intoNew ? emulators : fixtureSnapshot(20000), 5));
+        QCOMPARE(disk.files.contains(emulatorsNew), refused); // the emulator saves again
+        return;
+    }
+    QVERIFY(status);
+    QVERIFY2(status->text().contains(said), qPrintable(status->text()));
+    if (how == QLatin1String("renamed over")) {
+        QCOMPARE(disk.files.value(name), emulators); // the old file went with the save
+    } else {
+        QCOMPARE(disk.files.value(name), putBackAfter(how, disk.files.value(name)));
+    }
 }
 
 void TestSaver::waitsForAnotherSave_data() {
@@ -1443,6 +1555,39 @@ void TestSaver::recordHeldAtTheEndIsNoInterruption() {
     QCOMPARE(told, QStringList());
     QVERIFY(files.disk.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
     QCOMPARE(files.disk.value(name), fixtureSnapshot());
+}
+
+// A data folder the system will not flush (a FAT stick, a network share) does not stop
+// saves, but the user is told so once for each such folder, and only once.
+void TestSaver::unflushableFolderIsToldOnce() {
+    const QString name = QStringLiteral("/saves/s.zst");
+    MemoryFiles files;
+    MemoryDisk& disk = files.memoryDisk();
+    disk.put(name, fixtureSnapshot());
+    disk.unflushable = {QStringLiteral("/data/undo"), QStringLiteral("/data/history")};
+    NoScreenPointer pointer;
+    Process process(files, pointer, QStringLiteral("/data/undo"));
+    QStringList told;
+    process.setNotify([&told](const QString& message) { told << message; });
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, name));
+    for (const QString& value : {QStringLiteral("5"), QStringLiteral("6")}) {
+        fillFields(fields, value);
+        const SaveReport report = process.SaveSnapshot(fields, name);
+        QVERIFY(!report.failed && !report.history && !report.readBack);
+    }
+    QByteArray expected = fixtureSnapshot();
+    for (const FieldSpec& field : partyFields()) {
+        putField(expected, field, 6);
+    }
+    QCOMPARE(files.disk.value(name), expected);
+    QCOMPARE(process.history(name).value().entries.size(), std::size_t(2));
+    QCOMPARE(told.size(), 2);
+    for (const QString& folder : std::as_const(disk.unflushable)) {
+        const QString about = shownPath(folder) + QStringLiteral(": the system does not put");
+        QVERIFY2(told.filter(about).size() == 1, qPrintable(told.join(u'\n')));
+    }
+    QVERIFY2(told.first().contains(QStringLiteral("TAVREL_DATA_HOME")), qPrintable(told.first()));
 }
 
 QTEST_GUILESS_MAIN(TestSaver)

@@ -227,8 +227,11 @@ Status flushFolder(const QString& folder) {
     const int code = errno;
     ::close(fd);
     if (result != 0) {
-        return systemError(folder, code,
-                           PlatformText::tr("cannot put its list of files on the disk"));
+        Error error =
+            systemError(folder, code, PlatformText::tr("cannot put its list of files on the disk"));
+        // Some file systems (network and FUSE ones among them) have no flush for a folder.
+        error.notOffered = code == EINVAL || code == ENOTSUP;
+        return error;
     }
     return {};
 }

@@ -475,21 +475,23 @@ Result<QStringList> DiskFiles::makeFolder(const QString& folder) {
 // NTFS logs every change to a folder's names in its journal before it is done, so a name
 // made or removed is there after a power cut once the file system's journal is on the disk;
 // a folder opened for writing can be flushed as a file can, which puts that journal there.
-// Where the system will not open or flush a folder so (FAT, network shares), there is
-// nothing more it offers.
+// Where the system will not open or flush a folder so (FAT, network shares), it says so:
+// nothing more is offered, and the caller tells the user once.
 Status DiskFiles::flushFolder(const QString& folder) {
     const HANDLE handle = CreateFileW(wide(folder).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return GetLastError() == ERROR_ACCESS_DENIED ? Status{} : Status{lastError(folder)};
+    DWORD code = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (handle != INVALID_HANDLE_VALUE) {
+        code = FlushFileBuffers(handle) != 0 ? ERROR_SUCCESS : GetLastError();
+        CloseHandle(handle);
     }
-    const bool flushed = FlushFileBuffers(handle) != 0;
-    const DWORD code = GetLastError();
-    CloseHandle(handle);
-    if (!flushed && code != ERROR_ACCESS_DENIED && code != ERROR_INVALID_FUNCTION) {
-        return errorFor(code, folder, PlatformText::tr("cannot put its list of files on the disk"));
+    if (code == ERROR_SUCCESS) {
+        return {};
     }
-    return {};
+    Error error =
+        errorFor(code, folder, PlatformText::tr("cannot put its list of files on the disk"));
+    error.notOffered = code == ERROR_ACCESS_DENIED || code == ERROR_INVALID_FUNCTION;
+    return error;
 }
 
 Result<QStringList> DiskFiles::namesIn(const QString& folder, const QString& suffix) {

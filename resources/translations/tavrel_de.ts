@@ -588,6 +588,10 @@ diff wie oben beschrieben.
         <source>a reparse point of another kind (tag 0x%1)</source>
         <translation>ein Analysepunkt anderer Art (Tag 0x%1)</translation>
     </message>
+    <message>
+        <source>%1: the system does not put this folder&apos;s list of files on the disk when asked (%2), as on some USB sticks and network shares. Saves go on as before, but a power cut right after one may take back what it did. To be safe from that, keep the editor&apos;s data folder on the computer&apos;s own disk (TAVREL_DATA_HOME names it).</source>
+        <translation>%1: Das System schreibt die Dateiliste dieses Ordners auf Anfrage nicht auf den Datenträger (%2), wie auf manchen USB-Sticks und Netzwerkfreigaben. Speichern geht weiter wie bisher, aber ein Stromausfall direkt danach kann zurücknehmen, was es getan hat. Um davor sicher zu sein, legen Sie den Datenordner des Editors auf die eigene Festplatte des Computers (TAVREL_DATA_HOME bestimmt ihn).</translation>
+    </message>
 </context>
 <context>
     <name>Snapshot</name>
