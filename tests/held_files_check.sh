@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Another program holding the editor's files for a moment, under wine, which refuses an
+# open, a removal or a rename that a hold shuts out as Windows does: the snapshot held
+# sharing nothing for 1.5 s (a save waits it out and saves), for 5 s (the save fails saying
+# so, and the file is as it was), and each save's record opened by a scanner for 30 ms (ten
+# saves all save, no record stays, and the next load tells of no interruption).
+# Usage: held_files_check.sh BUILD_DIR HOLDER WORK_DIR
+set -euo pipefail
+build=$1
+holder=$2
+work=$3
+rm -rf "$work"
+mkdir -p "$work/data"
+export WINEDEBUG=-all TAVREL_DATA_HOME="Z:$work/data" WINETAVREL_DATA_HOME="Z:$work/data"
+snapshot="Z:$work/party.zst"
+head -c 20000 /dev/zero >"$work/party.zst"
+cli() { wine "$build/tavrel-cli.exe" "$@"; }
+fail() {
+    echo "held_files_check: $*" >&2
+    exit 1
+}
+# Waits until the holder has said word.
+heard() { # word file
+    for _ in $(seq 1 300); do
+        grep -q "$1" "$2" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "the holder never said $1"
+}
+level() { cli show "$snapshot" | awk '$1 == "1" { print $2 }'; }
+
+cli show "$snapshot" >/dev/null # wine's server runs from here on: starts take 0.4 s
+
+wine "$holder" hold "$snapshot" 1500 >"$work/brief.txt" &
+heard held "$work/brief.txt"
+cli set "$snapshot" p1LVL=7 || fail "a save beside a hold of 1.5 s failed"
+grep -q releasing "$work/brief.txt" || fail "the save ended before the holder let go"
+wait
+[ "$(level)" = 7 ] || fail "the save beside a hold of 1.5 s did not write p1LVL"
+echo "held for 1.5 s: the save waited and saved"
+
+cp "$work/party.zst" "$work/before.zst"
+wine "$holder" hold "$snapshot" 5000 >"$work/long.txt" &
+heard held "$work/long.txt"
+if cli set "$snapshot" p1LVL=9 2>"$work/long.err"; then
+    fail "a save beside a hold of 5 s said it saved"
+fi
+wait
+grep -q "more than two seconds" "$work/long.err" || fail "not told why: $(cat "$work/long.err")"
+cmp -s "$work/party.zst" "$work/before.zst" || fail "a save that failed changed the file"
+echo "held for 5 s: the save failed, saying: $(tail -n 1 "$work/long.err")"
+
+wine "$holder" watch "Z:$work/data/tavrel-editor/undo" 30 14 >"$work/scanned.txt" &
+sleep 1
+failed=0
+for i in $(seq 1 10); do
+    cli set "$snapshot" "p1LVL=$i" >/dev/null 2>>"$work/scanned.err" || failed=$((failed + 1))
+done
+wait
+[ "$failed" -eq 0 ] || fail "$failed of 10 saves failed beside a scanner: $(cat "$work/scanned.err")"
+records=$(find "$work/data/tavrel-editor/undo" -name '*.undo' | wc -l)
+[ "$records" -eq 0 ] || fail "$records records stayed after the saves"
+cli show "$snapshot" >/dev/null 2>"$work/show.err"
+[ ! -s "$work/show.err" ] || fail "the load after the saves said: $(cat "$work/show.err")"
+[ "$(level)" = 10 ] || fail "the last save beside a scanner did not write p1LVL"
+read -r _ held < <(tr -d "\r" <"$work/scanned.txt")
+[ "$held" -ge 5 ] || fail "the scanner held only $held records: it proved nothing"
+echo "a scanner held $held records for 30 ms each: 10 saves saved, no record stayed"
