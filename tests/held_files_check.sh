@@ -6,15 +6,9 @@
 # so, and the file is as it was), and each save's record opened by a scanner for 30 ms (ten
 # saves all save, no record stays, and the next load tells of no interruption).
 # Usage: held_files_check.sh BUILD_DIR HOLDER WORK_DIR
-set -euo pipefail
-build=$1
-holder=$2
-work=$3
-rm -rf "$work"
-mkdir -p "$work/data"
-export WINEDEBUG=-all TAVREL_DATA_HOME="Z:$work/data" WINETAVREL_DATA_HOME="Z:$work/data"
-snapshot="Z:$work/party.zst"
-head -c 20000 /dev/zero >"$work/party.zst"
+# shellcheck source=tests/wine_work.sh
+source "$(dirname "$0")/wine_work.sh"
+holder=$helper
 cli() { wine "$build/tavrel-cli.exe" "$@"; }
 fail() {
     echo "held_files_check: $*" >&2

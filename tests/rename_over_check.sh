@@ -7,15 +7,9 @@
 # succeeds, and the renames refused stay few: the counts are printed, and the README gives
 # them. CTest runs it alone; its bounds leave room for a slow machine.
 # Usage: rename_over_check.sh BUILD_DIR STANDIN WORK_DIR
-set -euo pipefail
-build=$1
-standin=$2
-work=$3
-rm -rf "$work"
-mkdir -p "$work/data"
-export WINEDEBUG=-all TAVREL_DATA_HOME="Z:$work/data" WINETAVREL_DATA_HOME="Z:$work/data"
-snapshot="Z:$work/party.zst"
-head -c 20000 /dev/zero >"$work/party.zst"
+# shellcheck source=tests/wine_work.sh
+source "$(dirname "$0")/wine_work.sh"
+standin=$helper
 
 # Prints the stand-in's report and fails when more than percent of its renames were refused.
 check() { # name report percent
