@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
 #endif
     const tavrel::ConsoleOutput console;
     QCoreApplication app(argc, argv);
-    const auto translations = tavrel::installTranslations(tavrel::messagesLocale());
+    const auto translations = tavrel::installTranslations(tavrel::messagesLanguages());
     QTextStream out(stdout);
     QTextStream err(stderr);
     const tavrel::Arguments arguments = tavrel::argumentsOf(argc, argv);

@@ -17,7 +17,7 @@ namespace {
 int tellWithoutWindow(int argc, char* argv[], const tavrel::Arguments& arguments) {
     const tavrel::ConsoleOutput console;
     const QCoreApplication app(argc, argv);
-    const auto translations = tavrel::installTranslations(tavrel::messagesLocale());
+    const auto translations = tavrel::installTranslations(tavrel::messagesLanguages());
     if (!arguments.unrepresentable.isEmpty()) {
         tavrel::tellUnrepresentable("tavrel-editor", arguments.unrepresentable);
         return 4;
@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv); // takes Qt's own options (-style, -platform, ...) out
     QApplication::setApplicationName(QStringLiteral("Tavrel Editor"));
     QApplication::setDesktopFileName(QStringLiteral("org.tavrel.Editor"));
-    const auto translations = tavrel::installTranslations(tavrel::messagesLocale());
+    const auto translations = tavrel::installTranslations(tavrel::messagesLanguages());
     QIcon icon;
     // Small sizes only: every size is sent to the window system when the window opens; the
     // desktop takes larger icons from the installed hicolor theme.

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStringList>
 #include <QTranslator>
 
 #include <memory>
@@ -25,15 +26,15 @@ struct StartUpText {
     Q_DECLARE_TR_FUNCTIONS(StartUp)
 };
 
-// The program's own texts and Qt's (its buttons, dialogs and command line parser) in the
-// first of the locale's languages that has a translation. The program has none for English
-// or C: its source texts are those. Installed in the application while the result lives.
-std::vector<std::unique_ptr<QTranslator>> installTranslations(const QLocale& locale);
+// The program's own texts and Qt's (its buttons, dialogs and command line parser), each in
+// the first of languages (locale names: "de", "de_AT.UTF-8", "en-GB") that it has, as
+// gettext looks up each catalogue. English counts among them, as the source texts are
+// English; C and POSIX stand for them too. A name the program does not know is passed
+// over. Installed in the application while the result lives.
+std::vector<std::unique_ptr<QTranslator>> installTranslations(const QStringList& languages);
 
-// The locale whose language the messages are in. As gettext programs do, the C locale for
-// messages (LC_ALL, else LC_MESSAGES, else LANG, set to C or POSIX) means the source texts
-// whatever LANGUAGE lists, so that a script that sets LC_ALL=C reads stable English;
-// otherwise the user's locale, LANGUAGE's list first.
-QLocale messagesLocale();
+// The languages the user wants messages in, the most wanted first; none for the source
+// texts. Each system says it its own way (one file for each).
+QStringList messagesLanguages();
 
 } // namespace tavrel

@@ -142,7 +142,7 @@ void TestStartUp::qtOptionsReachQt() {
 }
 
 void TestStartUp::qtSpeaksTheUsersLanguage() {
-    const auto german = installTranslations(QLocale(QLocale::German, QLocale::Germany));
+    const auto german = installTranslations({QStringLiteral("de_DE")});
     QVERIFY2(!german.empty(), "Qt's German translations are installed");
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <utility>
+
 using namespace tavrel;
 using namespace tavrel::test;
 
@@ -100,10 +102,9 @@ QString shapeOf(const QString& text) {
              QString::number(trail)); // in one pass: the placeholders found hold "%1"
 }
 
-// Runs a program in the language lang (LANG, or the variables it names), as a user's shell
-// would set it; dataHome, when given, holds its undo records and history.
-ProgramRun run(const QString& program, const QString& lang, const QStringList& arguments,
-               const QString& dataHome = {}) {
+// The environment of a program started in the language lang (LANG, or the variables it
+// names), as a user's shell would set it; "LANG=" leaves LANG empty, which is no locale.
+QProcessEnvironment environmentFor(const QString& lang) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
@@ -118,6 +119,14 @@ ProgramRun run(const QString& program, const QString& lang, const QStringList& a
                                assignment.section(QLatin1Char('='), 1));
         }
     }
+    return environment;
+}
+
+// Runs a program in the language lang (see environmentFor); dataHome, when given, holds its
+// undo records and history.
+ProgramRun run(const QString& program, const QString& lang, const QStringList& arguments,
+               const QString& dataHome = {}) {
+    QProcessEnvironment environment = environmentFor(lang);
     if (!dataHome.isEmpty()) {
         environment.insert(QString::fromLatin1(kDataHome), dataHome);
     }
@@ -170,6 +179,8 @@ private slots:
     void windowSpeaksTheUsersLanguage();
     void programsSpeakTheUsersLanguage_data();
     void programsSpeakTheUsersLanguage();
+    void languageAsGettextChoosesIt_data();
+    void languageAsGettextChoosesIt();
     void scriptOutputIsTheSameInEveryLanguage();
 };
 
@@ -232,7 +243,7 @@ void TestTranslations::translationsKeepTheShape() {
 // The window as the program starts it for the locale this test runs under (LANG): German
 // under de_DE, and exactly the fixed English texts under C and English.
 void TestTranslations::windowSpeaksTheUsersLanguage() {
-    const auto translations = installTranslations(QLocale());
+    const auto translations = installTranslations(messagesLanguages());
     const WindowTexts expected = expectedWindowTexts(QLocale().language());
     DiskFiles disk;
     frmEditor window(disk);
@@ -291,27 +302,6 @@ void TestTranslations::programsSpeakTheUsersLanguage_data() {
                                  << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
     QTest::newRow("cli help, English") << cli << "en_GB.UTF-8" << QStringList{"--help"}
                                        << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
-#ifndef Q_OS_WIN
-    // (Windows has no LANGUAGE: its language is the user's, which wine takes from LANG.)
-    // LANGUAGE picks the language of the messages, but not under the C locale, as gettext
-    // programs do: a script that sets LC_ALL=C reads English. LC_ALL=C alone is English
-    // whatever LANG says.
-    QTest::newRow("cli help, LANGUAGE=de under LC_ALL=C")
-        << cli << "LC_ALL=C LANGUAGE=de" << QStringList{"--help"}
-        << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
-    QTest::newRow("cli help, LANGUAGE=de under LANG=C")
-        << cli << "LANG=C LANGUAGE=de" << QStringList{"--help"}
-        << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
-    QTest::newRow("cli help, LANGUAGE=de under a C.UTF-8 LC_MESSAGES")
-        << cli << "LANG=de_DE.UTF-8 LC_MESSAGES=C.UTF-8 LANGUAGE=de" << QStringList{"--help"}
-        << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
-    QTest::newRow("cli help, LANGUAGE=de under an English LANG")
-        << cli << "LANG=en_GB.UTF-8 LANGUAGE=de" << QStringList{"--help"}
-        << "Aufruf:\n  tavrel-cli show [--json] SNAPSHOT\n";
-#endif
-    QTest::newRow("cli help, LC_ALL=C over a German LANG")
-        << cli << "LANG=de_DE.UTF-8 LC_ALL=C" << QStringList{"--help"}
-        << "Usage:\n  tavrel-cli show [--json] SNAPSHOT\n";
     QTest::newRow("cli usage error, German")
         << cli << german << QStringList{"bogus"}
         << "tavrel-cli: unbekannter Befehl \"bogus\"\nWie es aufgerufen wird, zeigt "
@@ -364,6 +354,76 @@ void TestTranslations::scriptOutputIsTheSameInEveryLanguage() {
         run(cli, QStringLiteral("de_DE.UTF-8"), {"history", "--json", path}, dir.path());
     QVERIFY2(history.out.contains(QStringLiteral("\"Chara in Slot 2: LVL\"")),
              qPrintable(history.out));
+}
+
+// The language of the messages as gettext programs choose it, for each way a user's shell
+// may set the variables, and where this machine can tell, as glibc's own ls chooses it.
+void TestTranslations::languageAsGettextChoosesIt_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("german");
+    // Where ls, which has no English catalogue, goes on to German: this program's source
+    // texts are English, so English listed first is English.
+    QTest::addColumn<bool>("asLs");
+    const auto row = [](const char* lang, bool german, bool asLs = true) {
+        QTest::newRow(lang) << QString::fromLatin1(lang) << german << asLs;
+    };
+    row("LANG=", false); // no locale at all is the C locale
+    row("LANG= LANGUAGE=de", false);
+    row("LANG=C LANGUAGE=de", false);
+    row("LANG=POSIX LANGUAGE=de", false);
+    row("LANG=C.UTF-8", false);
+    row("LANG=C.UTF-8 LANGUAGE=de", true);
+    row("LANG=C.UTF-8 LANGUAGE=de_AT", true);
+    row("LANG=C.UTF-8 LANGUAGE=xx:de", true);
+    row("LANG=C.UTF-8 LANGUAGE=C:de", false);
+    row("LANG=C.UTF-8 LANGUAGE=en:de", false, false);
+    row("LANG=de_DE.UTF-8", true);
+    row("LANG=de_DE.UTF-8 LANGUAGE=en", false);
+    row("LANG=de_DE.UTF-8 LC_MESSAGES=C", false);
+    row("LANG=de_DE.UTF-8 LC_MESSAGES=C.UTF-8", false);
+    row("LANG=de_DE.UTF-8 LC_MESSAGES=C.UTF-8 LANGUAGE=de", true);
+    row("LANG=de_DE.UTF-8 LC_ALL=C", false);
+    row("LANG=de_DE.UTF-8 LC_ALL=C LANGUAGE=de", false);
+    row("LC_ALL=C.UTF-8 LANGUAGE=de", true);
+    row("LC_ALL=C LC_MESSAGES=de_DE.UTF-8", false);
+    row("LC_MESSAGES=de_DE.UTF-8", true);
+}
+
+void TestTranslations::languageAsGettextChoosesIt() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no LANGUAGE: its language is the user's display language");
+#else
+    QFETCH(QString, lang);
+    QFETCH(bool, german);
+    QFETCH(bool, asLs);
+    const ProgramRun help = run(QStringLiteral(TAVREL_CLI), lang, {QStringLiteral("--help")});
+    QVERIFY2(help.out.startsWith(german ? QLatin1String("Aufruf:") : QLatin1String("Usage:")),
+             qPrintable(help.out.left(40)));
+    // glibc takes a locale that is not installed for C, where this program goes by its name.
+    static const QString installed = [] {
+        QProcess locales;
+        locales.start(QStringLiteral("locale"), {QStringLiteral("-a")});
+        return locales.waitForFinished() ? QString::fromLocal8Bit(locales.readAllStandardOutput())
+                                         : QString();
+    }();
+    const bool lsTells =
+        QFile::exists(QStringLiteral("/usr/share/locale/de/LC_MESSAGES/coreutils.mo")) &&
+        (!lang.contains(QLatin1String("de_DE")) || installed.contains(QLatin1String("de_DE.utf8")));
+    if (!lsTells) {
+        static bool said = false;
+        if (!std::exchange(said, true)) {
+            qInfo("ls cannot tell for rows that name de_DE.UTF-8 here: its German catalogue or "
+                  "that locale is missing; only this program's choice is checked there");
+        }
+        return;
+    }
+    QProcess ls;
+    ls.setProcessEnvironment(environmentFor(lang));
+    ls.start(QStringLiteral("ls"), {QStringLiteral("--help")});
+    QVERIFY(ls.waitForFinished());
+    const bool lsGerman = ls.readAllStandardOutput().startsWith("Aufruf:");
+    QCOMPARE(lsGerman, asLs ? german : !german);
+#endif
 }
 
 QTEST_MAIN(TestTranslations)
