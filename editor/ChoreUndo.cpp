@@ -20,6 +20,11 @@ bool ChoreUndo::undo() {
     const QScopedValueRollback undoing(undoing_, true);
     for (FieldEdit* each : filled_) {
         each->undoStep();
+        // Taking text back selects it again; in a field the player is not in, that would
+        // look like several fields chosen at once.
+        if (!each->hasFocus()) {
+            each->deselect();
+        }
     }
     filled_.clear();
     return true;

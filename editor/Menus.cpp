@@ -15,7 +15,9 @@
 
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QMenu>
+#include <QScreen>
 
 #include <algorithm>
 #include <limits>
@@ -49,6 +51,18 @@ std::vector<EarlierValue> earlierValues(const History& history, const FieldSpec&
         }
     }
     return values;
+}
+
+// A menu entry's text, its middle left out where it would make the menu wider than a
+// reasonable line beside the field (the whole text is the entry's tip).
+QString keptNarrow(const QMenu& menu, const QString& text) {
+    constexpr int kWidestInCharacters = 48;
+    const QFontMetrics metrics = menu.fontMetrics();
+    int widest = kWidestInCharacters * metrics.averageCharWidth();
+    if (const QScreen* screen = menu.screen()) {
+        widest = std::min(widest, screen->availableGeometry().width() / 3);
+    }
+    return metrics.elidedText(text, Qt::ElideMiddle, widest);
 }
 
 } // namespace
@@ -130,8 +144,12 @@ void frmEditor::showFieldMenu(FieldEdit& edit, const FieldSpec& field, QPoint at
                                        .arg(value.value)
                                        .arg(when)
                                  : tr("%1, before the save of %2").arg(value.value).arg(when);
-        menu->addAction(text, this, [this, field, fills] { typeInto(field, fills); });
+        QAction* action = menu->addAction(keptNarrow(*menu, text), this,
+                                          [this, field, fills] { typeInto(field, fills); });
+        action->setToolTip(text);
+        action->setStatusTip(text);
     }
+    menu->setToolTipsVisible(true);
     menu->addSeparator();
     addHealing(*menu, field.slot);
     menu->popup(at);

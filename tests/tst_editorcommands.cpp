@@ -11,6 +11,7 @@
 #include "tests/TypedCases.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -71,6 +72,8 @@ private slots:
 private:
     QString snapshot(const QByteArray& bytes = fixtureSnapshot());
     QLineEdit* field(const QString& name) const;
+    // The menu the player opens on target (a field: with Shift+F10), open.
+    static QMenu* openMenu(QWidget* target, QPoint at);
     void load(const QString& path, Modals& modals);
     [[nodiscard]] bool press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers);
     [[nodiscard]] bool choose(QWidget* target, QPoint at, const QString& entry,
@@ -123,8 +126,7 @@ bool TestEditorCommands::press(QWidget* target, Qt::Key key, Qt::KeyboardModifie
 // Opens target's context menu as Shift+F10 (on a field) or a right click (elsewhere) does,
 // and chooses the entry whose text, without its access key, begins with entry. What the
 // menu offered goes into entries. False when there was no menu or no such entry.
-bool TestEditorCommands::choose(QWidget* target, QPoint at, const QString& entry,
-                                QStringList* entries) {
+QMenu* TestEditorCommands::openMenu(QWidget* target, QPoint at) {
     if (qobject_cast<QLineEdit*>(target) != nullptr) {
         target->setFocus();
         QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
@@ -132,13 +134,19 @@ bool TestEditorCommands::choose(QWidget* target, QPoint at, const QString& entry
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
         QApplication::sendEvent(target, &event);
     }
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+bool TestEditorCommands::choose(QWidget* target, QPoint at, const QString& entry,
+                                QStringList* entries) {
+    QMenu* menu = openMenu(target, at);
     if (menu == nullptr) {
         return false;
     }
     QAction* chosen = nullptr;
     for (QAction* action : menu->actions()) {
-        const QString text = QString(action->text()).remove(QLatin1Char('&'));
+        // An entry's whole text, also where the menu shows it shortened.
+        const QString text = action->toolTip();
         if (entries != nullptr && !action->isSeparator()) {
             entries->append(text);
         }
@@ -359,7 +367,7 @@ void TestEditorCommands::failedLoadKeepsTextsAndFile() {
     const Modals::Seen& error = modals.seen.last();
     QCOMPARE(error.title, QStringLiteral("Tavrel Editor"));
     QVERIFY2(error.text.contains(QStringLiteral("Error 62")), qPrintable(error.text));
-    QVERIFY(error.text.contains(tooShort));
+    QVERIFY2(error.text.contains(QDir::toNativeSeparators(tooShort)), qPrintable(error.text));
     QCOMPARE(window_->text(QStringLiteral("p1LVL")), QStringLiteral("5"));
     QCOMPARE(window_->OSdlg().FileName(), good);
     modals.ok();
@@ -934,6 +942,22 @@ void TestEditorCommands::earlierValueAboveTheMaximum() {
     modals.ok();
     window_->Save();
     QVERIFY(modals.done());
+    // The long entry is shortened in its middle, so that the menu stays a reasonable width:
+    // no wider than the field's standard entries and their shortcuts.
+    QMenu* menu = openMenu(field(QStringLiteral("p2LVL")), {});
+    QVERIFY(menu);
+    const QList<QAction*> actions = menu->actions();
+    const auto entry = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->toolTip().startsWith(QStringLiteral("99 (stored as 150"));
+    });
+    QVERIFY(entry != actions.end());
+    const QString shown = (*entry)->text();
+    const int widest = 48 * menu->fontMetrics().averageCharWidth();
+    const int width = menu->fontMetrics().horizontalAdvance(shown);
+    menu->close();
+    QVERIFY2(shown.contains(QChar(0x2026)) && shown.startsWith(QStringLiteral("99 (")),
+             qPrintable(shown));
+    QVERIFY2(width <= widest, qPrintable(QStringLiteral("%1 > %2").arg(width).arg(widest)));
     QVERIFY(choose(field(QStringLiteral("p2LVL")), {},
                    QStringLiteral("99 (stored as 150, above the maximum), before the save of")));
     QCOMPARE(window_->text(QStringLiteral("p2LVL")), QStringLiteral("99"));
@@ -1084,15 +1108,27 @@ void TestEditorCommands::healIsOneStepOfUndo() {
         }
         return texts;
     };
+    // Only the field the player is in may show a selection.
+    const auto selectedElsewhere = [&] {
+        QStringList selected;
+        for (const QString& name : filled) {
+            if (field(name)->hasSelectedText() && !field(name)->hasFocus()) {
+                selected << name;
+            }
+        }
+        return selected;
+    };
     QVERIFY(choose(field(QStringLiteral("p2ATK")), {}, QStringLiteral("Heal Chara in Slot 2")));
     const QStringList healed = shown();
     QVERIFY(healed != before);
     QVERIFY(press(field(QStringLiteral("p2ATK")), Qt::Key_Z, Qt::ControlModifier));
     QCOMPARE(shown(), before);
+    QCOMPARE(selectedElsewhere(), QStringList());
     QVERIFY(!window_->hasUnsavedEdits());
     QVERIFY(choose(field(QStringLiteral("p2ATK")), {}, QStringLiteral("Heal Chara in Slot 2")));
     QVERIFY(press(field(QStringLiteral("p2CurMP")), Qt::Key_Z, Qt::ControlModifier));
     QCOMPARE(shown(), before);
+    QCOMPARE(selectedElsewhere(), QStringList());
 
     QVERIFY(choose(field(QStringLiteral("p2ATK")), {}, QStringLiteral("Heal Chara in Slot 2")));
     QVERIFY(press(field(QStringLiteral("p2BHP")), Qt::Key_End, {}));
