@@ -92,6 +92,10 @@ private slots:
     void brieflyHeldFilesAreWaitedFor();
     void recordHeldAtTheEndIsNoInterruption();
     void unflushableFolderIsToldOnce();
+    void failedRollbackKeepsTheRecord_data();
+    void failedRollbackKeepsTheRecord();
+    void savingAnotherFileWritesEveryText();
+    void hugeFileUnderARecordsNameIsNoRecord();
     void aReusedInodeIsAnotherFile();
 
 private:
@@ -1588,6 +1592,102 @@ void TestSaver::unflushableFolderIsToldOnce() {
         QVERIFY2(told.filter(about).size() == 1, qPrintable(told.join(u'\n')));
     }
     QVERIFY2(told.first().contains(QStringLiteral("TAVREL_DATA_HOME")), qPrintable(told.first()));
+}
+
+// A save whose second field cannot be written takes the first back; where that fails too,
+// its write or its flush, the record stays, so that a load after a power cut puts the old
+// values back instead of leaving the first field new and the rest old.
+void TestSaver::failedRollbackKeepsTheRecord_data() {
+    QTest::addColumn<QString>("failing"); // the rollback's call that fails
+    QTest::newRow("its write") << kFieldWrite;
+    QTest::newRow("its flush") << "^flush \\d+$";
+}
+
+void TestSaver::failedRollbackKeepsTheRecord() {
+    QFETCH(QString, failing);
+    const QString name = QStringLiteral("/saves/s.zst");
+    MemoryFiles files;
+    files.memoryDisk().put(name, fixtureSnapshot());
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    {
+        Process process(files, pointer, QStringLiteral("/data/undo"));
+        QVERIFY(!process.LoadSnapshot(fields, name));
+        fillFields(fields, QStringLiteral("5"));
+        int fieldWrites = 0;
+        bool rollingBack = false;
+        files.beforeStep = [&](int step) {
+            const QString& call = files.log.last();
+            if (rollingBack && call.contains(QRegularExpression(failing))) {
+                files.failAt = step;
+                rollingBack = false;
+            } else if (call.contains(QRegularExpression(kFieldWrite)) && ++fieldWrites == 2) {
+                files.failAt = step; // the save's second field: the rollback begins
+                rollingBack = true;
+            }
+        };
+        QVERIFY(process.SaveSnapshot(fields, name).failed);
+        files.beforeStep = nullptr;
+    }
+    QCOMPARE(files.disk.keys().filter(QStringLiteral("/data/undo/")).size(), 1);
+    // The save's first write reached the disk; the rollback's did not.
+    QList<bool> kept(files.memoryDisk().unflushedWrites(), false);
+    QVERIFY(!kept.isEmpty());
+    kept[0] = true;
+    const auto disk = files.memoryDisk().afterPowerCut(kept);
+    Process next(*disk, pointer, QStringLiteral("/data/undo"));
+    QVERIFY(!next.LoadSnapshot(fields, name));
+    QCOMPARE(disk->files.value(name), fixtureSnapshot());
+}
+
+// No program saves a file other than the one it loaded last, but a Process may be asked to:
+// what it read from the first file says nothing about the second, so no value of the second
+// is taken for another program's change, and every text is written.
+void TestSaver::savingAnotherFileWritesEveryText() {
+    const QString first = QStringLiteral("/saves/a.zst");
+    const QString second = QStringLiteral("/saves/b.zst");
+    MemoryFiles files;
+    files.memoryDisk().put(first, fixtureSnapshot());
+    QByteArray other = fixtureSnapshot();
+    putField(other, fieldAt(3, FieldKey::AGI), 77);
+    files.memoryDisk().put(second, other);
+    NoScreenPointer pointer;
+    Process process(files, pointer, QStringLiteral("/data/undo"));
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, first));
+    fields.setText(fieldAt(1, FieldKey::LVL).controlName(), QStringLiteral("9"));
+    QVERIFY(!process.SaveSnapshot(fields, second).failed);
+    QByteArray expected = fixtureSnapshot();
+    putField(expected, fieldAt(1, FieldKey::LVL), 9);
+    QCOMPARE(differences(expected, files.disk.value(second)), QList<qint64>());
+    QCOMPARE(files.disk.value(first), fixtureSnapshot());
+}
+
+// A file under a record's name that is far larger than any record (a record is a few
+// lines) is no record: a load never reads it whole, takes it for a save cut off before its
+// record was written, removes it and loads.
+void TestSaver::hugeFileUnderARecordsNameIsNoRecord() {
+    const QString name = QStringLiteral("/saves/s.zst");
+    MemoryFiles files;
+    files.memoryDisk().put(name, fixtureSnapshot());
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    Process process(files, pointer, QStringLiteral("/data/undo"));
+    QVERIFY(!process.LoadSnapshot(fields, name));
+    fillFields(fields, QStringLiteral("5"));
+    QVERIFY(!process.SaveSnapshot(fields, name).failed);
+    const QStringList created =
+        files.log.filter(QRegularExpression(QStringLiteral("^create /data/undo/")));
+    QCOMPARE(created.size(), 1);
+    const QString recordName = created.first().section(QLatin1Char(' '), 1, 1);
+    files.memoryDisk().put(recordName, QByteArray(64 * 1024 + 1, 'x'));
+    files.log.clear();
+    QVERIFY(!process.LoadSnapshot(fields, name));
+    for (const QString& call : files.log.filter(QRegularExpression(QStringLiteral("^read ")))) {
+        QVERIFY2(call.section(QLatin1Char(' '), 3, 3).toInt() <= 64 * 1024, qPrintable(call));
+    }
+    QVERIFY(!files.disk.contains(recordName));
+    QCOMPARE(fields.text(fieldAt(1, FieldKey::LVL).controlName()), QStringLiteral("5"));
 }
 
 QTEST_GUILESS_MAIN(TestSaver)
