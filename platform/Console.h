@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
+
 namespace tavrel {
 
 // While it lives, what the program prints reaches the console it was started from, in
@@ -15,7 +17,10 @@ public:
     ConsoleOutput& operator=(const ConsoleOutput&) = delete;
 
 private:
-    [[maybe_unused]] unsigned int oldCodePage_ = 0; // Windows: 0 when left as it was
+    // What is to be given back at the end, as each system's file says (on Windows, the
+    // console's code page); none when nothing was changed.
+    struct Changed;
+    std::unique_ptr<Changed> changed_;
 };
 
 } // namespace tavrel

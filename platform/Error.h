@@ -47,14 +47,9 @@ struct Error {
 Error makeError(ErrorNumber number, QString subject, QString detail = {});
 
 // Whether the error says the file is not there. Windows says "path not found" when a folder
-// on its way is missing; POSIX says so only when one is a file, which is no absence.
-inline bool isMissing(const Error& error) {
-#ifdef Q_OS_WIN
-    return error.number == ErrorNumber::FileNotFound || error.number == ErrorNumber::PathNotFound;
-#else
-    return error.number == ErrorNumber::FileNotFound;
-#endif
-}
+// on its way is missing; POSIX says so only when one is a file, which is no absence. Each
+// system's file layer says it.
+bool isMissing(const Error& error);
 
 // No value on success, the error otherwise.
 using Status = std::optional<Error>;

@@ -5,7 +5,9 @@
 
 namespace tavrel {
 
-// A terminal shows what the locale says the program prints.
+// A terminal shows what the locale says the program prints: nothing is changed.
+struct ConsoleOutput::Changed {};
+
 ConsoleOutput::ConsoleOutput() = default;
 
 // All that was printed is out before the program ends, as on Windows.

@@ -14,6 +14,12 @@
 
 namespace tavrel {
 
+// POSIX says "no such file" for a missing folder on the way too; "not a folder" means a file
+// stands on the way, which is no absence.
+bool isMissing(const Error& error) {
+    return error.number == ErrorNumber::FileNotFound;
+}
+
 namespace {
 
 class DiskHandle final : public FileHandle {

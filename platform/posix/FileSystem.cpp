@@ -18,11 +18,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef Q_OS_LINUX
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/sysmacros.h>
-#endif
 
 namespace tavrel::fs {
 
@@ -93,84 +88,6 @@ Status flush(NamedFile open) {
         return systemError(open.name, errno, PlatformText::tr("cannot put it on the disk"));
     }
     return {};
-}
-
-namespace {
-
-#ifdef Q_OS_LINUX
-// What tells this file from a later one that gets its inode number back once it is gone:
-// its birth time, or where the file system keeps none, its inode generation. Either is kept
-// whole (the birth time in nanoseconds), and 0 stands for neither.
-quint64 birthOf(int fd, const struct statx& status) {
-    if ((status.stx_mask & STATX_BTIME) != 0) {
-        return static_cast<quint64>(status.stx_btime.tv_sec) * 1000000000U +
-               status.stx_btime.tv_nsec;
-    }
-    // The request is declared as giving a long, and a FUSE file system writes that many
-    // bytes (ext4 and XFS write an int): an int here would let it write past the variable.
-    long generation = 0;
-    if (fd >= 0 && S_ISREG(status.stx_mode) && ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) {
-        return static_cast<quint32>(generation);
-    }
-    return 0;
-}
-
-// The identity of the open file fd, or with fd AT_FDCWD, of the file name names.
-Result<FileIdentity> statxIdentity(int fd, const QString& name) {
-    struct statx status {};
-    const QByteArray path = fd == AT_FDCWD ? encodePath(name) : QByteArray();
-    const int flags = fd == AT_FDCWD ? 0 : AT_EMPTY_PATH;
-    if (::statx(fd, path.constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) {
-        return systemError(name, errno);
-    }
-    FileIdentity identity{::makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino,
-                          static_cast<qint64>(status.stx_size)};
-    identity.birth = birthOf(fd == AT_FDCWD ? -1 : fd, status);
-    if (identity.birth == 0 && fd == AT_FDCWD && S_ISREG(status.stx_mode)) {
-        // The generation is only asked of an open file: open this one for the question
-        // alone (non-blocking, so that nothing waits on it).
-        const int opened = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (opened >= 0) {
-            identity.birth = birthOf(opened, status);
-            ::close(opened);
-        }
-    }
-    return identity;
-}
-#else
-// Where no birth time or generation can be asked for (macOS), device and inode alone stand
-// for the file, and recovery relies on its byte-by-byte check (ARCHITECTURE.md).
-FileIdentity identityFrom(const struct stat& status) {
-    return {static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino),
-            static_cast<qint64>(status.st_size)};
-}
-#endif
-
-} // namespace
-
-Result<FileIdentity> identity(NamedFile open) {
-#ifdef Q_OS_LINUX
-    return statxIdentity(open.file.handle(), open.name);
-#else
-    QFile& file = open.file;
-    struct stat status {};
-    if (::fstat(file.handle(), &status) != 0) {
-        return systemError(open.name, errno);
-    }
-    return identityFrom(status);
-#endif
-}
-
-Result<FileIdentity> identityOf(const QString& fileName) {
-#ifdef Q_OS_LINUX
-    return statxIdentity(AT_FDCWD, fileName);
-#else
-    struct stat status {};
-    if (::stat(encodePath(fileName).constData(), &status) != 0) {
-        return systemError(fileName, errno);
-    }
-    return identityFrom(status);
-#endif
 }
 
 namespace {

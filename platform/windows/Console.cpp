@@ -21,6 +21,10 @@ bool isConsole(DWORD which) {
 
 } // namespace
 
+struct ConsoleOutput::Changed {
+    UINT codePage; // the console's before
+};
+
 ConsoleOutput::ConsoleOutput() {
     // Started from a command prompt, a windowed program's output would go nowhere; where it
     // is redirected (a pipe, a file), it already goes there.
@@ -32,7 +36,7 @@ ConsoleOutput::ConsoleOutput() {
     if (isConsole(STD_OUTPUT_HANDLE) || isConsole(STD_ERROR_HANDLE)) {
         const UINT old = GetConsoleOutputCP();
         if (old != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
-            oldCodePage_ = old;
+            changed_ = std::make_unique<Changed>(Changed{old});
         }
     }
 }
@@ -40,8 +44,8 @@ ConsoleOutput::ConsoleOutput() {
 ConsoleOutput::~ConsoleOutput() {
     std::fflush(stdout);
     std::fflush(stderr);
-    if (oldCodePage_ != 0) {
-        SetConsoleOutputCP(oldCodePage_);
+    if (changed_) {
+        SetConsoleOutputCP(changed_->codePage);
     }
 }
 

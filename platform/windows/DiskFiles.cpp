@@ -21,6 +21,11 @@
 
 namespace tavrel {
 
+// Windows says "path not found" when a folder on the way is missing.
+bool isMissing(const Error& error) {
+    return error.number == ErrorNumber::FileNotFound || error.number == ErrorNumber::PathNotFound;
+}
+
 namespace {
 
 // Every file is opened sharing reading, writing and deletion with everyone: an emulator that
