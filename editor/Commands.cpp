@@ -256,7 +256,8 @@ void frmEditor::About() {
               "\n"
               "\n"
               "E-mail: team@tavrel-editor.example\n"
-              "Web: https://tavrel-editor.example"),
+              "Web: https://tavrel-editor.example (version %1)")
+               .arg(QStringLiteral(TAVREL_VERSION)),
            tr("About Tavrel Chara Editor..."), QMessageBox::Information);
 }
 

@@ -729,6 +729,7 @@ void TestEditorCommands::aboutChangesNothing() {
     QVERIFY(lines[1].isEmpty() && lines[2].isEmpty());
     QVERIFY(lines[3].contains(QLatin1Char('@')));
     QVERIFY(lines[4].contains(QStringLiteral("https://")));
+    QVERIFY2(lines[4].contains(QStringLiteral("version " TAVREL_VERSION)), qPrintable(lines[4]));
     QCOMPARE(window_->text(QStringLiteral("p1LVL")), QStringLiteral("3"));
 }
 

@@ -930,12 +930,12 @@ Abbrechen: nichts speichern.</translation>
 
 
 E-mail: team@tavrel-editor.example
-Web: https://tavrel-editor.example</source>
+Web: https://tavrel-editor.example (version %1)</source>
         <translation>Gemacht vom Team des Tavrel Editor
 
 
 E-Mail: team@tavrel-editor.example
-Web: https://tavrel-editor.example</translation>
+Web: https://tavrel-editor.example (Version %1)</translation>
     </message>
     <message>
         <source>About Tavrel Chara Editor...</source>
