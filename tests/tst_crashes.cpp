@@ -6,6 +6,7 @@
 #include "tests/Fixtures.h"
 #include "tests/MemoryFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -629,7 +630,7 @@ void TestCrashes::unreadableRecordStopsTheLoad() {
     Status status;
     const QStringList told = loadAgain(refusing, status);
     QVERIFY(status);
-    QVERIFY2(status->text().contains(kUndo), qPrintable(status->text()));
+    QVERIFY2(status->text().contains(QDir::toNativeSeparators(kUndo)), qPrintable(status->text()));
     QVERIFY(told.isEmpty());
     QCOMPARE(disk->files.value(kName), cut);
     QVERIFY(hasRecord(disk->files));

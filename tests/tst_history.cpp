@@ -446,7 +446,8 @@ void TestHistory::appendsTakeTurns() {
     QVERIFY(came);
     QVERIFY(second);
     QVERIFY(files.memoryDisk().waited > std::chrono::milliseconds(0));
-    QVERIFY2(second->text().contains(QStringLiteral("/data/history/")), qPrintable(second->text()));
+    QVERIFY2(second->text().contains(QDir::toNativeSeparators(QStringLiteral("/data/history/"))),
+             qPrintable(second->text()));
     const auto history = first.read(sampleEntry(1).save.path);
     QVERIFY(history.ok());
     QCOMPARE(history.value().entries.size(), std::size_t(2));

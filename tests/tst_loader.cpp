@@ -157,7 +157,7 @@ void TestLoader::refusedFiles() {
     QVERIFY(status);
     QCOMPARE(status->code(), error);
     QVERIFY2(status->text().contains(says), qPrintable(status->text()));
-    QVERIFY(status->text().contains(path));
+    QVERIFY(status->text().contains(QDir::toNativeSeparators(path)));
     for (const FieldSpec& field : partyFields()) {
         QCOMPARE(fields.text(field.controlName()), QStringLiteral("7"));
     }
