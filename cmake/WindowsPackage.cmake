@@ -53,20 +53,26 @@ install(FILES ${qt_root}/plugins/styles/qwindowsvistastyle.dll DESTINATION style
         COMPONENT windows)
 install(FILES ${TAVREL_QT_GERMAN} DESTINATION translations COMPONENT windows)
 install(FILES ${texts}/LGPL-3.txt ${texts}/GPL-3.txt DESTINATION licences COMPONENT windows)
-# Without their debug sections (libstdc++ alone carries 19 MB of them): the same bytes from
-# the same build, so the zip stays reproducible.
+# The source's time (SOURCE_DATE_EPOCH, else the last commit's) stands for every time the
+# package records.
+execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+                OUTPUT_VARIABLE TAVREL_SOURCE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(TAVREL_SOURCE_EPOCH STREQUAL "")
+    set(TAVREL_SOURCE_EPOCH 0)
+endif()
+# Without their debug sections (libstdc++ alone carries 19 MB of them). strip writes a new
+# time into each program's header, the source's where SOURCE_DATE_EPOCH says it, so that
+# the zip stays reproducible.
 install(CODE "
+    if(\"\$ENV{SOURCE_DATE_EPOCH}\" STREQUAL \"\")
+        set(ENV{SOURCE_DATE_EPOCH} ${TAVREL_SOURCE_EPOCH})
+    endif()
     file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\"
                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
     foreach(binary IN LISTS binaries)
         execute_process(COMMAND ${CMAKE_STRIP} --strip-debug \${binary} COMMAND_ERROR_IS_FATAL ANY)
     endforeach()" COMPONENT windows)
 
-execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
-                OUTPUT_VARIABLE TAVREL_SOURCE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(TAVREL_SOURCE_EPOCH STREQUAL "")
-    set(TAVREL_SOURCE_EPOCH 0)
-endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/ZipTimes.cmake ${PROJECT_BINARY_DIR}/ZipTimes.cmake @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/ZipCheck.cmake ${PROJECT_BINARY_DIR}/ZipCheck.cmake @ONLY)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/ZipTimes.cmake ${PROJECT_BINARY_DIR}/ZipCheck.cmake)
