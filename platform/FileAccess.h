@@ -29,6 +29,11 @@ struct FileIdentity {
     // generation; 0 where neither is known (a file system without either, or a record or
     // history entry written before the program asked for them).
     quint64 birth = 0;
+    // Whether device is the volume's serial number, which a stick keeps when it is taken out
+    // and put in again and another stick in the same slot does not share (Windows). A device
+    // number on Unix belongs to the slot or the mount, not the volume. Never stored: it is
+    // what the system at hand says of its own identities.
+    bool lastingVolume = false;
 
     // The one comparison of files: a birth that is not known matches any, so that what an
     // older release wrote is still recognised.
@@ -46,7 +51,10 @@ struct FileIdentity {
     bool sameFileAndSize(const FileIdentity& other) const {
         return sameFile(other) && size == other.size;
     }
-    bool operator==(const FileIdentity&) const = default;
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               birth == other.birth;
+    }
 };
 
 // A save holds its snapshot's lock alone; readers share theirs, so that none reads while a

@@ -254,12 +254,14 @@ struct Process::BeforeSave {
 
 Result<Process::BeforeSave> Process::readBeforeSave(const QString& fileName) {
     // Within the save's own turn; the snapshot is opened for putting back only if a record
-    // asks for it, and then opened again for the read alone.
+    // asks for it, and then opened again for the read alone, for reading only: an emulator
+    // that lets others only read its snapshot refuses no save that has nothing to write,
+    // and one that has is refused only while its bytes are written.
     if (Status recovered = journal_.recover(
             fileName, [] { return SnapshotLock::alreadyHeld(); }, notices_)) {
         return *recovered;
     }
-    auto snapshot = openSnapshot(files_, fileName, OpenMode::ReadWrite);
+    auto snapshot = openSnapshot(files_, fileName, OpenMode::Read);
     if (!snapshot.ok()) {
         return snapshot.error();
     }

@@ -39,13 +39,17 @@ QString valuesOf(const std::vector<UndoRecord::Change>& changes) {
 
 // Where the file system gives each file a birth (or a generation), its identity and size
 // name the record's file, as long as it was, under any name. Where it does not, numbers are
-// handed out again (a FAT stick after a remount), so only the file at the record's own name
-// whose bytes besides the forty values are those the record saw is the record's file; that
-// also finds the file again after it was moved away and back. A record is dropped only
-// when its file is proven gone: another file has its inode, and the name holds another file.
+// handed out again (a FAT stick after a remount), so only the file on the record's volume
+// (where the system names volumes by a serial that another stick in the same slot does not
+// share) at the record's own name whose bytes besides the forty values are those the record saw is
+// the record's file; that also finds the file again after it was moved away and back. A record is
+// dropped only when its file is proven gone: another file has its inode, and the name holds another
+// file.
 std::optional<UndoJournal::Concern> UndoJournal::concernOf(const UndoRecord& record, AtHand& hand) {
     const bool samePath = record.path == hand.path;
-    if (samePath && record.rest && hand.fingerprint() == record.rest) {
+    const bool otherVolume =
+        hand.identity.lastingVolume && record.identity.device != hand.identity.device;
+    if (samePath && !otherVolume && record.rest && hand.fingerprint() == record.rest) {
         return Concern::Own;
     }
     const FileIdentity& was = record.identity;
@@ -86,6 +90,9 @@ Result<std::vector<UndoJournal::Found>> UndoJournal::find(AtHand& hand) {
     std::vector<Found> found;
     for (const QString& each : names.value()) {
         const QString name = folder_ + QLatin1Char('/') + each;
+        if (retired_.contains(name)) {
+            continue;
+        }
         const bool ownName = isRecordNameOf(each, hand.identity, hand.path);
         const auto bytes = read(name);
         if (!bytes.ok()) {
@@ -97,11 +104,10 @@ Result<std::vector<UndoJournal::Found>> UndoJournal::find(AtHand& hand) {
             continue;
         }
         auto record = decodeRecord(bytes.value());
-        // One cut off while it was written is the file's own by its name; another file's is
-        // litter to be cleared, unless its save is running.
-        const auto concern = record    ? concernOf(*record, hand)
-                             : ownName ? std::optional(Concern::Own)
-                                       : std::optional(Concern::Gone);
+        // One that is empty, cut off while it was written or marked done is no record: its
+        // save either never touched the snapshot or finished. It is litter to be cleared,
+        // unless its save is running.
+        const auto concern = record ? concernOf(*record, hand) : std::optional(Concern::Gone);
         if (concern) {
             found.push_back({name, std::move(record), *concern});
         }
@@ -178,17 +184,33 @@ Result<OpenFile> UndoJournal::makeNew(QString& recordName, const UndoRecord& rec
 }
 
 Status UndoJournal::remove(OpenFile& record) {
-    return removeHeld(record);
+    return retire(record);
 }
 
-// Removed while still locked, so that no load takes it for a record left behind, and closed
-// before the removal is flushed: where the system takes a name away only once the last
-// handle to its file is closed (FAT and exFAT on Windows), a flush before that would keep
-// the name on the disk. One that could not be removed stays open and locked.
-Status UndoJournal::removeHeld(OpenFile& record) {
+// The commit point is the done mark on the disk, not the name's removal, which another
+// program can put off: where the system takes a name away only once the last handle to the
+// file is closed (wine; FAT, exFAT and shares on Windows), a virus scanner or an indexer that
+// holds the record keeps its name, and a power cut meanwhile may keep it too. Once marked,
+// the record is removed while still locked, so that no load takes it for one left behind;
+// that removal is tidiness, and one that fails, or that a power cut takes back, costs
+// nothing. Where the mark cannot be written, the removal on the disk is the commit point, as
+// the only one left; a record that could be neither marked nor removed stays open and locked.
+Status UndoJournal::retire(OpenFile& record) {
+    Status marked = record.write(1, doneMark());
+    if (!marked) {
+        marked = record.flush();
+    }
+    if (!marked) {
+        retired_.insert(record.name());
+        files_.remove(record.name());
+        record.close();
+        return {};
+    }
     if (Status removed = files_.remove(record.name())) {
         return removed;
     }
+    // Closed before the removal is flushed: where the name goes only with the last handle, a
+    // flush before that would keep the name on the disk.
     record.close();
     return files_.flushFolder(folder_);
 }
@@ -198,17 +220,20 @@ bool UndoJournal::isFree(const QString& recordName) {
     return file.ok() && !file.value().lock(std::chrono::milliseconds(0));
 }
 
+// Opened as one of the program's own files, since the mark is written into it: a link put in
+// the undo folder is never written through.
 bool UndoJournal::removeIfFree(const QString& recordName) {
-    auto file = OpenFile::open(files_, recordName, OpenMode::Read);
-    return file.ok() && !file.value().lock(std::chrono::milliseconds(0)) &&
-           !removeHeld(file.value());
+    auto file = OpenFile::open(files_, recordName, OpenMode::OwnFile);
+    return file.ok() && !file.value().lock(std::chrono::milliseconds(0)) && !retire(file.value());
 }
 
+// A record whose put-back is over, within the save's turn.
 Status UndoJournal::removeNamed(const QString& recordName) {
-    if (Status removed = files_.remove(recordName)) {
-        return removed;
+    auto file = OpenFile::open(files_, recordName, OpenMode::OwnFile);
+    if (!file.ok()) {
+        return file.error();
     }
-    return files_.flushFolder(folder_);
+    return retire(file.value());
 }
 
 Result<QByteArray> UndoJournal::read(const QString& recordName) {

@@ -6,6 +6,7 @@
 #include "snapshot/SnapshotLock.h"
 #include "snapshot/UndoRecord.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +30,9 @@ public:
     // record stays open and locked while the handle lives, which tells others that its save
     // is running.
     Result<OpenFile> write(const UndoRecord& record);
-    // Removes a record that write gave and puts the removal on the disk: the save is final.
-    // A record that could not be removed stays open and locked.
+    // Ends a record that write gave: marks it done and puts the mark on the disk, which makes
+    // the save final, then removes it. A record that could be neither marked nor removed stays
+    // open and locked.
     Status remove(OpenFile& record);
     // Puts back the old bytes of a save of the file that was cut off, if there was one,
     // within the snapshot's turn for a save (saveTurn), which no other save then has. What
@@ -71,7 +73,7 @@ private:
     Result<QByteArray> read(const QString& recordName);
     Result<OpenFile> makeNew(QString& recordName, const UndoRecord& record);
     Status removeNamed(const QString& recordName);
-    Status removeHeld(OpenFile& record);
+    Status retire(OpenFile& record);
     // Whether no save holds the record's lock: its save is not running.
     bool isFree(const QString& recordName);
     // Removes the record, holding its lock, if no save holds it; whether it did.
@@ -83,6 +85,10 @@ private:
 
     FileAccess& files_;
     QString folder_;
+    // The records this journal marked done: their names may stay a while after their removal
+    // (another program holds the file, and the system refuses to open a name pending
+    // deletion), and no name is ever given to a second record, so they are passed over.
+    QSet<QString> retired_;
 };
 
 } // namespace tavrel

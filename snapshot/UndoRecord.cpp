@@ -61,6 +61,11 @@ QByteArray encodeRecord(const UndoRecord& record) {
     return text + kEnd + checksum(text) + '\n';
 }
 
+QByteArray doneMark() {
+    QByteArray mark = "tavrel-editor undo done";
+    return mark.leftJustified(kHeader.size() - 1, ' ') + '\n';
+}
+
 std::optional<UndoRecord> decodeRecord(const QByteArray& bytes) {
     const qsizetype end = bytes.lastIndexOf('\n' + kEnd);
     if (!bytes.startsWith(kHeader) || end < 0 ||

@@ -38,6 +38,12 @@ QByteArray encodeRecord(const UndoRecord& record);
 // nullopt for anything that is not a whole record of this program's fields.
 std::optional<UndoRecord> decodeRecord(const QByteArray& bytes);
 
+// What a record's first line becomes once its save is over, written and put on the disk
+// before its name goes: a record so marked, like an empty one, is no record, whatever then
+// becomes of its name (another program holding the file keeps the name for a while where the
+// system removes a name only with its last handle; a power cut may bring it back).
+QByteArray doneMark();
+
 // Whether every byte of the field is its old or its new one: anything else was written since
 // the save, by someone else, and no record puts a value back over it.
 bool isOldOrNew(const UndoRecord::Change& change, const QByteArray& now);

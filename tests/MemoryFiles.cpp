@@ -144,7 +144,7 @@ void MemoryDisk::closed(quint64 inode) {
 
 // Windows refuses every open of a name pending deletion ("access denied").
 Status MemoryDisk::refusePending(const QString& name) const {
-    if (pendingDeletion_.contains(name)) {
+    if (pendingDeletion_.contains(name) && !pendingOpens) {
         return makeError(ErrorNumber::PermissionDenied, name,
                          QStringLiteral("Access is denied (pending deletion)."));
     }
@@ -191,7 +191,8 @@ void MemoryDisk::unlinkInode(quint64 inode) {
 }
 
 FileIdentity MemoryDisk::identityOfInode(quint64 inode, qint64 size) const {
-    FileIdentity identity{1, inode, size};
+    FileIdentity identity{volume, inode, size};
+    identity.lastingVolume = volumeSerials;
     identity.birth = noBirths ? 0 : births_.value(inode);
     return identity;
 }
@@ -219,9 +220,18 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterKill() const {
     after->reuseInodes = reuseInodes;
     after->noBirths = noBirths;
     after->windowsRules = windowsRules;
-    // The killed program's handles are closed: the names it removed go now.
+    after->pendingOpens = pendingOpens;
+    after->scannerHolds = scannerHolds;
+    after->volume = volume;
+    after->volumeSerials = volumeSerials;
+    // The killed program's handles are closed: the names it removed go now, but for those
+    // the scanner still holds.
     for (const QString& name : pendingDeletion_) {
-        after->unlinkName(name);
+        const quint64 inode = inodes_.value(name);
+        if (std::none_of(scanned_.begin(), scanned_.end(),
+                         [inode](const auto& each) { return each->inode() == inode; })) {
+            after->unlinkName(name);
+        }
     }
     return after;
 }
@@ -290,6 +300,10 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterPowerCut(const QList<bool>& kept) c
     after->reuseInodes = reuseInodes;
     after->noBirths = noBirths;
     after->windowsRules = windowsRules;
+    after->pendingOpens = pendingOpens;
+    after->scannerHolds = scannerHolds;
+    after->volume = volume;
+    after->volumeSerials = volumeSerials;
     return after;
 }
 
@@ -337,6 +351,8 @@ Status MemoryDisk::rename(const QString& from, const QString& to) {
     inodes_[to] = moved;
     return {};
 }
+
+MemoryDisk::MemoryDisk() = default;
 
 MemoryDisk::~MemoryDisk() {
     // A file still open when its disk goes reaches it no more.
@@ -391,6 +407,9 @@ Result<std::unique_ptr<FileHandle>> MemoryDisk::create(const QString& fileName) 
         return makeError(ErrorNumber::FileAlreadyExists, fileName, qt_error_string(EEXIST));
     }
     files[fileName].clear();
+    if (!scannerHolds.isEmpty() && fileName.endsWith(scannerHolds)) {
+        scanned_.push_back(std::make_unique<Handle>(*this, inodeOf(fileName), fileName, false));
+    }
     return std::unique_ptr<FileHandle>(
         std::make_unique<Handle>(*this, inodeOf(fileName), fileName, true));
 }

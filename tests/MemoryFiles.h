@@ -21,7 +21,7 @@ namespace tavrel::test {
 // folder was flushed after it. Folders the program did not create are there from the start.
 class MemoryDisk final : public FileAccess {
 public:
-    MemoryDisk() = default;
+    MemoryDisk();
     ~MemoryDisk() override;
 
     QHash<QString, QByteArray> files;
@@ -32,12 +32,24 @@ public:
     // A file system that keeps no birth for its files and no generation (FAT, exFAT, many
     // network and FUSE ones): every identity's birth is 0.
     bool noBirths = false;
+    // The volume every file is on, as its identity's device gives it; with volumeSerials, a
+    // serial, as on Windows, which another stick put in the same slot does not share.
+    quint64 volume = 1;
+    bool volumeSerials = false;
     // Windows's rules for names, as a program that does not ask for POSIX semantics finds
     // them on every volume, and every program on FAT and exFAT: a name removed while its
     // file is open stays, pending deletion, until the last handle to the file closes (it is
     // listed, cannot be opened or made again, and a folder flushed meanwhile keeps it), and
     // a rename over a file that any handle holds open is refused.
     bool windowsRules = false;
+    // Under Windows's rules, as wine keeps them: a name pending deletion can still be opened
+    // and read, where Windows refuses it.
+    bool pendingOpens = false;
+    // Another program (a virus scanner, an indexer) that opens every new file whose name ends
+    // so, sharing everything, and holds it for as long as this disk lasts: under Windows's
+    // rules, a name removed meanwhile stays; after a kill, the name is still there, as the
+    // scanner closes only later.
+    QString scannerHolds;
     // Another program holding files for a moment: the next count calls that open, create,
     // remove or rename a name starting with the key are refused as Windows refuses them
     // (a sharing violation).
@@ -102,7 +114,8 @@ private:
     // Another open file's lock that keeps one of this kind from the file.
     const Handle* lockHolder(const Handle& wanting, Lock kind) const;
 
-    std::vector<Handle*> open_; // every file open now
+    std::vector<Handle*> open_;                    // every file open now
+    std::vector<std::unique_ptr<Handle>> scanned_; // the scanner's (scannerHolds)
 
     QHash<QString, quint64> inodes_;       // name -> the file it stands for now
     QHash<quint64, QByteArray> durable_;   // the bytes of each file on the disk itself

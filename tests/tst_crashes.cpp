@@ -42,12 +42,17 @@ QByteArray savedSnapshot() {
     return saved;
 }
 
-// Whether an undo record is among the files.
-bool hasRecord(const QHash<QString, QByteArray>& files) {
+// Whether an undo record is among the files; with live, one that is still a record (not
+// empty, cut short or marked done).
+bool hasRecord(const QHash<QString, QByteArray>& files, bool live = false) {
     const QString folder = kUndo + QLatin1Char('/');
-    return std::any_of(files.keyBegin(), files.keyEnd(), [&](const QString& name) {
-        return name.startsWith(folder) && name.endsWith(kRecordSuffix);
-    });
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.key().startsWith(folder) && it.key().endsWith(kRecordSuffix) &&
+            (!live || decodeRecord(it.value()))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Loads the snapshot (or the file of that name) in a fresh Process on disk; returns what it
@@ -161,10 +166,22 @@ bool historyHolds(MemoryDisk& disk, const QList<qint64>& before, bool saved, boo
 // without (FAT, exFAT, network shares), where after a kill the stick is taken out and put
 // in again and every file gets another file's number; or one without births under
 // Windows's rules (names pending deletion while open, no rename over an open file, numbers
-// given out again at once, as FAT's directory slots are).
-enum class Births { Kept, None, Windows };
+// given out again at once, as FAT's directory slots are); or that, as wine keeps it, with a
+// virus scanner that holds every new record, so that a record's name stays after its removal
+// and is there after the cut.
+enum class Births { Kept, None, Windows, Scanned };
 const char* nameOf(Births births) {
-    return births == Births::Kept ? "" : births == Births::None ? " without births" : " on Windows";
+    switch (births) {
+    case Births::Kept:
+        return "";
+    case Births::None:
+        return " without births";
+    case Births::Windows:
+        return " on Windows";
+    case Births::Scanned:
+        return " on Windows, records held";
+    }
+    return "";
 }
 
 // A save of every field that is stopped after step, or never; nothing more reaches the disk.
@@ -173,9 +190,14 @@ std::unique_ptr<MemoryFiles> saveCutOffAfter(std::optional<int> step,
                                              Earlier earlier = Earlier::None,
                                              Births births = Births::Kept) {
     auto files = std::make_unique<MemoryFiles>();
+    const bool windows = births == Births::Windows || births == Births::Scanned;
     files->memoryDisk().noBirths = births != Births::Kept;
-    files->memoryDisk().windowsRules = births == Births::Windows;
-    files->memoryDisk().reuseInodes = births == Births::Windows;
+    files->memoryDisk().windowsRules = windows;
+    files->memoryDisk().reuseInodes = windows;
+    if (births == Births::Scanned) {
+        files->memoryDisk().pendingOpens = true;
+        files->memoryDisk().scannerHolds = kRecordSuffix;
+    }
     files->memoryDisk().put(kName, fixtureSnapshot());
     // On the disk itself, written long ago: its folders are there as well.
     if (const auto& history = earlierHistory(earlier).file) {
@@ -218,6 +240,8 @@ private slots:
     void recordStaysWithItsFileOnAStick_data();
     void recordStaysWithItsFileOnAStick();
     void recordTakenForLitterIsMadeAgain();
+    void recordStaysOffAnotherStick_data();
+    void recordStaysOffAnotherStick();
 };
 
 void TestCrashes::cutOffSave_data() {
@@ -230,7 +254,8 @@ void TestCrashes::cutOffSave_data() {
          {std::pair(Earlier::None, Births::Kept), std::pair(Earlier::Few, Births::Kept),
           std::pair(Earlier::Full, Births::Kept), std::pair(Earlier::None, Births::None),
           std::pair(Earlier::Full, Births::None), std::pair(Earlier::None, Births::Windows),
-          std::pair(Earlier::Full, Births::Windows)}) {
+          std::pair(Earlier::Full, Births::Windows), std::pair(Earlier::None, Births::Scanned),
+          std::pair(Earlier::Few, Births::Scanned)}) {
         const auto dry = saveCutOffAfter(std::nullopt, earlier, births);
         QVERIFY(dry->disk.value(kName) == savedSnapshot());
         // The save's own steps, its history entry among them: up to the reload's look for an
@@ -240,8 +265,13 @@ void TestCrashes::cutOffSave_data() {
         for (const Step& step : steps) {
             saving << step.call;
         }
-        // The commit point: the record's removal on the disk.
-        const qsizetype commit = saving.lastIndexOf("flush folder " + kUndo) + 1;
+        // The commit point: the record marked done, on the disk (its last flush).
+        const QString record =
+            saving.filter(QRegularExpression("^create " + QRegularExpression::escape(kUndo)))
+                .value(0)
+                .section(QLatin1Char(' '), -1);
+        const qsizetype commit = saving.lastIndexOf("flush " + record) + 1;
+        QVERIFY(commit > 0);
         // With a history already there, the steps before the save's first look at it are
         // those of a first save: cut there, they leave the history as it was.
         const auto touchesHistory = [](const QString& call) {
@@ -325,7 +355,7 @@ void TestCrashes::cutOffSave() {
         }
         const QString mix =
             QStringLiteral("kept writes %1 of %2").arg(kept.count(true)).arg(cut.unflushedWrites());
-        const bool hadRecord = hasRecord(disk->files);
+        const bool hadRecord = hasRecord(disk->files, true);
         const QByteArray found = disk->files.value(kName);
         Status status;
         const QStringList told = loadAgain(*disk, status);
@@ -335,7 +365,7 @@ void TestCrashes::cutOffSave() {
         QVERIFY2(whole, qPrintable(QStringLiteral("%1: %2 at %3")
                                        .arg(mix, committed ? "not all new" : "torn")
                                        .arg(differences(fixtureSnapshot(), after).value(0))));
-        QVERIFY(!hasRecord(disk->files));
+        QVERIFY(!hasRecord(disk->files, true));
         QVERIFY2(historyHolds(*disk, before, after == savedSnapshot(), step < 0), qPrintable(mix));
         // The user hears of a put-back exactly when one was needed: not where the power cut
         // took every value the save wrote.
@@ -816,6 +846,51 @@ void TestCrashes::refreshWaitsOutACutOffSave() {
     for (const FieldSpec& field : partyFields()) {
         QCOMPARE(shown.text(field.controlName()), QString::number(fixtureValue(field)));
     }
+}
+
+void TestCrashes::recordStaysOffAnotherStick_data() {
+    QTest::addColumn<bool>("oneNew"); // the other stick's copy holds one of the save's values
+    QTest::newRow("a copy as it was") << false;
+    QTest::newRow("a copy with one of the save's values") << true;
+}
+
+// A save on a stick without births is killed half-way; another stick, with a copy of the
+// file at the same place, goes into the same slot (on Windows the same drive letter, but
+// another volume serial). Loading it leaves it and the record alone and tells of the
+// record; the first stick back, its old values go back.
+void TestCrashes::recordStaysOffAnotherStick() {
+    QFETCH(bool, oneNew);
+    const auto dry = saveCutOffAfter(std::nullopt, Earlier::None, Births::None);
+    const auto firstWrite = dry->log.indexOf(QRegularExpression(kFieldWrite));
+    const auto disk =
+        saveCutOffAfter(static_cast<int>(firstWrite) + 20, Earlier::None, Births::None)
+            ->memoryDisk()
+            .afterKill();
+    const QByteArray torn = disk->files.value(kName);
+    QVERIFY(torn != fixtureSnapshot() && hasRecord(disk->files, true));
+    QByteArray copy = fixtureSnapshot();
+    if (oneNew) {
+        const FieldSpec& field = partyFields().front();
+        putField(copy, field, fixtureValue(field) + 1);
+    }
+    disk->volumeSerials = true;
+    disk->volume = 2;
+    disk->files[kName] = copy;
+    Status status;
+    QStringList told = loadAgain(*disk, status);
+    QVERIFY(!status);
+    QCOMPARE(disk->files.value(kName), copy);
+    QVERIFY(hasRecord(disk->files, true));
+    QVERIFY2(told.size() == 1 && told[0].contains(QStringLiteral("is kept")),
+             qPrintable(told.join(QLatin1Char('\n'))));
+    disk->volume = 1;
+    disk->files[kName] = torn;
+    told = loadAgain(*disk, status);
+    QVERIFY(!status);
+    QCOMPARE(disk->files.value(kName), fixtureSnapshot());
+    QVERIFY(!hasRecord(disk->files, true));
+    QVERIFY2(told.size() == 1 && told[0].contains(QStringLiteral("were put back")),
+             qPrintable(told.join(QLatin1Char('\n'))));
 }
 
 void TestCrashes::recordStaysWithItsFileOnAStick_data() {

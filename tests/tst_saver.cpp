@@ -90,7 +90,8 @@ private slots:
     void emulatorRenamesBesideASave();
     void brieflyHeldFilesAreWaitedFor_data();
     void brieflyHeldFilesAreWaitedFor();
-    void recordHeldAtTheEndIsNoInterruption();
+    void recordHeldAtTheEndCostsNoSave_data();
+    void recordHeldAtTheEndCostsNoSave();
     void unflushableFolderIsToldOnce();
     void failedRollbackKeepsTheRecord_data();
     void failedRollbackKeepsTheRecord();
@@ -238,9 +239,14 @@ void TestSaver::writesBytesThenWordsInOrder() {
             at("flush " + snapshot, firstWrite) < removed);
     // Open only while its bytes move: closed before the record goes.
     QVERIFY(at("close " + snapshot, lastWrite) < removed);
-    // Removed while still locked, then let go, and only then the removal flushed: under
-    // Windows's rules the name goes with the last handle.
-    QCOMPARE(saving.mid(removed + 1, 2), QStringList({"close " + held, "flush folder /undo"}));
+    // The commit point: once the snapshot is on the disk, the record marked done and the mark
+    // on the disk, then the record removed while still locked, and let go. The removal needs
+    // no flush: a name that stays is a record no more.
+    const qsizetype marked =
+        saving.indexOf(QRegularExpression("write " + held + " 1 \\d+"), lastWrite);
+    QVERIFY(marked > at("flush " + snapshot, firstWrite));
+    QCOMPARE(saving.mid(marked + 1, 3),
+             QStringList({"flush " + held, "remove " + record, "close " + held}));
     // The turn, taken first, is held from before the old values are read to the end.
     const FieldSpec first = loadOrder().front();
     QCOMPARE(saving.first(),
@@ -1523,42 +1529,66 @@ void TestSaver::brieflyHeldFilesAreWaitedFor() {
     }
 }
 
-// Another program holds the save's record when the save would remove it, for longer than is
-// waited: the save puts the old values back and fails, saying why; its record stays. The next
-// load finds nothing of the save on the disk, removes the record and tells of nothing.
-void TestSaver::recordHeldAtTheEndIsNoInterruption() {
+// Another program holds each save's record when the save removes it: one that refuses its
+// removal for longer than is waited, or a virus scanner that shares deletion, so that the
+// name stays after it (as wine, and FAT, exFAT and shares on Windows, keep it). Each save,
+// in a program of its own as a script's are, stands and says nothing more; the next load
+// puts nothing back, tells of nothing and leaves no record that is still one.
+void TestSaver::recordHeldAtTheEndCostsNoSave_data() {
+    QTest::addColumn<bool>("scanner"); // sharing deletion; else refusing the removal
+    QTest::addColumn<int>("saves");    // fewer where each waits out the hold
+    QTest::newRow("the removal refused") << false << 2;
+    QTest::newRow("a scanner sharing deletion") << true << 10;
+}
+
+void TestSaver::recordHeldAtTheEndCostsNoSave() {
+    QFETCH(bool, scanner);
+    QFETCH(int, saves);
     const QString name = QStringLiteral("/saves/s.zst");
+    const QString undo = QStringLiteral("/data/undo/");
     MemoryFiles files;
     MemoryDisk& disk = files.memoryDisk();
     disk.windowsRules = true;
     disk.put(name, fixtureSnapshot());
-    NoScreenPointer pointer;
-    MemoryFields fields;
-    {
-        Process process(files, pointer, QStringLiteral("/data/undo"));
-        QVERIFY(!process.LoadSnapshot(fields, name));
-        fillFields(fields, QStringLiteral("5"));
+    if (scanner) {
+        disk.pendingOpens = true;
+        disk.scannerHolds = kRecordSuffix;
+    } else {
         files.beforeStep = [&](int) {
-            if (files.log.last().startsWith(QLatin1String("remove /data/undo/"))) {
-                disk.heldFor.insert(QStringLiteral("/data/undo/"), 1000);
+            if (files.log.last().startsWith(QLatin1String("remove ") + undo)) {
+                disk.heldFor.insert(files.log.last().section(QLatin1Char(' '), 1), 1000);
             }
         };
-        const SaveReport report = process.SaveSnapshot(fields, name);
-        QVERIFY(report.failed);
-        QVERIFY2(report.failed->text().contains(QStringLiteral("more than two seconds")),
-                 qPrintable(report.failed->text()));
     }
-    QCOMPARE(files.disk.value(name), fixtureSnapshot());
-    QCOMPARE(files.disk.keys().filter(QStringLiteral("/data/undo/")).size(), 1);
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    QStringList told;
+    for (int value = 1; value <= saves; ++value) {
+        disk.heldFor.clear();
+        Process process(files, pointer, QStringLiteral("/data/undo"));
+        process.setNotify([&told](const QString& message) { told << message; });
+        QVERIFY(!process.LoadSnapshot(fields, name));
+        fillFields(fields, QString::number(value));
+        const SaveReport report = process.SaveSnapshot(fields, name);
+        QVERIFY2(report.ok(), qPrintable(report.failed ? report.failed->text() : QString()));
+        QVERIFY(!report.readBack && !report.history);
+        QCOMPARE(fields.text(partyFields().front().controlName()), QString::number(value));
+    }
     files.beforeStep = nullptr;
     disk.heldFor.clear();
     Process process(files, pointer, QStringLiteral("/data/undo"));
-    QStringList told;
     process.setNotify([&told](const QString& message) { told << message; });
     QVERIFY(!process.LoadSnapshot(fields, name));
     QCOMPARE(told, QStringList());
-    QVERIFY(files.disk.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
-    QCOMPARE(files.disk.value(name), fixtureSnapshot());
+    QByteArray expected = fixtureSnapshot();
+    for (const FieldSpec& field : partyFields()) {
+        putField(expected, field, saves);
+    }
+    QCOMPARE(files.disk.value(name), expected);
+    QCOMPARE(process.history(name).value().entries.size(), std::size_t(saves));
+    for (const QString& left : files.disk.keys().filter(undo)) {
+        QVERIFY2(!decodeRecord(files.disk.value(left)), qPrintable(left));
+    }
 }
 
 // A data folder the system will not flush (a FAT stick, a network share) does not stop
@@ -1682,7 +1712,8 @@ void TestSaver::hugeFileUnderARecordsNameIsNoRecord() {
     const QString recordName = created.first().section(QLatin1Char(' '), 1, 1);
     files.memoryDisk().put(recordName, QByteArray(64 * 1024 + 1, 'x'));
     files.log.clear();
-    QVERIFY(!process.LoadSnapshot(fields, name));
+    Process another(files, pointer, QStringLiteral("/data/undo"));
+    QVERIFY(!another.LoadSnapshot(fields, name));
     for (const QString& call : files.log.filter(QRegularExpression(QStringLiteral("^read ")))) {
         QVERIFY2(call.section(QLatin1Char(' '), 3, 3).toInt() <= 64 * 1024, qPrintable(call));
     }

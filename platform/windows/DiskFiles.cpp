@@ -112,12 +112,14 @@ OVERLAPPED at(quint64 offset) {
 // file on that volume has while this one exists, and which NTFS does not give again soon (a
 // sequence number is part of it). Never a time: wine gives the last change of the file's
 // state as its creation time. ReFS gives 128-bit indexes: the two halves are folded into one.
-// The birth is not known, and matches any.
+// The birth is not known, and matches any. A serial of 0 (wine's for a loop mount) tells
+// no volume from another.
 Result<FileIdentity> identityOfHandle(HANDLE handle, const QString& name) {
     FileIdentity identity;
     FILE_ID_INFO id{};
     if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
         identity.device = id.VolumeSerialNumber;
+        identity.lastingVolume = identity.device != 0;
         std::array<quint64, 2> halves{};
         static_assert(sizeof halves == sizeof id.FileId.Identifier);
         memcpy(halves.data(), id.FileId.Identifier, sizeof halves);
@@ -135,6 +137,7 @@ Result<FileIdentity> identityOfHandle(HANDLE handle, const QString& name) {
         return lastError(name);
     }
     identity.device = information.dwVolumeSerialNumber;
+    identity.lastingVolume = identity.device != 0;
     identity.inode = (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
     identity.size = qint64((quint64(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
     return identity;
