@@ -37,36 +37,41 @@ QString valuesOf(const std::vector<UndoRecord::Change>& changes) {
 
 } // namespace
 
-// Where the file system gives each file a birth (or a generation), its identity and size
-// name the record's file, as long as it was, under any name. Where it does not, numbers are
-// handed out again (a FAT stick after a remount), so only the file on the record's volume
-// (where the system names volumes by a serial that another stick in the same slot does not
-// share) at the record's own name whose bytes besides the forty values are those the record saw is
-// the record's file; that also finds the file again after it was moved away and back. A record is
-// dropped only when its file is proven gone: another file has its inode, and the name holds another
-// file.
+// Which file is the record's, strongest proof first. Where the file system gives each file
+// a birth (or a generation), the identity decides, together with the size and the
+// fingerprint: the record's file, under any name, as long as it was and with the rest of its
+// bytes as the record saw them; that file rewritten since is told about, never written. A
+// file at the record's name with another identity is never taken for the record's by its
+// bytes alone (a copy put there, while the record's file lives on as a backup), and proves
+// that file gone only when it took its inode and has other bytes. Where there is no birth,
+// numbers are handed out again (a FAT stick after a remount), so the record's file is the one
+// at its own name, on its volume where the system names volumes by a serial that another
+// stick in the same slot does not share, whose rest is as the record saw it; that also finds
+// the file again after it was moved away and back. A record an older release wrote, without
+// a fingerprint, is put back on an identity only where births prove it. Anything else at the
+// record's name keeps the record, and the user is told.
 std::optional<UndoJournal::Concern> UndoJournal::concernOf(const UndoRecord& record, AtHand& hand) {
     const bool samePath = record.path == hand.path;
-    const bool otherVolume =
-        hand.identity.lastingVolume && record.identity.device != hand.identity.device;
-    if (samePath && !otherVolume && record.rest && hand.fingerprint() == record.rest) {
-        return Concern::Own;
-    }
     const FileIdentity& was = record.identity;
-    const bool lasting = was.birth != 0 && hand.identity.birth != 0;
-    if (lasting || (samePath && !record.rest)) {
-        // An older record without a fingerprint is taken at its own name as before.
-        if (was.sameFileAndSize(hand.identity)) {
-            return Concern::Own;
-        }
+    const auto sameRest = [&] { return record.rest && hand.fingerprint() == record.rest; };
+    if (was.birth != 0 && hand.identity.birth != 0) {
         if (was.sameFile(hand.identity)) {
-            return Concern::Kept; // the size may come back
+            // A rest that cannot be read by name is read again from the snapshot opened for
+            // the put-back, which then says why it cannot be opened, if it cannot.
+            const bool asItWas = was.size == hand.identity.size &&
+                                 (!record.rest || !hand.fingerprint() || sameRest());
+            return asItWas ? Concern::Own : Concern::Kept; // its size or rest may come back
         }
+        if (!samePath) {
+            return std::nullopt;
+        }
+        return was.inodeReusedBy(hand.identity) && !sameRest() ? Concern::Gone : Concern::Kept;
     }
     if (!samePath) {
         return std::nullopt;
     }
-    return lasting && was.inodeReusedBy(hand.identity) ? Concern::Gone : Concern::Kept;
+    const bool otherVolume = hand.identity.lastingVolume && was.device != hand.identity.device;
+    return !otherVolume && sameRest() ? Concern::Own : Concern::Kept;
 }
 
 UndoJournal::AtHand UndoJournal::byName(const FileIdentity& identity, const QString& fileName) {

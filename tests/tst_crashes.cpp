@@ -422,7 +422,12 @@ void TestCrashes::recoveryLeavesOtherFilesAlone_data() {
         if (lasting) {
             add("backup", "emulator kept the old file as a backup and renamed a new one over it",
                 true, kept, kBackup);
+            // A copy with the same rest at its name is not its file: the backup is.
+            add("backup and copy", "the old file kept as a backup, a copy of it at its name",
+                true, kept, kBackup);
         }
+        // Its rest is not as the save saw it: whatever its identity, told, never written.
+        add("rewritten", "emulator rewrote the file in place", true, kept);
         // Its inode number went to the emulator's new file, born later: the old file is gone.
         // Where files have no birth, that proves nothing: the old one may come back.
         add("inode reused", "emulator's new file got the old file's inode", !lasting,
@@ -430,8 +435,10 @@ void TestCrashes::recoveryLeavesOtherFilesAlone_data() {
         // Another size: the file may come back as it was, and no value is put back meanwhile.
         add("resized", "emulator wrote it anew at another size", true, kept);
         add("grown and cut back", "grew by a byte, then was cut back", true, kept);
-        // Its rest is as it was: wherever the file went meanwhile, it is the save's.
-        add("moved and back", "moved to another disk and back", false, putBack);
+        // Its rest is as it was: where files have no birth, wherever the file went meanwhile,
+        // it is the save's. Where they have one, the file there now is a copy.
+        add("moved and back", "moved to another disk and back", lasting,
+            lasting ? kept : putBack);
         add("deleted", "snapshot deleted", true, "");
     }
 }
@@ -469,6 +476,13 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
     } else if (since == QLatin1String("backup")) {
         QVERIFY(!disk->rename(kName, kBackup));
         emulatorSaves();
+    } else if (since == QLatin1String("backup and copy")) {
+        QVERIFY(!disk->rename(kName, kBackup));
+        disk->files[QStringLiteral("new.zst")] = cut;
+        QVERIFY(!disk->rename(QStringLiteral("new.zst"), kName));
+    } else if (since == QLatin1String("rewritten")) {
+        expected[100] = '\x5A';
+        disk->files[kName] = expected;
     } else if (since == QLatin1String("inode reused")) {
         disk->reuseInodes = true;
         emulatorSaves();
@@ -480,7 +494,7 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         disk->reuseInodes = true; // a new file, perhaps with the old number, born later
         QVERIFY(!disk->remove(kName));
         disk->files[kName] = cut;
-        expected = fixtureSnapshot();
+        expected = Births(births) == Births::Kept ? cut : fixtureSnapshot();
     } else if (since == QLatin1String("deleted")) {
         QVERIFY(!disk->remove(kName));
     } else {

@@ -8,8 +8,10 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -34,6 +36,26 @@ quint64 birthOf(int fd, const struct statx& status) {
     return 0;
 }
 
+// Whether the file system keeps a file's number from one mount to the next. FAT and exFAT
+// number files afresh at each mount (Linux's own drivers give a birth time all the same),
+// and so do file systems in user space (exfat-fuse, ntfs-3g, fusefat): there a number and a
+// birth prove nothing once the stick was out, and the file is told by its name and
+// fingerprint, as where no birth is given.
+bool numbersLast(int fd, const QByteArray& path) {
+    struct statfs system {};
+    if ((fd >= 0 ? ::fstatfs(fd, &system) : ::statfs(path.constData(), &system)) != 0) {
+        return true;
+    }
+    switch (static_cast<quint64>(system.f_type)) {
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // The identity of the open file fd, or with fd AT_FDCWD, of the file name names.
 Result<FileIdentity> statxIdentity(int fd, const QString& name) {
     struct statx status {};
@@ -44,6 +66,9 @@ Result<FileIdentity> statxIdentity(int fd, const QString& name) {
     }
     FileIdentity identity{::makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino,
                           static_cast<qint64>(status.stx_size)};
+    if (!numbersLast(fd == AT_FDCWD ? -1 : fd, path)) {
+        return identity;
+    }
     identity.birth = birthOf(fd == AT_FDCWD ? -1 : fd, status);
     if (identity.birth == 0 && fd == AT_FDCWD && S_ISREG(status.stx_mode)) {
         // The generation is only asked of an open file: open this one for the question
