@@ -38,24 +38,68 @@ QString SnapshotLock::fileNameFor(const QString& folder, const QString& knownNam
            QStringLiteral(".lock");
 }
 
+// As many as two programs' turns at unrelated files rarely meet in.
+constexpr quint64 kFileLocks = 64;
+
+QString SnapshotLock::fileNameFor(const QString& folder, const FileIdentity& file) {
+    const quint64 mixed = (file.device * 0x9E3779B97F4A7C15U) ^ file.inode;
+    return folder +
+           QStringLiteral("/file-%1.lock").arg(mixed % kFileLocks, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+Status lockFor(const OpenFile& file, const QString& snapshot, Lock kind,
+               std::chrono::milliseconds wait) {
+    Status locked = file.lock(wait, kind);
+    if (locked && locked->number == ErrorNumber::PermissionDenied) {
+        locked->subject = snapshot; // held: the player knows the snapshot, not the lock
+    }
+    return locked;
+}
+
+} // namespace
+
+// The name's lock first, the file's second, always in that order, so that two programs
+// never each hold one the other waits for. A reader that cannot make a lock's file (a data
+// folder that cannot be written) reads without it: only saves need it.
 Result<SnapshotLock> SnapshotLock::take(FileAccess& files, const QString& folder,
                                         const QString& snapshot, Lock kind,
                                         std::chrono::milliseconds wait) {
-    auto file = openLockFile(files, folder, fileNameFor(folder, files.knownName(snapshot)));
-    if (!file.ok()) {
+    auto name = openLockFile(files, folder, fileNameFor(folder, files.knownName(snapshot)));
+    if (!name.ok()) {
         if (kind == Lock::Shared) {
             return SnapshotLock(std::nullopt);
         }
+        return name.error();
+    }
+    if (Status refused = lockFor(name.value(), snapshot, kind, wait)) {
+        return *refused;
+    }
+    const auto identity = files.identityOf(snapshot);
+    if (!identity.ok()) {
+        if (isMissing(identity.error())) {
+            return SnapshotLock(std::move(name.value())); // the load says there is no file
+        }
+        return identity.error();
+    }
+    auto file = openLockFile(files, folder, fileNameFor(folder, identity.value()));
+    if (!file.ok()) {
+        if (kind == Lock::Shared) {
+            return SnapshotLock(std::move(name.value()));
+        }
         return file.error();
     }
-    if (Status locked = file.value().lock(wait, kind)) {
-        Error refused = *locked;
-        if (refused.number == ErrorNumber::PermissionDenied) {
-            refused.subject = snapshot; // held: the player knows the snapshot, not the lock
-        }
-        return refused;
+    if (Status refused = lockFor(file.value(), snapshot, kind, wait)) {
+        return *refused;
     }
-    return SnapshotLock(std::move(file.value()));
+    return SnapshotLock(std::move(name.value()), std::move(file.value()));
+}
+
+Status SnapshotLock::release() {
+    const Status file = file_ ? file_->close() : Status{};
+    const Status name = name_ ? name_->close() : Status{};
+    return file ? file : name;
 }
 
 } // namespace tavrel

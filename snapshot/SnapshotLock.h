@@ -12,9 +12,13 @@
 namespace tavrel {
 
 // Takes turns between the copies of the editor and tavrel-cli that read and save one
-// snapshot, without holding the snapshot open: a lock on an empty file of the program's own,
-// one per snapshot name, in the data folder. While any program holds a file open, Windows
-// refuses to rename another file over it, so an emulator saving by rename would fail for as
+// snapshot, without holding the snapshot open: locks on empty files of the program's own in
+// the data folder, one for the snapshot's name and then one for the file itself, so that
+// programs reaching one file by two names (a hard link, a case variant on FAT) take turns
+// too. The file's lock is one of a fixed set, chosen by its volume and number: files saved
+// anew by rename get new numbers all the time, and a lock file per number would pile up; two
+// files sharing a lock only wait for each other now and then. While any program holds a file open,
+// Windows refuses to rename another file over it, so an emulator saving by rename would fail for as
 // long as a save waited with the snapshot open; the snapshot itself is opened only inside
 // the turn, while its bytes are read or written.
 class SnapshotLock {
@@ -29,9 +33,11 @@ public:
     static SnapshotLock alreadyHeld() { return SnapshotLock(std::nullopt); }
     // The lock's file for the snapshot known by that name.
     static QString fileNameFor(const QString& folder, const QString& knownName);
+    // The lock's file for the file itself.
+    static QString fileNameFor(const QString& folder, const FileIdentity& file);
 
     // Lets the turn go now, as going out of scope does.
-    Status release() { return file_ ? file_->close() : Status{}; }
+    Status release();
 
     SnapshotLock(SnapshotLock&&) noexcept = default;
     SnapshotLock(const SnapshotLock&) = delete;
@@ -40,9 +46,11 @@ public:
     ~SnapshotLock() = default;
 
 private:
-    explicit SnapshotLock(std::optional<OpenFile> file) : file_(std::move(file)) {}
+    explicit SnapshotLock(std::optional<OpenFile> name, std::optional<OpenFile> file = {})
+        : name_(std::move(name)), file_(std::move(file)) {}
 
-    std::optional<OpenFile> file_; // none for a reader without a data folder
+    std::optional<OpenFile> name_; // none for a reader without a data folder
+    std::optional<OpenFile> file_; // none where no file has the name
 };
 
 } // namespace tavrel

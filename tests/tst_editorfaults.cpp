@@ -123,9 +123,11 @@ void TestEditorFaults::everyFailingStep() {
         // Only a step of the turn's file may fail unseen: a reader that cannot open it reads
         // without one, and letting it go cannot undo what was read.
         const QString failed = files.log.value(files.failAt - 1);
-        const QString turn = files.log.filter(QRegularExpression("^open .*/locks/.*")).value(0);
-        QVERIFY2(failed.contains("/locks/") || failed == "close " + turn.section(' ', -1),
-                 qPrintable(failed));
+        QStringList closes; // the turn's files: the name's and the file's
+        for (const QString& turn : files.log.filter(QRegularExpression("^open .*/locks/.*"))) {
+            closes << "close " + turn.section(' ', -1);
+        }
+        QVERIFY2(failed.contains("/locks/") || closes.contains(failed), qPrintable(failed));
         return;
     }
     QVERIFY(modals.done());

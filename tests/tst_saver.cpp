@@ -652,14 +652,14 @@ const std::vector<Replacement>& replacements() {
     static const std::vector<Replacement> rows{
         // Before the snapshot is opened for writing: the save reads the new file and saves
         // into it, the emulator's other bytes kept; the file it read first is left alone.
-        {"renamed over before the first field", "renamed over", QStringLiteral("^flush 2$"), {}},
+        {"renamed over before the first field", "renamed over", QStringLiteral("^flush 3$"), {}},
         {"renamed over", "renamed over", kFieldWrite,
          QStringLiteral("was replaced during the save"), true},
         // The save's later writes stretch the file again, perhaps to its old length.
         {"cut short", "cut short", kFieldWrite, QStringLiteral("was cut short during the save")},
-        {"grew", "grew", QStringLiteral("^flush 3$"), QStringLiteral("grew during the save")},
+        {"grew", "grew", QStringLiteral("^flush 4$"), QStringLiteral("grew during the save")},
         // Written anew in place, as `cat new.zst > s.zst` does, with a value of its own.
-        {"written anew", "written anew", QStringLiteral("^flush 3$"),
+        {"written anew", "written anew", QStringLiteral("^flush 4$"),
          QStringLiteral("another program wrote these values during the save (perhaps the "
                         "emulator)")},
     };
@@ -1131,13 +1131,27 @@ void TestSaver::writesNothingBesideTheSnapshot() {
 // in time) or reads after it, but never shows a value made of old and new bytes.
 void TestSaver::readerNeverSeesAHalfWrittenSave_data() {
     QTest::addColumn<bool>("refresh"); // the live view's refresh reads, not a load
-    QTest::newRow("a load") << false;
-    QTest::newRow("the live view") << true;
+    QTest::addColumn<bool>("linked");  // the reader reads through another name of the file
+    QTest::newRow("a load") << false << false;
+    QTest::newRow("the live view") << true << false;
+#ifdef Q_OS_UNIX
+    QTest::newRow("a load through a hard link") << false << true;
+    QTest::newRow("the live view through a hard link") << true << true;
+#endif
 }
 
 void TestSaver::readerNeverSeesAHalfWrittenSave() {
     QFETCH(bool, refresh);
+    QFETCH(bool, linked);
     const QString path = fixtureFile();
+    QString readPath = path;
+#ifdef Q_OS_UNIX
+    if (linked) {
+        readPath = path + QStringLiteral(".link");
+        QVERIFY(::link(QFile::encodeName(path).constData(),
+                       QFile::encodeName(readPath).constData()) == 0);
+    }
+#endif
     LoadedFromDisk saving(path);
     QVERIFY(saving.ok);
     fillFields(saving.fields, QStringLiteral("4369")); // 0x1111: each byte of a word changes
@@ -1158,7 +1172,7 @@ void TestSaver::readerNeverSeesAHalfWrittenSave() {
     reader.lockWait = std::chrono::milliseconds(100);
     MemoryFields read;
     if (refresh) {
-        QVERIFY(!reader.LoadSnapshot(read, path));
+        QVERIFY(!reader.LoadSnapshot(read, readPath));
     }
     files.beforeStep = [&](int) {
         // No record was there: the reader is about to take its turn.
@@ -1170,13 +1184,13 @@ void TestSaver::readerNeverSeesAHalfWrittenSave() {
     bool busy = false;
     Status loaded;
     if (refresh) {
-        const auto outcome = reader.refreshSnapshot(read, path);
+        const auto outcome = reader.refreshSnapshot(read, readPath);
         busy = outcome.ok() && outcome.value() == RefreshOutcome::Busy;
         if (!outcome.ok()) {
             loaded = outcome.error();
         }
     } else {
-        loaded = reader.LoadSnapshot(read, path);
+        loaded = reader.LoadSnapshot(read, readPath);
     }
     goOn.release();
     saver->join();
