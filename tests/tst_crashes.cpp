@@ -423,8 +423,8 @@ void TestCrashes::recoveryLeavesOtherFilesAlone_data() {
             add("backup", "emulator kept the old file as a backup and renamed a new one over it",
                 true, kept, kBackup);
             // A copy with the same rest at its name is not its file: the backup is.
-            add("backup and copy", "the old file kept as a backup, a copy of it at its name",
-                true, kept, kBackup);
+            add("backup and copy", "the old file kept as a backup, a copy of it at its name", true,
+                kept, kBackup);
         }
         // Its rest is not as the save saw it: whatever its identity, told, never written.
         add("rewritten", "emulator rewrote the file in place", true, kept);
@@ -437,8 +437,7 @@ void TestCrashes::recoveryLeavesOtherFilesAlone_data() {
         add("grown and cut back", "grew by a byte, then was cut back", true, kept);
         // Its rest is as it was: where files have no birth, wherever the file went meanwhile,
         // it is the save's. Where they have one, the file there now is a copy.
-        add("moved and back", "moved to another disk and back", lasting,
-            lasting ? kept : putBack);
+        add("moved and back", "moved to another disk and back", lasting, lasting ? kept : putBack);
         add("deleted", "snapshot deleted", true, "");
     }
 }
