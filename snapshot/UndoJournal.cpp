@@ -315,10 +315,19 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStrin
     }
     if (!written.empty()) {
         removeNamed(found.name);
-        notices << SnapshotText::tr("A save of %1 was cut off, and the file was written again "
-                                    "since, so it was left as it is. These values are neither "
-                                    "those from before that save nor the saved ones: %2.")
-                       .arg(path, titlesOf(written).join(QStringLiteral(", ")));
+        QString notice = SnapshotText::tr("A save of %1 was cut off, and the file was written "
+                                          "again since, so it was left as it is. These values "
+                                          "are neither those from before that save nor the "
+                                          "saved ones: %2.")
+                             .arg(path, titlesOf(written).join(QStringLiteral(", ")));
+        // What the cut-off save wrote and nobody wrote since stays too: the player is told
+        // which values those are, as the record that could name them goes.
+        if (!toRestore.empty()) {
+            notice += QLatin1Char(' ') +
+                      SnapshotText::tr("These hold the values of the save that was cut off: %1.")
+                          .arg(titlesOf(toRestore).join(QStringLiteral(", ")));
+        }
+        notices << notice;
         return {};
     }
     if (toRestore.empty()) {

@@ -511,6 +511,16 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         QCOMPARE(said.size(), 1);
         QVERIFY2(said[0].contains(told), qPrintable(said[0]));
     }
+    if (since == QLatin1String("written")) {
+        // Left as the cut-off save wrote them, and named as such.
+        const QString kept = said.value(0).section(QStringLiteral("cut off: "), 1);
+        for (const FieldSpec& field : partyFields()) {
+            const bool saved = field.position != fieldAt(1, FieldKey::ATK).position &&
+                               cut.mid(field.position - 1, field.width) !=
+                                   fixtureSnapshot().mid(field.position - 1, field.width);
+            QVERIFY2(kept.contains(field.title()) == saved, qPrintable(field.title()));
+        }
+    }
     if (!later.isEmpty()) {
         QVERIFY(loadAgain(*disk, status, later).size() == 1 && !status);
         QCOMPARE(disk->files.value(later), fixtureSnapshot());

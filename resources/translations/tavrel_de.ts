@@ -723,6 +723,10 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
         <translation>Ein Speichervorgang von %1 wurde abgebrochen, und die Datei wurde seitdem erneut geschrieben, daher blieb sie, wie sie ist. Diese Werte sind weder die von vor jenem Speichervorgang noch die gespeicherten: %2.</translation>
     </message>
     <message>
+        <source>These hold the values of the save that was cut off: %1.</source>
+        <translation>Diese enthalten die Werte des abgebrochenen Speichervorgangs: %1.</translation>
+    </message>
+    <message>
         <source>the last save of this snapshot was cut off, and these values could not be put back: %1. Nothing was loaded; load it again to try once more.</source>
         <translation>der letzte Speichervorgang dieses Snapshots wurde abgebrochen, und diese Werte konnten nicht wiederhergestellt werden: %1. Nichts wurde geladen; laden Sie ihn erneut, um es noch einmal zu versuchen.</translation>
     </message>
