@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Load and Save through the real file system on a snapshot of the smallest size, on one of
 // 300 KiB (as large as snapshots get) and on a 1 GiB sparse one: a load should cost no more
-// on the large file, since only the forty fields are read; a save reads the whole file
-// twice for its fingerprint (before its first write and after its flush), but writes only
-// the forty fields. tavrel-cli's show, set, copy and heal beside each other. Bytes are
-// counted twice: at the file-access layer, and (on Linux) by the kernel's per-process I/O counters,
-// which would also see hidden buffering.
+// on the large file, since only the forty fields are read; a save reads a snapshot whole
+// twice for its fingerprint (before its first write and after its flush), and of a larger
+// file a bounded part, and writes only the forty fields. tavrel-cli's show, set, copy and heal
+// beside each other. Bytes are counted twice: at the file-access layer, and (on Linux) by the
+// kernel's per-process I/O counters, which would also see hidden buffering.
 #include "cli/Cli.h"
 #include "platform/DiskFiles.h"
 #include "snapshot/Process.h"

@@ -13,6 +13,15 @@ namespace {
 
 // Large enough that the calls cost nothing beside the reading, small enough to stay cheap.
 constexpr qint64 kChunk = qint64(1) << 20;
+// Every byte of a file up to this size is read: snapshots are a few hundred KiB at most, and
+// an emulator that writes its state anew changes its clocks and registers near the front of
+// it anyway. Past it, which no snapshot reaches, the cost stays flat in the size: the
+// digest takes kSamples blocks spread evenly over the rest, the last of them ending at the
+// file's end, beside the size. A rewrite there that keeps the size and leaves every sampled
+// block as it was goes unseen; that is the price of not reading a gigabyte twice a save.
+constexpr qint64 kWhole = qint64(320) << 10;
+constexpr qint64 kSamples = 16;
+constexpr qint64 kSample = qint64(4) << 10;
 
 // The field bytes within the chunk that begins at position (1-based) become zero: a value
 // a save or the emulator changes leaves the fingerprint as it was.
@@ -29,20 +38,40 @@ void blankFields(QByteArray& chunk, qint64 position) {
 
 } // namespace
 
+namespace {
+
+// Adds count bytes from position (1-based) on, the fields' bytes blanked.
+Status addBytes(QCryptographicHash& hash, const OpenFile& snapshot, qint64 position, qint64 count) {
+    for (const qint64 end = position + count; position < end; position += kChunk) {
+        auto chunk = snapshot.read(position, static_cast<int>(std::min(kChunk, end - position)));
+        if (!chunk.ok()) {
+            return chunk.error();
+        }
+        blankFields(chunk.value(), position);
+        hash.addData(chunk.value());
+    }
+    return {};
+}
+
+} // namespace
+
 Result<Fingerprint> fingerprintOf(const OpenFile& snapshot) {
     const auto size = snapshot.length();
     if (!size.ok()) {
         return size.error();
     }
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    for (qint64 position = 1; position <= size.value(); position += kChunk) {
-        const auto count = static_cast<int>(std::min(kChunk, size.value() - position + 1));
-        auto chunk = snapshot.read(position, count);
-        if (!chunk.ok()) {
-            return chunk.error();
+    if (Status failed = addBytes(hash, snapshot, 1, std::min(size.value(), kWhole))) {
+        return *failed;
+    }
+    const qint64 rest = size.value() - kWhole;
+    for (qint64 i = 1; rest > 0 && i <= kSamples; ++i) {
+        // The i-th sample ends i / kSamples of the way through the rest.
+        const qint64 end = kWhole + rest / kSamples * i + (i == kSamples ? rest % kSamples : 0);
+        const qint64 count = std::min(kSample, end - kWhole);
+        if (Status failed = addBytes(hash, snapshot, end - count + 1, count)) {
+            return *failed;
         }
-        blankFields(chunk.value(), position);
-        hash.addData(chunk.value());
     }
     return Fingerprint{size.value(), hash.result()};
 }

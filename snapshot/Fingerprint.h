@@ -8,7 +8,9 @@
 
 namespace tavrel {
 
-// What a snapshot is besides its forty values: its length and a digest of every other byte.
+// What a snapshot is besides its forty values: its length and a digest of every other byte
+// (of a file larger than any snapshot, of its first part and evenly spread samples of the
+// rest).
 // Two files with one fingerprint are one snapshot as far as a save is concerned, whatever
 // the file system calls them; a file cut short, stretched or written anew has another.
 struct Fingerprint {
@@ -17,7 +19,7 @@ struct Fingerprint {
     bool operator==(const Fingerprint&) const = default;
 };
 
-// Reads the whole file once: the cost of a fingerprint grows with the file.
+// Reads a snapshot whole, and at most a bounded part of any larger file.
 Result<Fingerprint> fingerprintOf(const OpenFile& snapshot);
 
 } // namespace tavrel

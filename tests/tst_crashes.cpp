@@ -6,6 +6,7 @@
 #include "tests/Fixtures.h"
 #include "tests/MemoryFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -224,6 +225,8 @@ private slots:
     void cutOffSave_data();
     void cutOffSave();
     void recordIsWholeOrNothing();
+    void fingerprintTellsARewrite_data();
+    void fingerprintTellsARewrite();
     void recoveryLeavesOtherFilesAlone_data();
     void recoveryLeavesOtherFilesAlone();
     void failedPutBackKeepsTheRecord_data();
@@ -396,6 +399,52 @@ void TestCrashes::recordIsWholeOrNothing() {
     QByteArray changed = bytes;
     changed[changed.indexOf("field ") + 8] = '9'; // another position, checksum unchanged
     QVERIFY(!decodeRecord(changed));
+}
+
+void TestCrashes::fingerprintTellsARewrite_data() {
+    QTest::addColumn<qint64>("size");     // of the file
+    QTest::addColumn<qint64>("changed");  // the 1-based position of the byte changed, 0: none
+    QTest::addColumn<bool>("same");       // the fingerprint stays
+    const qint64 large = qint64(3) << 20; // larger than any snapshot
+    const qint64 field = partyFields().back().position;
+    QTest::newRow("a snapshot, a field") << qint64(20000) << field << true;
+    QTest::newRow("a snapshot, its first byte") << qint64(20000) << qint64(1) << false;
+    QTest::newRow("a snapshot, its last byte") << qint64(20000) << qint64(20000) << false;
+    QTest::newRow("a large file, a field") << large << field << true;
+    QTest::newRow("a large file, its first part") << large << qint64(300000) << false;
+    QTest::newRow("a large file, its last byte") << large << large << false;
+    // Past the first part, only the samples are read: the cost stays flat in the size.
+    QTest::newRow("a large file, between samples") << large << qint64(2) * (1 << 20) << true;
+}
+
+// What tells a file written since the save read it: any byte but the forty values of a
+// snapshot; of a larger file, its first part and samples of the rest. A snapshot's
+// fingerprint is a digest of all its bytes with the fields blanked, as records of earlier
+// releases hold it.
+void TestCrashes::fingerprintTellsARewrite() {
+    QFETCH(qint64, size);
+    QFETCH(qint64, changed);
+    QFETCH(bool, same);
+    QByteArray bytes(size, '\x33');
+    for (qint64 i = 0; i < size; i += 4093) {
+        bytes[i] = static_cast<char>(i % 251);
+    }
+    MemoryDisk disk;
+    const auto fingerprint = [&disk](const QByteArray& content) {
+        disk.put(QStringLiteral("/s.zst"), content);
+        const auto file = OpenFile::open(disk, QStringLiteral("/s.zst"), OpenMode::Read);
+        return fingerprintOf(file.value()).value();
+    };
+    const Fingerprint before = fingerprint(bytes);
+    if (size < (1 << 20)) {
+        QByteArray blanked = bytes;
+        for (const FieldSpec& field : partyFields()) {
+            blanked.replace(field.position - 1, field.width, QByteArray(field.width, '\0'));
+        }
+        QCOMPARE(before.digest, QCryptographicHash::hash(blanked, QCryptographicHash::Blake2b_256));
+    }
+    bytes[changed - 1] = static_cast<char>(bytes[changed - 1] ^ 0x5A);
+    QCOMPARE(fingerprint(bytes) == before, same);
 }
 
 void TestCrashes::recoveryLeavesOtherFilesAlone_data() {
