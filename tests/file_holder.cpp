@@ -3,9 +3,11 @@
 //   hold FILE MS             opens FILE sharing nothing (an emulator writing its snapshot, a
 //                            backup tool), says "held", keeps it MS milliseconds, and says
 //                            "releasing" just before it lets go.
-//   watch FOLDER MS SECONDS  for SECONDS, opens each new file in FOLDER as a virus scanner
-//                            does (sharing reading and writing, not deletion) for MS
-//                            milliseconds, and at the end prints how many it held.
+//   watch FOLDER MS SECONDS [delete]
+//                            for SECONDS, opens each new file in FOLDER as a virus scanner
+//                            does (sharing reading and writing, and with delete deletion
+//                            too, as most scanners and indexers do) for MS milliseconds, and
+//                            at the end prints how many it held.
 #include <windows.h>
 
 #include <cstdio>
@@ -34,7 +36,7 @@ int hold(const char* file, DWORD ms) {
     return 0;
 }
 
-int watch(const std::string& folder, DWORD ms, DWORD seconds) {
+int watch(const std::string& folder, DWORD ms, DWORD seconds, DWORD sharing) {
     std::set<std::string> seen;
     int held = 0;
     const ULONGLONG until = GetTickCount64() + ULONGLONG(seconds) * 1000;
@@ -48,9 +50,8 @@ int watch(const std::string& folder, DWORD ms, DWORD seconds) {
                     !seen.insert(name).second) {
                     continue;
                 }
-                const HANDLE handle =
-                    CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                const HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ, sharing, nullptr,
+                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
                 if (handle != INVALID_HANDLE_VALUE) {
                     ++held;
                     Sleep(ms);
@@ -71,10 +72,13 @@ int main(int argc, char* argv[]) {
     if (argc == 4 && std::string(argv[1]) == "hold") {
         return hold(argv[2], std::strtoul(argv[3], nullptr, 10));
     }
-    if (argc == 5 && std::string(argv[1]) == "watch") {
+    if ((argc == 5 || (argc == 6 && std::string(argv[5]) == "delete")) &&
+        std::string(argv[1]) == "watch") {
+        const DWORD sharing =
+            FILE_SHARE_READ | FILE_SHARE_WRITE | (argc == 6 ? FILE_SHARE_DELETE : 0);
         return watch(argv[2], std::strtoul(argv[3], nullptr, 10),
-                     std::strtoul(argv[4], nullptr, 10));
+                     std::strtoul(argv[4], nullptr, 10), sharing);
     }
-    std::fprintf(stderr, "usage: file_holder hold FILE MS | watch FOLDER MS SECONDS\n");
+    std::fprintf(stderr, "usage: file_holder hold FILE MS | watch FOLDER MS SECONDS [delete]\n");
     return 2;
 }

@@ -3,8 +3,9 @@
 # Another program holding the editor's files for a moment, under wine, which refuses an
 # open, a removal or a rename that a hold shuts out as Windows does: the snapshot held
 # sharing nothing for 1.5 s (a save waits it out and saves), for 5 s (the save fails saying
-# so, and the file is as it was), and each save's record opened by a scanner for 30 ms (ten
-# saves all save, no record stays, and the next load tells of no interruption).
+# so, and the file is as it was), each save's record opened by a scanner for 30 ms (ten
+# saves all save, no record stays, and the next load tells of no interruption), and by one
+# that shares deletion for 200 ms (ten saves, none taken back).
 # Usage: held_files_check.sh BUILD_DIR HOLDER WORK_DIR
 # shellcheck source=tests/wine_work.sh
 source "$(dirname "$0")/wine_work.sh"
@@ -61,3 +62,20 @@ cli show "$snapshot" >/dev/null 2>"$work/show.err"
 read -r _ held < <(tr -d "\r" <"$work/scanned.txt")
 [ "$held" -ge 5 ] || fail "the scanner held only $held records: it proved nothing"
 echo "a scanner held $held records for 30 ms each: 10 saves saved, no record stayed"
+# One that shares deletion too keeps a record's name after the save removed it, until it
+# lets go: a save that said it saved is never taken back, by its own reload or the next one.
+wine "$holder" watch "Z:$work/data/tavrel-editor/undo" 200 25 delete >"$work/shared.txt" &
+sleep 1
+: >"$work/shared.err"
+for i in $(seq 11 20); do
+    cli set "$snapshot" "p1LVL=$i" >/dev/null 2>>"$work/shared.err" ||
+        fail "a save beside a scanner sharing deletion failed: $(cat "$work/shared.err")"
+    [ "$(level)" = "$i" ] || fail "save $i beside a scanner sharing deletion was taken back"
+done
+wait
+! grep -q "interrupted" "$work/shared.err" || fail "a finished save was put back: $(cat "$work/shared.err")"
+read -r _ held < <(tr -d "\r" <"$work/shared.txt")
+[ "$held" -ge 5 ] || fail "the scanner sharing deletion held only $held records: it proved nothing"
+records=$(find "$work/data/tavrel-editor/undo" -name '*.undo' | wc -l)
+[ "$records" -eq 0 ] || fail "$records records stayed once the scanner sharing deletion let go"
+echo "a scanner sharing deletion held $held records for 200 ms each: 10 saves stayed saved"
