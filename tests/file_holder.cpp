@@ -3,6 +3,8 @@
 //   hold FILE MS             opens FILE sharing nothing (an emulator writing its snapshot, a
 //                            backup tool), says "held", keeps it MS milliseconds, and says
 //                            "releasing" just before it lets go.
+//   share FILE MS            the same, but sharing reading, as an emulator that writes its
+//                            snapshot lets others read it.
 //   watch FOLDER MS SECONDS [delete]
 //                            for SECONDS, opens each new file in FOLDER as a virus scanner
 //                            does (sharing reading and writing, and with delete deletion
@@ -22,9 +24,9 @@ void say(const char* word) {
     std::fflush(stdout);
 }
 
-int hold(const char* file, DWORD ms) {
-    const HANDLE handle = CreateFileA(file, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+int hold(const char* file, DWORD ms, DWORD sharing) {
+    const HANDLE handle = CreateFileA(file, GENERIC_READ | GENERIC_WRITE, sharing, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "file_holder: cannot open %s (error %lu)\n", file, GetLastError());
         return 1;
@@ -70,7 +72,10 @@ int watch(const std::string& folder, DWORD ms, DWORD seconds, DWORD sharing) {
 
 int main(int argc, char* argv[]) {
     if (argc == 4 && std::string(argv[1]) == "hold") {
-        return hold(argv[2], std::strtoul(argv[3], nullptr, 10));
+        return hold(argv[2], std::strtoul(argv[3], nullptr, 10), 0);
+    }
+    if (argc == 4 && std::string(argv[1]) == "share") {
+        return hold(argv[2], std::strtoul(argv[3], nullptr, 10), FILE_SHARE_READ);
     }
     if ((argc == 5 || (argc == 6 && std::string(argv[5]) == "delete")) &&
         std::string(argv[1]) == "watch") {
@@ -79,6 +84,7 @@ int main(int argc, char* argv[]) {
         return watch(argv[2], std::strtoul(argv[3], nullptr, 10),
                      std::strtoul(argv[4], nullptr, 10), sharing);
     }
-    std::fprintf(stderr, "usage: file_holder hold FILE MS | watch FOLDER MS SECONDS [delete]\n");
+    std::fprintf(stderr,
+                 "usage: file_holder hold|share FILE MS | watch FOLDER MS SECONDS [delete]\n");
     return 2;
 }

@@ -3,7 +3,8 @@
 # Another program holding the editor's files for a moment, under wine, which refuses an
 # open, a removal or a rename that a hold shuts out as Windows does: the snapshot held
 # sharing nothing for 1.5 s (a save waits it out and saves), for 5 s (the save fails saying
-# so, and the file is as it was), each save's record opened by a scanner for 30 ms (ten
+# so, and the file is as it was), held sharing reading only while 30 saves that write
+# nothing run (none refused), each save's record opened by a scanner for 30 ms (ten
 # saves all save, no record stays, and the next load tells of no interruption), and by one
 # that shares deletion for 200 ms (ten saves, none taken back).
 # Usage: held_files_check.sh BUILD_DIR HOLDER WORK_DIR
@@ -45,6 +46,18 @@ wait
 grep -q "more than two seconds" "$work/long.err" || fail "not told why: $(cat "$work/long.err")"
 cmp -s "$work/party.zst" "$work/before.zst" || fail "a save that failed changed the file"
 echo "held for 5 s: the save failed, saying: $(tail -n 1 "$work/long.err")"
+# An emulator that lets others only read its snapshot while it holds it: a save with nothing
+# to write reads, and is never refused.
+value=$(level)
+wine "$holder" share "$snapshot" 45000 >"$work/shared-read.txt" &
+heard held "$work/shared-read.txt"
+for _ in $(seq 1 30); do
+    cli set "$snapshot" "p1LVL=$value" >/dev/null 2>>"$work/shared-read.err" ||
+        fail "a save with nothing to write was refused: $(cat "$work/shared-read.err")"
+done
+grep -q releasing "$work/shared-read.txt" && fail "the emulator let go before the saves ended"
+wait
+echo "an emulator sharing reading only: 30 saves with nothing to write, none refused"
 
 wine "$holder" watch "Z:$work/data/tavrel-editor/undo" 30 14 >"$work/scanned.txt" &
 sleep 1
