@@ -273,7 +273,11 @@ void TestCrashes::cutOffSave_data() {
             saving.filter(QRegularExpression("^create " + QRegularExpression::escape(kUndo)))
                 .value(0)
                 .section(QLatin1Char(' '), -1);
-        const qsizetype commit = saving.lastIndexOf("flush " + record) + 1;
+        const qsizetype commit =
+            saving.lastIndexOf("flush " + record,
+                               saving.indexOf(QRegularExpression(
+                                   "remove " + QRegularExpression::escape(kUndo) + "/.*"))) +
+            1;
         QVERIFY(commit > 0);
         // With a history already there, the steps before the save's first look at it are
         // those of a first save: cut there, they leave the history as it was.

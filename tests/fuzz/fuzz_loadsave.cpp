@@ -91,17 +91,21 @@ saveCutOff(const QByteArray& before, const QMap<QString, QString>& typed, int cr
     return {std::move(files), loadSteps};
 }
 
-// The save's commit point: how many of its operations it takes to remove the undo record
-// and put that removal on the disk.
+// The save's commit point: how many of its operations it takes to mark the undo record done
+// and put the mark on the disk (the record's last flush before its removal). None where
+// nothing is written.
 int commitPoint(const QByteArray& before, const QMap<QString, QString>& typed) {
     const auto [files, loadSteps] = saveCutOff(before, typed, 0);
     const QStringList saving = files->log.mid(loadSteps);
-    const qsizetype reload = saving.indexOf(QRegularExpression(QStringLiteral("^stat /undo/")));
-    const QStringList own = saving.mid(0, reload);
-    return static_cast<int>(
-               std::max(own.lastIndexOf(QRegularExpression(QStringLiteral("^remove /undo/"))),
-                        own.lastIndexOf(QStringLiteral("flush folder /undo")))) +
-           1;
+    const QString record = saving.filter(QRegularExpression(QStringLiteral("^create /undo/")))
+                               .value(0)
+                               .section(QLatin1Char(' '), -1);
+    // A list's indexOf takes a pattern as the whole entry.
+    const qsizetype removed = saving.indexOf(QRegularExpression(QStringLiteral("remove /undo/.*")));
+    if (record.isEmpty() || removed < 0) {
+        return 0;
+    }
+    return static_cast<int>(saving.lastIndexOf(QStringLiteral("flush ") + record, removed)) + 1;
 }
 
 // The save cut off after crashAt operations, by a kill or by a power cut that lets through
