@@ -3,7 +3,7 @@
 # Another program holding the editor's files for a moment, under wine, which refuses an
 # open, a removal or a rename that a hold shuts out as Windows does: the snapshot held
 # sharing nothing for 1.5 s (a save waits it out and saves), for 5 s (the save fails saying
-# so, and the file is as it was), held sharing reading only while 30 saves that write
+# so, and the file is as it was), held sharing reading only while 30 reverts that write
 # nothing run (none refused), each save's record opened by a scanner for 30 ms (ten
 # saves all save, no record stays, and the next load tells of no interruption), and by one
 # that shares deletion for 200 ms (ten saves, none taken back).
@@ -47,17 +47,20 @@ grep -q "more than two seconds" "$work/long.err" || fail "not told why: $(cat "$
 cmp -s "$work/party.zst" "$work/before.zst" || fail "a save that failed changed the file"
 echo "held for 5 s: the save failed, saying: $(tail -n 1 "$work/long.err")"
 # An emulator that lets others only read its snapshot while it holds it: a save with nothing
-# to write reads, and is never refused.
-value=$(level)
+# to write reads, and is never refused. A revert of the first save, whose value was changed
+# since, leaves it alone and writes nothing.
+cli set "$snapshot" p1LVL=8 >/dev/null || fail "the save before the shared hold failed"
 wine "$holder" share "$snapshot" 45000 >"$work/shared-read.txt" &
 heard held "$work/shared-read.txt"
 for _ in $(seq 1 30); do
-    cli set "$snapshot" "p1LVL=$value" >/dev/null 2>>"$work/shared-read.err" ||
+    cli revert "$snapshot" 1 >/dev/null 2>"$work/shared-read.err" || true
+    grep -q "Nothing was put back" "$work/shared-read.err" ||
         fail "a save with nothing to write was refused: $(cat "$work/shared-read.err")"
 done
 grep -q releasing "$work/shared-read.txt" && fail "the emulator let go before the saves ended"
 wait
-echo "an emulator sharing reading only: 30 saves with nothing to write, none refused"
+[ "$(level)" = 8 ] || fail "a revert that had nothing to put back changed p1LVL"
+echo "an emulator sharing reading only: 30 reverts with nothing to write, none refused"
 
 wine "$holder" watch "Z:$work/data/tavrel-editor/undo" 30 14 >"$work/scanned.txt" &
 sleep 1
