@@ -2,6 +2,7 @@
 #include "snapshot/SaveCommit.h"
 
 #include "platform/Translations.h"
+#include "snapshot/FieldTable.h"
 #include "snapshot/SnapshotFile.h"
 #include "snapshot/WordCodec.h"
 
@@ -10,11 +11,23 @@ namespace tavrel {
 namespace {
 
 // Writes the fields in order; touched counts the fields that may have changed, a word whose
-// write failed among them, since its low byte may be written.
-Status writeFields(const OpenFile& snapshot, const std::vector<PlannedWrite>& writes,
-                   std::size_t& touched) {
+// write failed among them, since its low byte may be written. A write beyond a file's end
+// would stretch a file cut short under the save back with zeros, so before each write after
+// the first (whose size was just checked with the values) the size is asked again, and the
+// writes stop once it is not the size the save read.
+Status writeFields(const OpenFile& snapshot, qint64 sizeAsRead,
+                   const std::vector<PlannedWrite>& writes, std::size_t& touched) {
     touched = 0;
     for (const PlannedWrite& write : writes) {
+        if (touched > 0) {
+            const auto size = snapshot.length();
+            if (!size.ok()) {
+                return size.error();
+            }
+            if (size.value() != sizeAsRead) {
+                return {}; // what became of the file is told once the writes are checked
+            }
+        }
         const qint64 position = write.field.position;
         if (write.field.width == 1) {
             if (Status failed = snapshot.write(position, storedBytes(write.value, 1))) {
@@ -57,23 +70,36 @@ Error undo(const OpenFile& snapshot, UndoJournal& journal, OpenFile& held, const
 
 // The snapshot changed under the save: another program cut it short, stretched it or wrote
 // it. The save's values go back only as recovery would put them back: where every byte of
-// them is still old or new. Anything else stays as the other program left it.
+// them is still old or new, in a file no shorter than it was. Anything else stays as the
+// other program left it, and the save's values that stand in it are named.
 Error handBack(const OpenFile& snapshot, UndoJournal& journal, OpenFile& held,
                const UndoRecord& record, Error failed) {
+    const auto size = snapshot.length();
+    bool mayWrite = size.ok() && size.value() >= record.identity.size;
+    QStringList standing;
     for (const UndoRecord::Change& change : record.changes) {
         const auto now = snapshot.read(change.position, static_cast<int>(change.before.size()));
-        if (!now.ok() || !isOldOrNew(change, now.value())) {
-            journal.remove(held);
-            failed.detail += QLatin1Char('\n') +
-                             SnapshotText::tr("The editor wrote nothing more into it: what the "
-                                              "other program wrote stands.");
-            return failed;
+        mayWrite = mayWrite && now.ok() && isOldOrNew(change, now.value());
+        if (now.ok() && now.value() == change.after && change.after != change.before) {
+            standing << fieldAtPosition(change.position)->title();
         }
     }
-    // The rest is the other program's: only the values are as they were.
-    return undo(snapshot, journal, held, record, record.changes.size(), std::move(failed),
-                SnapshotText::tr("The values the save wrote were taken back; the rest of the "
-                                 "file is as the other program left it."));
+    if (mayWrite) {
+        // The rest is the other program's: only the values are as they were.
+        return undo(snapshot, journal, held, record, record.changes.size(), std::move(failed),
+                    SnapshotText::tr("The values the save wrote were taken back; the rest of "
+                                     "the file is as the other program left it."));
+    }
+    journal.remove(held);
+    failed.detail += QLatin1Char('\n') +
+                     SnapshotText::tr("The editor wrote nothing more into it: what the other "
+                                      "program wrote stands.");
+    if (!standing.isEmpty()) {
+        failed.detail +=
+            QLatin1Char(' ') + SnapshotText::tr("These values of the save stand in it: %1.")
+                                   .arg(standing.join(QStringLiteral(", ")));
+    }
+    return failed;
 }
 
 } // namespace
@@ -98,7 +124,7 @@ Status commitWrites(FileAccess& files, const QString& fileName, UndoJournal& jou
         return changed;
     }
     std::size_t touched = 0;
-    Status failed = writeFields(snapshot, writes, touched);
+    Status failed = writeFields(snapshot, record.identity.size, writes, touched);
     if (!failed) {
         failed = snapshot.flush();
     }

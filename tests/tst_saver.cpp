@@ -455,8 +455,11 @@ void TestSaver::failedUndoIsReported() {
     MemoryFiles counting;
     counting.disk[name] = fixtureSnapshot();
     QVERIFY(!statusOf(Process(counting, pointer, "/undo").SaveSnapshot(fields, name)));
-    files.failFrom =
-        static_cast<int>(counting.log.indexOf(QRegularExpression(kFieldWrite))) + 1 + 2;
+    qsizetype third = -1;
+    for (int write = 0; write < 3; ++write) {
+        third = counting.log.indexOf(QRegularExpression(kFieldWrite), third + 1);
+    }
+    files.failFrom = static_cast<int>(third) + 1;
     const Status status = statusOf(Process(files, pointer, "/undo").SaveSnapshot(fields, name));
     QVERIFY(status);
     QVERIFY2(status->text().contains(QStringLiteral("could not be put back: Chara in Slot 1: "
@@ -641,11 +644,12 @@ namespace {
 struct Replacement {
     const char* row;
     const char* how; // what the emulator does to the snapshot
-    QString at;      // the save's call after which the emulator acts
+    QString at;      // the save's call right before which the emulator acts
     QString said;
     // Under Windows's rules the emulator's rename is refused (the save holds the snapshot
     // open), so the save is whole and the emulator must save again.
     bool refusedUnderWindows = false;
+    bool afterIt = false; // the emulator acts right after that call instead
 };
 
 const std::vector<Replacement>& replacements() {
@@ -655,8 +659,20 @@ const std::vector<Replacement>& replacements() {
         {"renamed over before the first field", "renamed over", QStringLiteral("^flush 3$"), {}},
         {"renamed over", "renamed over", kFieldWrite,
          QStringLiteral("was replaced during the save"), true},
-        // The save's later writes stretch the file again, perhaps to its old length.
-        {"cut short", "cut short", kFieldWrite, QStringLiteral("was cut short during the save")},
+        // The save writes nothing more: a later write would stretch the file back with zeros.
+        {"cut short", "cut short", kFieldWrite, QStringLiteral("was cut short during the save"),
+         false, true},
+        // The first value the save wrote is all that is left of it, and it is named.
+        {"cut short after the first value", "cut short partly", kFieldWrite,
+         QStringLiteral("These values of the save stand in it: "), false, true},
+        // Shorter, though every value's bytes are left: the file is no longer the one the
+        // save read, so its values stay as they are.
+        {"cut short past the values", "cut short past the values", kFieldWrite,
+         QStringLiteral("These values of the save stand in it: "), false, true},
+        // Cut between the size's check and the write: that one write stretches the file, and
+        // the save says what stands in it.
+        {"cut short as a value is written", "cut short before a write", kFieldWrite,
+         QStringLiteral("These values of the save stand in it: ")},
         {"grew", "grew", QStringLiteral("^flush 4$"), QStringLiteral("grew during the save")},
         // Written anew in place, as `cat new.zst > s.zst` does, with a value of its own.
         {"written anew", "written anew", QStringLiteral("^flush 4$"),
@@ -664,6 +680,19 @@ const std::vector<Replacement>& replacements() {
                         "emulator)")},
     };
     return rows;
+}
+
+// The field a save writes first, which a cut just past it keeps.
+const FieldSpec& firstSaved() {
+    return fieldAt(1, FieldKey::ATK);
+}
+
+// How much of the snapshot the emulator's cut leaves.
+int cutTo(const QString& how) {
+    if (how == QLatin1String("cut short partly")) {
+        return firstSaved().position;
+    }
+    return how == QLatin1String("cut short past the values") ? 19999 : 0;
 }
 
 QByteArray emulatorsSnapshot() {
@@ -680,7 +709,7 @@ QByteArray filledWith(QByteArray bytes, int value) {
 }
 
 // What the file the save opened holds after a save that failed for the emulator's act.
-QByteArray putBackAfter(const QString& how, const QByteArray& opened) {
+QByteArray putBackAfter(const QString& how) {
     if (how == QLatin1String("grew")) {
         // Every value is still the save's: they go back, and the rest is as it grew.
         return fixtureSnapshot(20000) + "more";
@@ -689,12 +718,17 @@ QByteArray putBackAfter(const QString& how, const QByteArray& opened) {
         return emulatorsSnapshot(); // its own value stands, and so does everything else
     }
     if (how == QLatin1String("cut short")) {
-        // The cut took the first value the save wrote, leaving zeros, which is what it held
-        // before: every value is old or new, so each goes back.
-        QByteArray expected(opened.size(), '\0');
-        for (const FieldSpec& field : partyFields()) {
-            putField(expected, field, fixtureValue(field));
-        }
+        return {}; // as the other program left it
+    }
+    if (how == QLatin1String("cut short partly") ||
+        how == QLatin1String("cut short past the values")) {
+        QByteArray expected = fixtureSnapshot(20000);
+        putField(expected, firstSaved(), 5);
+        return expected.first(cutTo(how));
+    }
+    if (how == QLatin1String("cut short before a write")) {
+        QByteArray expected(firstSaved().position, '\0');
+        putField(expected, firstSaved(), 5);
         return expected;
     }
     return fixtureSnapshot(20000); // renamed over: put back as it was
@@ -706,8 +740,10 @@ void TestSaver::replacedDuringSave_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("at");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("afterIt");
     for (const Replacement& each : replacements()) {
-        QTest::newRow(each.row) << QString::fromLatin1(each.how) << each.at << each.said;
+        QTest::newRow(each.row) << QString::fromLatin1(each.how) << each.at << each.said
+                                << each.afterIt;
     }
 }
 
@@ -715,6 +751,7 @@ void TestSaver::replacedDuringSave() {
     QFETCH(QString, how);
     QFETCH(QString, at);
     QFETCH(QString, said);
+    QFETCH(bool, afterIt);
     const QString path = fixtureFile();
 #ifdef Q_OS_UNIX
     // A second name for the file the save opens, to see what becomes of it.
@@ -730,15 +767,16 @@ void TestSaver::replacedDuringSave() {
     bool done = false;
     QByteArray grown;
     files.beforeStep = [&](int) {
-        if (!files.log.last().contains(QRegularExpression(at)) || std::exchange(done, true)) {
+        const QString call = files.log.value(files.log.size() - (afterIt ? 2 : 1));
+        if (!call.contains(QRegularExpression(at)) || std::exchange(done, true)) {
             return;
         }
         if (how == QLatin1String("renamed over")) {
             QVERIFY(writeFile(path + ".new", emulators));
             QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
                              QFile::encodeName(path).constData()) == 0);
-        } else if (how == QLatin1String("cut short")) {
-            QVERIFY(::truncate(QFile::encodeName(path).constData(), 0) == 0);
+        } else if (how.startsWith(QLatin1String("cut short"))) {
+            QVERIFY(::truncate(QFile::encodeName(path).constData(), cutTo(how)) == 0);
         } else if (how == QLatin1String("grew")) {
             grown = readFile(path) + "more";
             QVERIFY(writeFile(path, grown));
@@ -765,7 +803,7 @@ void TestSaver::replacedDuringSave() {
     if (how == QLatin1String("renamed over")) {
         QCOMPARE(readFile(path), emulators);
     }
-    QCOMPARE(opened, putBackAfter(how, opened));
+    QCOMPARE(opened, putBackAfter(how));
 #else
     QSKIP("needs hard links, rename over an open file and truncate");
 #endif
@@ -779,12 +817,13 @@ void TestSaver::replacedDuringSaveInMemory_data() {
     QTest::addColumn<QString>("at");
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("refused"); // the emulator's rename
+    QTest::addColumn<bool>("afterIt");
     for (const bool windows : {false, true}) {
         for (const Replacement& each : replacements()) {
             const bool refused = windows && each.refusedUnderWindows;
             QTest::addRow("%s, %s", windows ? "Windows" : "POSIX", each.row)
                 << windows << QString::fromLatin1(each.how) << each.at
-                << (refused ? QString() : each.said) << refused;
+                << (refused ? QString() : each.said) << refused << each.afterIt;
         }
     }
 }
@@ -795,6 +834,7 @@ void TestSaver::replacedDuringSaveInMemory() {
     QFETCH(QString, at);
     QFETCH(QString, said);
     QFETCH(bool, refused);
+    QFETCH(bool, afterIt);
     const QString name = QStringLiteral("/saves/s.zst");
     const QString emulatorsNew = name + QStringLiteral(".new");
     const QByteArray emulators = emulatorsSnapshot();
@@ -810,14 +850,15 @@ void TestSaver::replacedDuringSaveInMemory() {
     fillFields(fields, QStringLiteral("5"));
     bool done = false;
     files.beforeStep = [&](int) {
-        if (!files.log.last().contains(QRegularExpression(at)) || std::exchange(done, true)) {
+        const QString call = files.log.value(files.log.size() - (afterIt ? 2 : 1));
+        if (!call.contains(QRegularExpression(at)) || std::exchange(done, true)) {
             return;
         }
         if (how == QLatin1String("renamed over")) {
             disk.files.insert(emulatorsNew, emulators);
             QCOMPARE(bool(disk.rename(emulatorsNew, name)), refused);
-        } else if (how == QLatin1String("cut short")) {
-            disk.files[name].clear(); // in place: the same file
+        } else if (how.startsWith(QLatin1String("cut short"))) { // in place: the same file
+            disk.files[name].truncate(cutTo(how));
         } else if (how == QLatin1String("grew")) {
             disk.files[name] += "more";
         } else {
@@ -841,7 +882,7 @@ void TestSaver::replacedDuringSaveInMemory() {
     if (how == QLatin1String("renamed over")) {
         QCOMPARE(disk.files.value(name), emulators); // the old file went with the save
     } else {
-        QCOMPARE(disk.files.value(name), putBackAfter(how, disk.files.value(name)));
+        QCOMPARE(disk.files.value(name), putBackAfter(how));
     }
 }
 

@@ -763,6 +763,10 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
         <translation>Der Editor hat nichts mehr hineingeschrieben: was das andere Programm geschrieben hat, bleibt.</translation>
     </message>
     <message>
+        <source>These values of the save stand in it: %1.</source>
+        <translation>Diese Werte des Speicherns stehen darin: %1.</translation>
+    </message>
+    <message>
         <source>the snapshot grew during the save (perhaps the emulator wrote it anew): it had %1 bytes and has %2 now, so the values were not saved into it. Load it again to see what it holds now.</source>
         <translation>der Snapshot ist während des Speicherns gewachsen (vielleicht hat der Emulator ihn neu geschrieben): er hatte %1 Bytes und hat jetzt %2, daher wurden die Werte nicht in ihn gespeichert. Laden Sie ihn erneut, um zu sehen, was er jetzt enthält.</translation>
     </message>
