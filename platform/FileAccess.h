@@ -34,6 +34,11 @@ struct FileIdentity {
     // number on Unix belongs to the slot or the mount, not the volume. Never stored: it is
     // what the system at hand says of its own identities.
     bool lastingVolume = false;
+    // Whether the file system keeps its files' numbers and births from one mount to the
+    // next. Where it numbers files afresh at each mount (FAT and exFAT as Linux's own drivers
+    // mount them, file systems in user space), a birth tells files apart only while the
+    // volume stays mounted: after a replug, another identity proves nothing. Never stored.
+    bool lastingNumbers = true;
 
     // The one comparison of files: a birth that is not known matches any, so that what an
     // older release wrote is still recognised.

@@ -47,14 +47,15 @@ QString valuesOf(const std::vector<UndoRecord::Change>& changes) {
 // numbers are handed out again (a FAT stick after a remount), so the record's file is the one
 // at its own name, on its volume where the system names volumes by a serial that another
 // stick in the same slot does not share, whose rest is as the record saw it; that also finds
-// the file again after it was moved away and back. A record an older release wrote, without
-// a fingerprint, is put back on an identity only where births prove it. Anything else at the
-// record's name keeps the record, and the user is told.
+// the file again after it was moved away and back. The same holds where files have births
+// but the numbers are given afresh at each mount (a FAT stick as Linux mounts it). A record an
+// older release wrote, without a fingerprint, is put back on an identity only where births prove
+// it. Anything else at the record's name keeps the record, and the user is told.
 std::optional<UndoJournal::Concern> UndoJournal::concernOf(const UndoRecord& record, AtHand& hand) {
     const bool samePath = record.path == hand.path;
     const FileIdentity& was = record.identity;
     const auto sameRest = [&] { return record.rest && hand.fingerprint() == record.rest; };
-    if (was.birth != 0 && hand.identity.birth != 0) {
+    if (was.birth != 0 && hand.identity.birth != 0 && hand.identity.lastingNumbers) {
         if (was.sameFile(hand.identity)) {
             // A rest that cannot be read by name is read again from the snapshot opened for
             // the put-back, which then says why it cannot be opened, if it cannot.

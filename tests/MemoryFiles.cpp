@@ -194,6 +194,7 @@ FileIdentity MemoryDisk::identityOfInode(quint64 inode, qint64 size) const {
     FileIdentity identity{volume, inode, size};
     identity.lastingVolume = volumeSerials;
     identity.birth = noBirths ? 0 : births_.value(inode);
+    identity.lastingNumbers = !numbersAfresh;
     return identity;
 }
 
@@ -219,6 +220,7 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterKill() const {
     after->clock_ = clock_;
     after->reuseInodes = reuseInodes;
     after->noBirths = noBirths;
+    after->numbersAfresh = numbersAfresh;
     after->windowsRules = windowsRules;
     after->pendingOpens = pendingOpens;
     after->scannerHolds = scannerHolds;
@@ -250,8 +252,10 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterRemount() const {
     after->inodes_ = renumbered;
     after->durableNames_ = renumbered;
     after->durable_.clear();
+    after->births_.clear(); // a birth stays with its file, whatever number it gets
     for (auto it = renumbered.cbegin(); it != renumbered.cend(); ++it) {
         after->durable_[it.value()] = files.value(it.key());
+        after->births_[it.value()] = births_.value(inodes_.value(it.key()));
     }
     after->freed_.clear();
     return after;
@@ -299,6 +303,7 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterPowerCut(const QList<bool>& kept) c
     after->clock_ = clock_;
     after->reuseInodes = reuseInodes;
     after->noBirths = noBirths;
+    after->numbersAfresh = numbersAfresh;
     after->windowsRules = windowsRules;
     after->pendingOpens = pendingOpens;
     after->scannerHolds = scannerHolds;

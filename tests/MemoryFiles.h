@@ -32,6 +32,9 @@ public:
     // A file system that keeps no birth for its files and no generation (FAT, exFAT, many
     // network and FUSE ones): every identity's birth is 0.
     bool noBirths = false;
+    // A FAT or exFAT stick as Linux's own drivers mount it: files have births, but numbers
+    // are given afresh at each mount (afterRemount), and identities say so.
+    bool numbersAfresh = false;
     // The volume every file is on, as its identity's device gives it; with volumeSerials, a
     // serial, as on Windows, which another stick put in the same slot does not share.
     quint64 volume = 1;

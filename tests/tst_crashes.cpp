@@ -169,8 +169,9 @@ bool historyHolds(MemoryDisk& disk, const QList<qint64>& before, bool saved, boo
 // Windows's rules (names pending deletion while open, no rename over an open file, numbers
 // given out again at once, as FAT's directory slots are); or that, as wine keeps it, with a
 // virus scanner that holds every new record, so that a record's name stays after its removal
-// and is there after the cut.
-enum class Births { Kept, None, Windows, Scanned };
+// and is there after the cut; or a FAT stick as Linux mounts it, whose files have births but
+// get other numbers at each mount.
+enum class Births { Kept, None, Windows, Scanned, Renumbered };
 const char* nameOf(Births births) {
     switch (births) {
     case Births::Kept:
@@ -181,6 +182,8 @@ const char* nameOf(Births births) {
         return " on Windows";
     case Births::Scanned:
         return " on Windows, records held";
+    case Births::Renumbered:
+        return " renumbered at each mount";
     }
     return "";
 }
@@ -192,7 +195,8 @@ std::unique_ptr<MemoryFiles> saveCutOffAfter(std::optional<int> step,
                                              Births births = Births::Kept) {
     auto files = std::make_unique<MemoryFiles>();
     const bool windows = births == Births::Windows || births == Births::Scanned;
-    files->memoryDisk().noBirths = births != Births::Kept;
+    files->memoryDisk().noBirths = births != Births::Kept && births != Births::Renumbered;
+    files->memoryDisk().numbersAfresh = births == Births::Renumbered;
     files->memoryDisk().windowsRules = windows;
     files->memoryDisk().reuseInodes = windows;
     if (births == Births::Scanned) {
@@ -258,7 +262,7 @@ void TestCrashes::cutOffSave_data() {
           std::pair(Earlier::Full, Births::Kept), std::pair(Earlier::None, Births::None),
           std::pair(Earlier::Full, Births::None), std::pair(Earlier::None, Births::Windows),
           std::pair(Earlier::Full, Births::Windows), std::pair(Earlier::None, Births::Scanned),
-          std::pair(Earlier::Few, Births::Scanned)}) {
+          std::pair(Earlier::Few, Births::Scanned), std::pair(Earlier::None, Births::Renumbered)}) {
         const auto dry = saveCutOffAfter(std::nullopt, earlier, births);
         QVERIFY(dry->disk.value(kName) == savedSnapshot());
         // The save's own steps, its history entry among them: up to the reload's look for an
@@ -461,7 +465,7 @@ void TestCrashes::recoveryLeavesOtherFilesAlone_data() {
     const QString kept = QStringLiteral("is kept in");
     const QString written = QStringLiteral("neither those from before that save nor the saved "
                                            "ones: Chara in Slot 1: Strength");
-    for (const Births births : {Births::Kept, Births::None, Births::Windows}) {
+    for (const Births births : {Births::Kept, Births::None, Births::Windows, Births::Renumbered}) {
         const bool lasting = births == Births::Kept;
         const auto add = [&](const char* since, const char* name, bool recordKept,
                              const QString& told, const QString& later = {}) {

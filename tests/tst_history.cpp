@@ -554,8 +554,11 @@ void TestHistory::keptCountIsToldAlike() {
 void TestHistory::revert_data() {
     QTest::addColumn<QList<QStringList>>("saves"); // each one tavrel-cli set
     QTest::addColumn<QStringList>("since");        // NAME=VALUE the emulator writes after them
-    QTest::addColumn<bool>("replaced");            // the emulator renamed a new file over it
-    QTest::addColumn<QStringList>("arguments");    // after "revert s.zst"
+    // What the emulator did to the file: "" nothing, "renamed over" a new file renamed over
+    // it, "reborn" deleted and written anew on a stick whose numbers are given out again
+    // (the new file has the old one's number, and a birth of its own)
+    QTest::addColumn<QString>("replaced");
+    QTest::addColumn<QStringList>("arguments"); // after "revert s.zst"
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("expected"); // NAME=VALUE afterwards; "fixture" its value
     QTest::addColumn<QString>("says");         // on standard error
@@ -563,80 +566,89 @@ void TestHistory::revert_data() {
 
     // Values the fixture does not hold: a save that changes nothing adds no entry.
     const QList<QStringList> one{{"p1LVL=77", "p2CurHP=999"}};
-    QTest::newRow("the last save") << one << QStringList() << false << QStringList() << 0
+    QTest::newRow("the last save") << one << QStringList() << QString() << QStringList() << 0
                                    << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "" << 0;
     QTest::newRow("the last save, by number")
-        << one << QStringList() << false << QStringList{"1"} << 0
+        << one << QStringList() << QString() << QStringList{"1"} << 0
         << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "" << 0;
     const QList<QStringList> two{{"p1LVL=77"}, {"p2LVL=88"}};
     QTest::newRow("an earlier save of another field")
-        << two << QStringList() << false << QStringList{"1"} << 0
+        << two << QStringList() << QString() << QStringList{"1"} << 0
         << QStringList{"p1LVL=fixture", "p2LVL=88"} << "" << 0;
     // A number read from the history before later saves still names the same save.
     QTest::newRow("a number taken before later saves")
-        << QList<QStringList>{{"p1LVL=77"}, {"p2LVL=88"}, {"p3LVL=55"}} << QStringList() << false
-        << QStringList{"1"} << 0 << QStringList{"p1LVL=fixture", "p2LVL=88", "p3LVL=55"} << "" << 0;
+        << QList<QStringList>{{"p1LVL=77"}, {"p2LVL=88"}, {"p3LVL=55"}} << QStringList()
+        << QString() << QStringList{"1"} << 0
+        << QStringList{"p1LVL=fixture", "p2LVL=88", "p3LVL=55"} << "" << 0;
     const QList<QStringList> again{{"p1LVL=77"}, {"p1LVL=88"}};
     QTest::newRow("an earlier save changed by a later one")
-        << again << QStringList() << false << QStringList{"1"} << 3 << QStringList{"p1LVL=88"}
+        << again << QStringList() << QString() << QStringList{"1"} << 3 << QStringList{"p1LVL=88"}
         << "left as they are: Chara in Slot 1: LVL" << 0;
     QTest::newRow("the same, forced")
-        << again << QStringList() << false << QStringList{"--force", "1"} << 0
+        << again << QStringList() << QString() << QStringList{"--force", "1"} << 0
         << QStringList{"p1LVL=fixture"} << "" << 0;
     QTest::newRow("one field changed since")
-        << one << QStringList{"p1LVL=50"} << false << QStringList() << 0
+        << one << QStringList{"p1LVL=50"} << QString() << QStringList() << 0
         << QStringList{"p1LVL=50", "p2CurHP=fixture"} << "left as they are: Chara in Slot 1: LVL."
         << 0;
     QTest::newRow("every field changed since")
-        << one << QStringList{"p1LVL=50", "p2CurHP=5"} << false << QStringList() << 3
+        << one << QStringList{"p1LVL=50", "p2CurHP=5"} << QString() << QStringList() << 3
         << QStringList{"p1LVL=50", "p2CurHP=5"} << "Nothing was put back. --force puts" << 0;
     QTest::newRow("every field changed since, forced")
-        << one << QStringList{"p1LVL=50", "p2CurHP=5"} << false << QStringList{"--force"} << 0
+        << one << QStringList{"p1LVL=50", "p2CurHP=5"} << QString() << QStringList{"--force"} << 0
         << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "" << 0;
     QTest::newRow("replaced, values as saved")
-        << one << QStringList() << true << QStringList() << 0
+        << one << QStringList() << QStringLiteral("renamed over") << QStringList() << 0
         << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << "" << 0;
     QTest::newRow("replaced and changed: not even forced")
-        << one << QStringList{"p1LVL=50"} << true << QStringList{"--force"} << 0
+        << one << QStringList{"p1LVL=50"} << QStringLiteral("renamed over")
+        << QStringList{"--force"} << 0 << QStringList{"p1LVL=50", "p2CurHP=fixture"}
+        << "left as they are: Chara in Slot 1: LVL." << 0;
+    QTest::newRow("replaced and every field changed: --force would not help")
+        << one << QStringList{"p1LVL=50", "p2CurHP=5"} << QStringLiteral("renamed over")
+        << QStringList() << 3 << QStringList{"p1LVL=50", "p2CurHP=5"}
+        << "so not even --force puts them back" << 0;
+    // Only births tell the new file from the one the save wrote, since it has that one's
+    // number: --force leaves it alone.
+    QTest::newRow("reborn with the old number: not even forced")
+        << one << QStringList{"p1LVL=50"} << QStringLiteral("reborn") << QStringList{"--force"} << 0
         << QStringList{"p1LVL=50", "p2CurHP=fixture"} << "left as they are: Chara in Slot 1: LVL."
         << 0;
-    QTest::newRow("replaced and every field changed: --force would not help")
-        << one << QStringList{"p1LVL=50", "p2CurHP=5"} << true << QStringList() << 3
-        << QStringList{"p1LVL=50", "p2CurHP=5"} << "so not even --force puts them back" << 0;
-    QTest::newRow("past the history") << one << QStringList() << false << QStringList{"2"} << 2
+    QTest::newRow("past the history") << one << QStringList() << QString() << QStringList{"2"} << 2
                                       << QStringList{"p1LVL=77"} << "holds saves 1 to 1" << 0;
-    QTest::newRow("no history") << QList<QStringList>() << QStringList() << false << QStringList()
-                                << 2 << QStringList{"p1LVL=fixture"} << "no saves of this snapshot"
-                                << 0;
-    QTest::newRow("not a number") << one << QStringList() << false << QStringList{"last"} << 2
+    QTest::newRow("no history") << QList<QStringList>() << QStringList() << QString()
+                                << QStringList() << 2 << QStringList{"p1LVL=fixture"}
+                                << "no saves of this snapshot" << 0;
+    QTest::newRow("not a number") << one << QStringList() << QString() << QStringList{"last"} << 2
                                   << QStringList{"p1LVL=77"} << "not the number of a save" << 0;
     // Each line keeps its number however the others read: a revert by number finds its save
     // past a damaged entry, and never takes another save for a damaged one.
     const QList<QStringList> three{{"p1LVL=77"}, {"p2LVL=88"}, {"p3LVL=55"}};
     QTest::newRow("a later save, past a damaged entry")
-        << three << QStringList() << false << QStringList{"3"} << 0
+        << three << QStringList() << QString() << QStringList{"3"} << 0
         << QStringList{"p2LVL=88", "p3LVL=fixture"} << "" << 2;
     QTest::newRow("an earlier save, before a damaged entry")
-        << three << QStringList() << false << QStringList{"1"} << 0
+        << three << QStringList() << QString() << QStringList{"1"} << 0
         << QStringList{"p1LVL=fixture", "p2LVL=88"} << "" << 2;
     QTest::newRow("the damaged entry")
-        << three << QStringList() << false << QStringList{"2"} << 2 << QStringList{"p2LVL=88"}
+        << three << QStringList() << QString() << QStringList{"2"} << 2 << QStringList{"p2LVL=88"}
         << "the history's entry of save 2 is damaged" << 2;
     QTest::newRow("the last save, its entry damaged: the one before, and told")
-        << three << QStringList() << false << QStringList() << 0
+        << three << QStringList() << QString() << QStringList() << 0
         << QStringList{"p2LVL=fixture", "p3LVL=55"} << "1 damaged line" << 3;
 }
 
 void TestHistory::revert() {
     QFETCH(QList<QStringList>, saves);
     QFETCH(QStringList, since);
-    QFETCH(bool, replaced);
+    QFETCH(QString, replaced);
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QStringList, expected);
     QFETCH(QString, says);
     QFETCH(int, damaged);
     MemoryFiles files;
+    files.memoryDisk().numbersAfresh = true; // a stick as Linux mounts it, in one mount
     files.memoryDisk().put(kName, fixtureSnapshot());
     for (const QStringList& save : saves) {
         const Cli set = runCli(files, QStringList{"set", kName} + save);
@@ -650,9 +662,15 @@ void TestHistory::revert() {
         putField(now, *findField(assignment.section('=', 0, 0)),
                  assignment.section('=', 1).toInt());
     }
-    if (replaced) {
+    if (replaced == QLatin1String("renamed over")) {
         files.memoryDisk().put(QStringLiteral("new.zst"), now);
         QVERIFY(!files.memoryDisk().rename(QStringLiteral("new.zst"), kName));
+    } else if (replaced == QLatin1String("reborn")) {
+        files.memoryDisk().reuseInodes = true;
+        const auto was = files.memoryDisk().identityOf(kName);
+        QVERIFY(!files.memoryDisk().remove(kName));
+        files.memoryDisk().put(kName, now);
+        QCOMPARE(files.memoryDisk().identityOf(kName).value().inode, was.value().inode);
     } else {
         files.disk[kName] = now;
     }
@@ -662,7 +680,7 @@ void TestHistory::revert() {
     QVERIFY2(result.status == status, qPrintable(result.err));
     QVERIFY2(result.err.contains(says), qPrintable(result.err));
     // Advice to force is given only where forcing helps.
-    QVERIFY2(!replaced || !result.err.contains(QStringLiteral("--force puts the values")),
+    QVERIFY2(replaced.isEmpty() || !result.err.contains(QStringLiteral("--force puts the values")),
              qPrintable(result.err));
     const QByteArray after = files.disk[kName];
     for (const QString& assignment : expected) {

@@ -39,8 +39,8 @@ quint64 birthOf(int fd, const struct statx& status) {
 // Whether the file system keeps a file's number from one mount to the next. FAT and exFAT
 // number files afresh at each mount (Linux's own drivers give a birth time all the same),
 // and so do file systems in user space (exfat-fuse, ntfs-3g, fusefat): there a number and a
-// birth prove nothing once the stick was out, and the file is told by its name and
-// fingerprint, as where no birth is given.
+// birth tell files apart only while the stick stays in, and a record's file is told by its
+// name and fingerprint, as where no birth is given.
 bool numbersLast(int fd, const QByteArray& path) {
     struct statfs system {};
     if ((fd >= 0 ? ::fstatfs(fd, &system) : ::statfs(path.constData(), &system)) != 0) {
@@ -66,9 +66,7 @@ Result<FileIdentity> statxIdentity(int fd, const QString& name) {
     }
     FileIdentity identity{::makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino,
                           static_cast<qint64>(status.stx_size)};
-    if (!numbersLast(fd == AT_FDCWD ? -1 : fd, path)) {
-        return identity;
-    }
+    identity.lastingNumbers = numbersLast(fd == AT_FDCWD ? -1 : fd, path);
     identity.birth = birthOf(fd == AT_FDCWD ? -1 : fd, status);
     if (identity.birth == 0 && fd == AT_FDCWD && S_ISREG(status.stx_mode)) {
         // The generation is only asked of an open file: open this one for the question
