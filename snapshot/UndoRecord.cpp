@@ -106,8 +106,10 @@ std::optional<UndoRecord> decodeRecord(const QByteArray& bytes) {
 
 namespace {
 
+// Named after the file where its identity lasts, else after its known name, which a
+// remount does not change.
 QString namePrefix(const FileIdentity& snapshot, const QString& path) {
-    if (snapshot.birth == 0) {
+    if (snapshot.birth == 0 || !snapshot.lastingNumbers) {
         const QByteArray digest =
             QCryptographicHash::hash(encodePath(path), QCryptographicHash::Sha1);
         return QStringLiteral("n%1-").arg(QString::fromLatin1(digest.toHex().left(16)));

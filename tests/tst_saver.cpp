@@ -751,9 +751,9 @@ void TestSaver::replacedDuringSave() {
     QFETCH(QString, how);
     QFETCH(QString, at);
     QFETCH(QString, said);
-    QFETCH(bool, afterIt);
     const QString path = fixtureFile();
 #ifdef Q_OS_UNIX
+    QFETCH(bool, afterIt);
     // A second name for the file the save opens, to see what becomes of it.
     QVERIFY(::link(QFile::encodeName(path).constData(),
                    QFile::encodeName(path + ".inode").constData()) == 0);
@@ -1192,6 +1192,8 @@ void TestSaver::readerNeverSeesAHalfWrittenSave() {
         QVERIFY(::link(QFile::encodeName(path).constData(),
                        QFile::encodeName(readPath).constData()) == 0);
     }
+#else
+    Q_UNUSED(linked) // no rows link there
 #endif
     LoadedFromDisk saving(path);
     QVERIFY(saving.ok);
@@ -1340,8 +1342,10 @@ void TestSaver::cutOffSaveIsFoundThroughAnyPath() {
     DiskFiles disk;
     if ((savedThrough == "hard" || loadedThrough == "hard") &&
         disk.knownName(paths["hard"]) != disk.knownName(file) &&
-        disk.identityOf(file).value().birth == 0) {
-        QSKIP("this system gives its files no birth, so a record is found at its own name only: "
+        (disk.identityOf(file).value().birth == 0 ||
+         !disk.identityOf(file).value().lastingNumbers)) {
+        QSKIP("this system gives its files no lasting birth, so a record is found at its own name "
+              "only: "
               "a save cut off through one hard link is put back when loaded through that one");
     }
     NoScreenPointer pointer;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,12 +109,30 @@ OVERLAPPED at(quint64 offset) {
     return overlapped;
 }
 
+// Whether the file's volume never gives a file's reference to another file soon: NTFS's
+// reference carries its slot's sequence number, which the slot's next file does not share,
+// and ReFS's are 128 bits. Both let a file be opened by its reference, which a volume that
+// numbers files afresh cannot offer. FAT and exFAT give a directory entry's slot, which the
+// next new file takes; wine calls a Unix disk NTFS, but its indexes are inode numbers that
+// come back at once, and it offers no opening by reference.
+bool referencesLast(HANDLE handle) {
+    std::array<wchar_t, MAX_PATH + 1> system{};
+    DWORD flags = 0;
+    if (!GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, &flags, system.data(),
+                                       DWORD(system.size()))) {
+        return false;
+    }
+    const bool named = wcscmp(system.data(), L"NTFS") == 0 || wcscmp(system.data(), L"ReFS") == 0;
+    return named && (flags & FILE_SUPPORTS_OPEN_BY_FILE_ID) != 0;
+}
+
 // A file's identity: the volume's serial number and the file's index on it, which no other
-// file on that volume has while this one exists, and which NTFS does not give again soon (a
-// sequence number is part of it). Never a time: wine gives the last change of the file's
-// state as its creation time. ReFS gives 128-bit indexes: the two halves are folded into one.
-// The birth is not known, and matches any. A serial of 0 (wine's for a loop mount) tells
-// no volume from another.
+// file on that volume has while this one exists. ReFS gives 128-bit indexes: the two halves
+// are folded into one. Never a time: wine gives the last change of the file's state as its
+// creation time, and Windows gives a file made at a name just freed the old file's creation
+// time. Where the index is not given again soon (referencesLast), it proves the file as a
+// birth does elsewhere, and the birth is 1 to say so; else the birth is not known, and
+// matches any. A serial of 0 (wine's for a loop mount) tells no volume from another.
 Result<FileIdentity> identityOfHandle(HANDLE handle, const QString& name) {
     FileIdentity identity;
     FILE_ID_INFO id{};
@@ -124,6 +143,8 @@ Result<FileIdentity> identityOfHandle(HANDLE handle, const QString& name) {
         static_assert(sizeof halves == sizeof id.FileId.Identifier);
         memcpy(halves.data(), id.FileId.Identifier, sizeof halves);
         identity.inode = halves[0] ^ (halves[1] * 0x9E3779B97F4A7C15u);
+        identity.lastingNumbers = referencesLast(handle);
+        identity.birth = identity.lastingNumbers ? 1 : 0;
         LARGE_INTEGER size{};
         if (!GetFileSizeEx(handle, &size)) {
             return lastError(name);
@@ -138,6 +159,7 @@ Result<FileIdentity> identityOfHandle(HANDLE handle, const QString& name) {
     }
     identity.device = information.dwVolumeSerialNumber;
     identity.lastingVolume = identity.device != 0;
+    identity.lastingNumbers = false; // not asked: the birth stays unknown
     identity.inode = (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
     identity.size = qint64((quint64(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
     return identity;
