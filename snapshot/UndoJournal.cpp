@@ -55,7 +55,7 @@ std::optional<UndoJournal::Concern> UndoJournal::concernOf(const UndoRecord& rec
     const bool samePath = record.path == hand.path;
     const FileIdentity& was = record.identity;
     const auto sameRest = [&] { return record.rest && hand.fingerprint() == record.rest; };
-    if (was.birth != 0 && hand.identity.birth != 0 && hand.identity.lastingNumbers) {
+    if (byIdentity(record, hand.identity)) {
         if (was.sameFile(hand.identity)) {
             // A rest that cannot be read by name is read again from the snapshot opened for
             // the put-back, which then says why it cannot be opened, if it cannot.
@@ -73,6 +73,10 @@ std::optional<UndoJournal::Concern> UndoJournal::concernOf(const UndoRecord& rec
     }
     const bool otherVolume = hand.identity.lastingVolume && was.device != hand.identity.device;
     return !otherVolume && sameRest() ? Concern::Own : Concern::Kept;
+}
+
+bool UndoJournal::byIdentity(const UndoRecord& record, const FileIdentity& now) {
+    return record.identity.birth != 0 && now.birth != 0 && now.lastingNumbers;
 }
 
 UndoJournal::AtHand UndoJournal::byName(const FileIdentity& identity, const QString& fileName) {
@@ -115,7 +119,8 @@ Result<std::vector<UndoJournal::Found>> UndoJournal::find(AtHand& hand) {
         // unless its save is running.
         const auto concern = record ? concernOf(*record, hand) : std::optional(Concern::Gone);
         if (concern) {
-            found.push_back({name, std::move(record), *concern});
+            const bool anyName = record && byIdentity(*record, hand.identity);
+            found.push_back({name, std::move(record), *concern, anyName});
         }
     }
     return found;
@@ -271,13 +276,24 @@ void UndoJournal::tellOrDrop(const Found& found, QStringList& notices) {
         if (!isFree(found.name)) {
             return; // its save is running
         }
-        notices << SnapshotText::tr("A save of %1 was cut off, and the file there now is not the "
-                                    "one it wrote, as it was then (perhaps the emulator saved a "
-                                    "new file in its place, or changed its size). The record of "
-                                    "that save is kept in %2: loading the file it was made for, "
-                                    "as it was, under whatever name it has now, puts back %3. "
-                                    "If that file is gone, remove the record.")
-                       .arg(path, shownPath(found.name), valuesOf(found.record->changes));
+        // Where files are told by name, the file is found again only at its own name, and on
+        // its own stick: no other name is promised.
+        const QString told =
+            found.anyName
+                ? SnapshotText::tr("A save of %1 was cut off, and the file there now is not the "
+                                   "one it wrote, as it was then (perhaps the emulator saved a "
+                                   "new file in its place, or changed its size). The record of "
+                                   "that save is kept in %2: loading the file it was made for, "
+                                   "as it was, under whatever name it has now, puts back %3. "
+                                   "If that file is gone, remove the record.")
+                : SnapshotText::tr("A save of %1 was cut off, and the file there now is not the "
+                                   "one it wrote, as it was then (perhaps the emulator saved a "
+                                   "new file in its place, changed its size, or another disk is "
+                                   "in its drive). The record of that save is kept in %2: "
+                                   "loading the file it was made for, as it was, at that same "
+                                   "place, puts back %3. If that file is gone, remove the "
+                                   "record.");
+        notices << told.arg(path, shownPath(found.name), valuesOf(found.record->changes));
         return;
     }
     // A record's name is its own (see write): removed by name under its lock, it is this one.

@@ -51,6 +51,8 @@ private:
         QString name;
         std::optional<UndoRecord> record; // nullopt: cut off while it was written
         Concern concern = Concern::Own;
+        // Whether its file is found under any name it may have now, not only at its own.
+        bool anyName = false;
         bool own() const { return concern == Concern::Own; }
     };
     // The file a record is weighed against. Its fingerprint is read only when a record of
@@ -68,6 +70,9 @@ private:
         }
     };
     static std::optional<Concern> concernOf(const UndoRecord& record, AtHand& hand);
+    // Whether the record's file is told by its identity, which follows it under any name,
+    // rather than by its name.
+    static bool byIdentity(const UndoRecord& record, const FileIdentity& now);
     Result<std::vector<Found>> find(AtHand& hand);
     AtHand byName(const FileIdentity& identity, const QString& fileName);
     Result<QByteArray> read(const QString& recordName);

@@ -163,6 +163,9 @@ bool historyHolds(MemoryDisk& disk, const QList<qint64>& before, bool saved, boo
     return true;
 }
 
+// What a load says of a record it keeps.
+const QString kKeptNotice = QStringLiteral("is kept in");
+
 // The disk a save is cut off on: one whose files have a birth (or a generation), or one
 // without (FAT, exFAT, network shares), where after a kill the stick is taken out and put
 // in again and every file gets another file's number; or one without births under
@@ -462,7 +465,7 @@ void TestCrashes::recoveryLeavesOtherFilesAlone_data() {
     QTest::addColumn<QString>("told");    // what the load says, empty for nothing
     QTest::addColumn<QString>("later");   // a name the file the save wrote is loaded by next
     const QString putBack = QStringLiteral("were put back");
-    const QString kept = QStringLiteral("is kept in");
+    const QString& kept = kKeptNotice;
     const QString written = QStringLiteral("neither those from before that save nor the saved "
                                            "ones: Chara in Slot 1: Strength");
     for (const Births births : {Births::Kept, Births::None, Births::Windows, Births::Renumbered}) {
@@ -567,15 +570,19 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         QVERIFY(!status);
         QCOMPARE(said.size(), 1);
         QVERIFY2(said[0].contains(told), qPrintable(said[0]));
+        // Another name is promised only where the file is found under it.
+        QVERIFY2(said[0].contains(QStringLiteral("under whatever name")) ==
+                     (told == kKeptNotice && Births(births) == Births::Kept),
+                 qPrintable(said[0]));
     }
     if (since == QLatin1String("written")) {
         // Left as the cut-off save wrote them, and named as such.
-        const QString kept = said.value(0).section(QStringLiteral("cut off: "), 1);
+        const QString leftWith = said.value(0).section(QStringLiteral("cut off: "), 1);
         for (const FieldSpec& field : partyFields()) {
             const bool saved = field.position != fieldAt(1, FieldKey::ATK).position &&
                                cut.mid(field.position - 1, field.width) !=
                                    fixtureSnapshot().mid(field.position - 1, field.width);
-            QVERIFY2(kept.contains(field.title()) == saved, qPrintable(field.title()));
+            QVERIFY2(leftWith.contains(field.title()) == saved, qPrintable(field.title()));
         }
     }
     if (!later.isEmpty()) {

@@ -783,6 +783,10 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
         <translation>Ein Speichervorgang von %1 wurde abgebrochen, und die Datei dort ist jetzt nicht die, die er geschrieben hat, so wie sie damals war (vielleicht hat der Emulator eine neue Datei an ihre Stelle gespeichert oder ihre Größe geändert). Das Wiederherstellungsprotokoll jenes Speichervorgangs bleibt in %2 erhalten: Wird die Datei, für die es angelegt wurde, so wie sie war, unter welchem Namen auch immer geladen, kommen diese Werte zurück: %3. Gibt es jene Datei nicht mehr, entfernen Sie das Protokoll.</translation>
     </message>
     <message>
+        <source>A save of %1 was cut off, and the file there now is not the one it wrote, as it was then (perhaps the emulator saved a new file in its place, changed its size, or another disk is in its drive). The record of that save is kept in %2: loading the file it was made for, as it was, at that same place, puts back %3. If that file is gone, remove the record.</source>
+        <translation>Ein Speichervorgang von %1 wurde abgebrochen, und die Datei dort ist jetzt nicht die, die er geschrieben hat, so wie sie damals war (vielleicht hat der Emulator eine neue Datei an ihre Stelle gespeichert, ihre Größe geändert, oder ein anderer Datenträger steckt in ihrem Laufwerk). Das Wiederherstellungsprotokoll jenes Speichervorgangs bleibt in %2 erhalten: Wird die Datei, für die es angelegt wurde, so wie sie war, an eben dieser Stelle geladen, kommen diese Werte zurück: %3. Gibt es jene Datei nicht mehr, entfernen Sie das Protokoll.</translation>
+    </message>
+    <message>
         <source>The values the save wrote were taken back; the rest of the file is as the other program left it.</source>
         <translation>Die Werte, die der Speichervorgang geschrieben hat, wurden zurückgenommen; der Rest der Datei ist so, wie das andere Programm ihn hinterlassen hat.</translation>
     </message>
