@@ -68,10 +68,13 @@ std::optional<UndoJournal::Concern> UndoJournal::concernOf(const UndoRecord& rec
         }
         return was.inodeReusedBy(hand.identity) && !sameRest() ? Concern::Gone : Concern::Kept;
     }
-    if (!samePath) {
-        return std::nullopt;
-    }
     const bool otherVolume = hand.identity.lastingVolume && was.device != hand.identity.device;
+    if (!samePath) {
+        // A file loaded under another name is never silent when it is as the record's was:
+        // its values may be half saved.
+        const bool asItWas = record.rest && !otherVolume && hand.identity.size == was.size;
+        return asItWas && sameRest() ? std::optional(Concern::LookAlike) : std::nullopt;
+    }
     return !otherVolume && sameRest() ? Concern::Own : Concern::Kept;
 }
 
@@ -272,6 +275,17 @@ void UndoJournal::tellOrDrop(const Found& found, QStringList& notices) {
         return;
     }
     const QString path = shownPath(found.record->path);
+    if (found.concern == Concern::LookAlike) {
+        if (isFree(found.name)) {
+            notices << SnapshotText::tr("This file may be the one a cut-off save of %1 wrote, "
+                                        "or a copy of it: every byte but the values is as that "
+                                        "save saw it. If its values look wrong, put the file "
+                                        "back at %1 and load it there: the record of that save, "
+                                        "kept in %2, puts back %3.")
+                           .arg(path, shownPath(found.name), valuesOf(found.record->changes));
+        }
+        return;
+    }
     if (found.concern == Concern::Kept) {
         if (!isFree(found.name)) {
             return; // its save is running

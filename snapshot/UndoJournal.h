@@ -46,6 +46,9 @@ private:
         Own,  // a save of this very file, as it was then
         Kept, // perhaps of a file that is elsewhere now, or not as it was: kept for it
         Gone, // its file is gone: another file has that file's inode now
+        // Perhaps its file under another name (a stick mounted elsewhere, a renamed file),
+        // where files are told by name: as it was, but not proven. Told, never written.
+        LookAlike,
     };
     struct Found {
         QString name;

@@ -236,6 +236,8 @@ private slots:
     void fingerprintTellsARewrite();
     void recoveryLeavesOtherFilesAlone_data();
     void recoveryLeavesOtherFilesAlone();
+    void tornFileUnderAnotherName_data();
+    void tornFileUnderAnotherName();
     void failedPutBackKeepsTheRecord_data();
     void failedPutBackKeepsTheRecord();
     void failedRollbackKeepsTheRecord();
@@ -598,6 +600,54 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         QCOMPARE(disk->files.value(kName), fixtureSnapshot());
         QVERIFY(!hasRecord(disk->files));
     }
+}
+
+void TestCrashes::tornFileUnderAnotherName_data() {
+    QTest::addColumn<int>("births");
+    for (const Births births : {Births::Kept, Births::None, Births::Windows, Births::Renumbered}) {
+        QTest::addRow("moved%s", nameOf(births)) << int(births);
+    }
+}
+
+// A file a save was cut off in, loaded under another name (renamed, or its stick mounted at
+// another place): where births follow it, its values go back there; where files are told by
+// name, nothing proves it the record's, so nothing is written, but the load is not silent
+// about values that may be half saved, and the file at its own name gets them back.
+void TestCrashes::tornFileUnderAnotherName() {
+    QFETCH(int, births);
+    const bool lasting = Births(births) == Births::Kept;
+    const auto firstWrite =
+        saveCutOffAfter(std::nullopt)->log.indexOf(QRegularExpression(kFieldWrite));
+    auto disk = saveCutOffAfter(static_cast<int>(firstWrite) + 20, Earlier::None, Births(births))
+                    ->memoryDisk()
+                    .afterKill();
+    if (!lasting) {
+        disk = disk->afterRemount();
+    }
+    const QByteArray cut = disk->files.value(kName);
+    QVERIFY(cut != fixtureSnapshot());
+    const QString moved = QStringLiteral("/home/player/moved.zst");
+    QVERIFY(!disk->rename(kName, moved));
+    Status status;
+    const QStringList said = loadAgain(*disk, status, moved);
+    QVERIFY(!status);
+    QCOMPARE(said.size(), 1);
+    if (lasting) {
+        QVERIFY2(said[0].contains(QStringLiteral("were put back")), qPrintable(said[0]));
+        QCOMPARE(disk->files.value(moved), fixtureSnapshot());
+        QVERIFY(!hasRecord(disk->files));
+        return;
+    }
+    QVERIFY2(
+        said[0].contains(QStringLiteral("may be the one a cut-off save of %1 wrote").arg(kName)),
+        qPrintable(said[0]));
+    QCOMPARE(disk->files.value(moved), cut);
+    QVERIFY(hasRecord(disk->files));
+    QVERIFY(!disk->rename(moved, kName));
+    const QStringList back = loadAgain(*disk, status);
+    QVERIFY(!status && back.size() == 1 && back[0].contains(QStringLiteral("were put back")));
+    QCOMPARE(disk->files.value(kName), fixtureSnapshot());
+    QVERIFY(!hasRecord(disk->files));
 }
 
 namespace {
@@ -1025,7 +1075,11 @@ void TestCrashes::recordStaysWithItsFileOnAStick() {
     QVERIFY(hasRecord(remounted->files));
 
     Status status;
-    QVERIFY(loadAgain(*remounted, status, other).isEmpty());
+    // The other snapshot is a copy of the first with other values: it is told that it may
+    // be the record's file, and nothing is written.
+    const QStringList toldOther = loadAgain(*remounted, status, other);
+    QCOMPARE(toldOther.size(), snapshot ? 1 : 0);
+    QVERIFY(!snapshot || toldOther[0].contains(QStringLiteral("or a copy of it")));
     QCOMPARE(bool(status), !snapshot);
     QCOMPARE(remounted->files.value(other), otherBytes);
     QVERIFY(hasRecord(remounted->files));

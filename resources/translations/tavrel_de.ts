@@ -767,6 +767,10 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
         <translation>Diese Werte des Speicherns stehen darin: %1.</translation>
     </message>
     <message>
+        <source>This file may be the one a cut-off save of %1 wrote, or a copy of it: every byte but the values is as that save saw it. If its values look wrong, put the file back at %1 and load it there: the record of that save, kept in %2, puts back %3.</source>
+        <translation>Diese Datei ist vielleicht die, die ein abgebrochener Speichervorgang von %1 geschrieben hat, oder eine Kopie davon: jedes Byte außer den Werten ist so, wie jener Speichervorgang es sah. Wirken ihre Werte falsch, legen Sie die Datei zurück nach %1 und laden Sie sie dort: das Wiederherstellungsprotokoll jenes Speichervorgangs, erhalten in %2, bringt diese Werte zurück: %3.</translation>
+    </message>
+    <message>
         <source>the snapshot grew during the save (perhaps the emulator wrote it anew): it had %1 bytes and has %2 now, so the values were not saved into it. Load it again to see what it holds now.</source>
         <translation>der Snapshot ist während des Speicherns gewachsen (vielleicht hat der Emulator ihn neu geschrieben): er hatte %1 Bytes und hat jetzt %2, daher wurden die Werte nicht in ihn gespeichert. Laden Sie ihn erneut, um zu sehen, was er jetzt enthält.</translation>
     </message>
