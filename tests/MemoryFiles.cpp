@@ -151,6 +151,16 @@ Status MemoryDisk::refusePending(const QString& name) const {
     return {};
 }
 
+// As the file layer tells an open of a name pending deletion: as good as gone.
+Status MemoryDisk::refusePendingOpen(const QString& name) const {
+    if (refusePending(name)) {
+        return makeError(ErrorNumber::FileNotFound, name,
+                         QStringLiteral("it is being deleted: another program still has it "
+                                        "open"));
+    }
+    return {};
+}
+
 Status MemoryDisk::refuseHeld(const QString& name) {
     for (auto it = heldFor.begin(); it != heldFor.end(); ++it) {
         if (name.startsWith(it.key()) && it.value() > 0) {
@@ -391,7 +401,7 @@ Result<std::unique_ptr<FileHandle>> MemoryDisk::open(const QString& fileName, Op
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName);
     }
-    if (Status pending = refusePending(fileName)) {
+    if (Status pending = refusePendingOpen(fileName)) {
         return *pending;
     }
     return std::unique_ptr<FileHandle>(
@@ -427,7 +437,7 @@ Result<FileIdentity> MemoryDisk::identityOf(const QString& fileName) {
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName, qt_error_string(ENOENT));
     }
-    if (Status pending = refusePending(fileName)) {
+    if (Status pending = refusePendingOpen(fileName)) {
         return *pending;
     }
     return identityOfInode(inodeOf(fileName), files.value(fileName).size());

@@ -108,6 +108,7 @@ private:
     // Under Windows's rules: a name pending deletion goes once its file's last handle closed.
     void closed(quint64 inode);
     Status refusePending(const QString& name) const;
+    Status refusePendingOpen(const QString& name) const;
     Status refuseHeld(const QString& name);
     void unlinkInode(quint64 inode);
     FileIdentity identityOfInode(quint64 inode, qint64 size) const;

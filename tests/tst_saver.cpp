@@ -1596,21 +1596,25 @@ void TestSaver::brieflyHeldFilesAreWaitedFor() {
 void TestSaver::recordHeldAtTheEndCostsNoSave_data() {
     QTest::addColumn<bool>("scanner"); // sharing deletion; else refusing the removal
     QTest::addColumn<int>("saves");    // fewer where each waits out the hold
-    QTest::newRow("the removal refused") << false << 2;
-    QTest::newRow("a scanner sharing deletion") << true << 10;
+    // Whether a name pending deletion opens, as under wine; Windows refuses it.
+    QTest::addColumn<bool>("opensPending");
+    QTest::newRow("the removal refused") << false << 2 << true;
+    QTest::newRow("a scanner sharing deletion, as wine") << true << 10 << true;
+    QTest::newRow("a scanner sharing deletion, as Windows") << true << 10 << false;
 }
 
 void TestSaver::recordHeldAtTheEndCostsNoSave() {
     QFETCH(bool, scanner);
     QFETCH(int, saves);
+    QFETCH(bool, opensPending);
     const QString name = QStringLiteral("/saves/s.zst");
     const QString undo = QStringLiteral("/data/undo/");
     MemoryFiles files;
     MemoryDisk& disk = files.memoryDisk();
     disk.windowsRules = true;
     disk.put(name, fixtureSnapshot());
+    disk.pendingOpens = opensPending;
     if (scanner) {
-        disk.pendingOpens = true;
         disk.scannerHolds = kRecordSuffix;
     } else {
         files.beforeStep = [&](int) {

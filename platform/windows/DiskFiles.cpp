@@ -53,6 +53,11 @@ std::wstring wide(const QString& fileName) {
     return (QLatin1String("\\\\?\\") + native).toStdWString();
 }
 
+// ntdll's status beneath the last failure, which the headers do not declare, and the one
+// it gives for a name whose file is being deleted (STATUS_DELETE_PENDING).
+extern "C" __declspec(dllimport) LONG __stdcall RtlGetLastNtStatus();
+constexpr LONG kDeletePending = LONG(0xC0000056);
+
 ErrorNumber numberFor(DWORD code) {
     switch (code) {
     case ERROR_FILE_NOT_FOUND:
@@ -322,9 +327,22 @@ Status checkOpened(HANDLE handle, const QString& fileName, OpenMode mode) {
     return {};
 }
 
+// Why an open of fileName just failed. A name whose file was deleted while another program
+// (a virus scanner, an indexer) holds it stays until that program lets go, but refuses every
+// open with "access denied"; the status beneath says why. Such a file is as good as gone.
+Error openError(const QString& fileName) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_ACCESS_DENIED && RtlGetLastNtStatus() == kDeletePending) {
+        return makeError(ErrorNumber::FileNotFound, fileName,
+                         PlatformText::tr("it is being deleted: another program still has it "
+                                          "open"));
+    }
+    return errorFor(code, fileName);
+}
+
 Result<std::unique_ptr<FileHandle>> adopt(HANDLE handle, const QString& fileName, OpenMode mode) {
     if (handle == INVALID_HANDLE_VALUE) {
-        return lastError(fileName);
+        return openError(fileName);
     }
     auto adopted = std::make_unique<WindowsHandle>(handle, fileName);
     if (Status refused = checkOpened(handle, fileName, mode)) {
@@ -365,16 +383,19 @@ Result<std::unique_ptr<FileHandle>> DiskFiles::open(const QString& fileName, Ope
 
 Result<std::unique_ptr<FileHandle>> DiskFiles::create(const QString& fileName) {
     // CREATE_NEW refuses any name that is taken, a link to nothing included.
-    return adopt(CreateFileW(wide(fileName).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
-                             nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
-                 fileName, OpenMode::OwnFile);
+    const HANDLE handle =
+        CreateFileW(wide(fileName).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return lastError(fileName); // a name pending deletion cannot be made again: refused
+    }
+    return adopt(handle, fileName, OpenMode::OwnFile);
 }
 
 Result<FileIdentity> DiskFiles::identityOf(const QString& fileName) {
     const HANDLE handle = openForAttributes(fileName);
     if (handle == INVALID_HANDLE_VALUE) {
-        return lastError(fileName);
+        return openError(fileName);
     }
     auto identity = identityOfHandle(handle, fileName);
     CloseHandle(handle);

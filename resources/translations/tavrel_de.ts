@@ -497,6 +497,10 @@ diff wie oben beschrieben.
         <translation>die Liste seiner Dateien kann nicht auf den Datenträger gebracht werden</translation>
     </message>
     <message>
+        <source>it is being deleted: another program still has it open</source>
+        <translation>sie wird gerade gelöscht: ein anderes Programm hat sie noch geöffnet</translation>
+    </message>
+    <message>
         <source>cannot create this folder</source>
         <translation>dieser Ordner kann nicht angelegt werden</translation>
     </message>
