@@ -101,9 +101,12 @@ Result<std::vector<UndoJournal::Found>> UndoJournal::find(AtHand& hand) {
         return names.error();
     }
     std::vector<Found> found;
+    // A marked name gone from the folder is forgotten: no record is ever given it again.
+    QSet<QString> stillListed;
     for (const QString& each : names.value()) {
         const QString name = folder_ + QLatin1Char('/') + each;
         if (retired_.contains(name)) {
+            stillListed.insert(name);
             continue;
         }
         const bool ownName = isRecordNameOf(each, hand.identity, hand.path);
@@ -126,6 +129,7 @@ Result<std::vector<UndoJournal::Found>> UndoJournal::find(AtHand& hand) {
             found.push_back({name, std::move(record), *concern, anyName});
         }
     }
+    retired_ = std::move(stillListed);
     return found;
 }
 

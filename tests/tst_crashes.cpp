@@ -638,9 +638,9 @@ void TestCrashes::tornFileUnderAnotherName() {
         QVERIFY(!hasRecord(disk->files));
         return;
     }
-    QVERIFY2(
-        said[0].contains(QStringLiteral("may be the one a cut-off save of %1 wrote").arg(kName)),
-        qPrintable(said[0]));
+    QVERIFY2(said[0].contains(QStringLiteral("may be the one a cut-off save of %1 wrote")
+                                  .arg(QDir::toNativeSeparators(kName))),
+             qPrintable(said[0]));
     QCOMPARE(disk->files.value(moved), cut);
     QVERIFY(hasRecord(disk->files));
     QVERIFY(!disk->rename(moved, kName));

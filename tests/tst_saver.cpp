@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 
@@ -975,8 +976,10 @@ void TestSaver::recoveryWaitsForAnotherSave() {
     auto otherFile = SnapshotLock::take(other, locksFolder(), path, Lock::Exclusive, 0ms);
     QVERIFY(otherFile.ok());
     QSemaphore waiting;
+    QSemaphore finished;
     Status status{makeError(ErrorNumber::DeviceIO, {})};
     std::thread loading([&] {
+        const auto done = qScopeGuard([&] { finished.release(); });
         DiskFiles disk;
         FaultyFiles files(disk);
         files.beforeStep = [&](int) {
@@ -991,13 +994,16 @@ void TestSaver::recoveryWaitsForAnotherSave() {
         status = process.LoadSnapshot(fields, path);
     });
     // Held by the other program: nothing is put back, however long it holds the lock. (The
-    // minute is only a guard against a hang.)
+    // minute is only a guard against a hang.) A load that did not wait for the lock would
+    // end within moments; this one must still be waiting two seconds on.
     const bool reachedLock = waiting.tryAcquire(1, 60000);
+    const bool endedWhileHeld = finished.tryAcquire(1, 2000);
     const QByteArray whileHeld = readFile(path);
     const bool recordWhileHeld = QFileInfo::exists(record);
     const Status released = otherFile.value().release();
     loading.join();
     QVERIFY(reachedLock);
+    QVERIFY(!endedWhileHeld);
     QCOMPARE(whileHeld, cut);
     QVERIFY(recordWhileHeld);
     QVERIFY(!released);
@@ -1283,7 +1289,9 @@ void TestSaver::aReusedInodeIsAnotherFile() {
             QVERIFY(before.value().inodeReusedBy(after.value()));
             return;
         }
-        QVERIFY(before.value().sameFile(before.value()));
+        QVERIFY(!before.value().sameFile(after.value())); // another number: another file
+        // The new file, asked again, is still itself: the comparison is not just "never".
+        QVERIFY(files.identityOf(next).value().sameFile(after.value()));
     }
     QSKIP("the file system handed out no inode number again in 50 tries");
 }
