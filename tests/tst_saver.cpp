@@ -75,6 +75,8 @@ private slots:
     void replacedDuringSave();
     void replacedDuringSaveInMemory_data();
     void replacedDuringSaveInMemory();
+    void copyRenamedOverAsTheSaveOpensIt_data();
+    void copyRenamedOverAsTheSaveOpensIt();
     void waitsForAnotherSave_data();
     void waitsForAnotherSave();
     void emulatorWritesDuringASave();
@@ -885,6 +887,56 @@ void TestSaver::replacedDuringSaveInMemory() {
     } else {
         QCOMPARE(disk.files.value(name), putBackAfter(how));
     }
+}
+
+void TestSaver::copyRenamedOverAsTheSaveOpensIt_data() {
+    QTest::addColumn<bool>("windows");
+    QTest::newRow("POSIX") << false;
+    QTest::newRow("Windows") << true;
+}
+
+// An exact copy of the snapshot renamed over it in the moment the save opens it for writing:
+// every value is as the save read it, but the file is another one. The save reads that file
+// again and saves into it, under a record of that file: a record of the file it read first
+// would not be found for it after a cut.
+void TestSaver::copyRenamedOverAsTheSaveOpensIt() {
+    QFETCH(bool, windows);
+    const QString name = QStringLiteral("/saves/s.zst");
+    MemoryFiles files;
+    MemoryDisk& disk = files.memoryDisk();
+    disk.windowsRules = windows;
+    disk.noBirths = windows;
+    disk.put(name, fixtureSnapshot(20000));
+    NoScreenPointer pointer;
+    Process process(files, pointer, QStringLiteral("/data/undo"));
+    MemoryFields fields;
+    QVERIFY(!process.LoadSnapshot(fields, name));
+    fillFields(fields, QStringLiteral("5"));
+    const quint64 read = disk.identityOf(name).value().inode;
+    bool copied = false;
+    QList<quint64> recordedAtWrites; // the file each live record names, at each field write
+    files.beforeStep = [&](int) {
+        const QString& call = files.log.last();
+        if (call == QStringLiteral("open %1 4").arg(name) && !std::exchange(copied, true)) {
+            disk.files.insert(name + QStringLiteral(".copy"), disk.files.value(name));
+            QVERIFY(!disk.rename(name + QStringLiteral(".copy"), name));
+        }
+        if (call.contains(QRegularExpression(kFieldWrite))) {
+            for (const QString& each : disk.files.keys().filter(QStringLiteral("/data/undo/"))) {
+                if (const auto record = decodeRecord(disk.files.value(each))) {
+                    recordedAtWrites << record->identity.inode;
+                }
+            }
+        }
+    };
+    const Status status = statusOf(process.SaveSnapshot(fields, name));
+    QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
+    QVERIFY(copied);
+    const quint64 copy = disk.identityOf(name).value().inode;
+    QVERIFY(copy != read);
+    QCOMPARE(disk.files.value(name), filledWith(fixtureSnapshot(20000), 5));
+    QVERIFY(!recordedAtWrites.isEmpty());
+    QCOMPARE(QSet<quint64>(recordedAtWrites.begin(), recordedAtWrites.end()), QSet<quint64>{copy});
 }
 
 void TestSaver::waitsForAnotherSave_data() {
