@@ -711,6 +711,24 @@ QByteArray filledWith(QByteArray bytes, int value) {
     return bytes;
 }
 
+// A snapshot loaded from the memory disk, under POSIX's rules or under Windows's (no births),
+// every field's text then set to 5.
+struct LoadedInMemory {
+    static inline const QString kName = QStringLiteral("/saves/s.zst");
+    explicit LoadedInMemory(bool windows) {
+        files.memoryDisk().windowsRules = windows;
+        files.memoryDisk().noBirths = windows;
+        files.memoryDisk().put(kName, fixtureSnapshot(20000));
+        ok = !process.LoadSnapshot(fields, kName);
+        fillFields(fields, QStringLiteral("5"));
+    }
+    MemoryFiles files;
+    NoScreenPointer pointer;
+    Process process{files, pointer, QStringLiteral("/data/undo")};
+    MemoryFields fields;
+    bool ok = false;
+};
+
 // What the file the save opened holds after a save that failed for the emulator's act.
 QByteArray putBackAfter(const QString& how) {
     if (how == QLatin1String("grew")) {
@@ -838,19 +856,15 @@ void TestSaver::replacedDuringSaveInMemory() {
     QFETCH(QString, said);
     QFETCH(bool, refused);
     QFETCH(bool, afterIt);
-    const QString name = QStringLiteral("/saves/s.zst");
+    const QString& name = LoadedInMemory::kName;
     const QString emulatorsNew = name + QStringLiteral(".new");
     const QByteArray emulators = emulatorsSnapshot();
-    MemoryFiles files;
+    LoadedInMemory loaded(windows);
+    QVERIFY(loaded.ok);
+    MemoryFiles& files = loaded.files;
     MemoryDisk& disk = files.memoryDisk();
-    disk.windowsRules = windows;
-    disk.noBirths = windows;
-    disk.put(name, fixtureSnapshot(20000));
-    NoScreenPointer pointer;
-    Process process(files, pointer, QStringLiteral("/data/undo"));
-    MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, name));
-    fillFields(fields, QStringLiteral("5"));
+    Process& process = loaded.process;
+    MemoryFields& fields = loaded.fields;
     bool done = false;
     files.beforeStep = [&](int) {
         const QString call = files.log.value(files.log.size() - (afterIt ? 2 : 1));
@@ -901,17 +915,13 @@ void TestSaver::copyRenamedOverAsTheSaveOpensIt_data() {
 // would not be found for it after a cut.
 void TestSaver::copyRenamedOverAsTheSaveOpensIt() {
     QFETCH(bool, windows);
-    const QString name = QStringLiteral("/saves/s.zst");
-    MemoryFiles files;
+    const QString& name = LoadedInMemory::kName;
+    LoadedInMemory loaded(windows);
+    QVERIFY(loaded.ok);
+    MemoryFiles& files = loaded.files;
     MemoryDisk& disk = files.memoryDisk();
-    disk.windowsRules = windows;
-    disk.noBirths = windows;
-    disk.put(name, fixtureSnapshot(20000));
-    NoScreenPointer pointer;
-    Process process(files, pointer, QStringLiteral("/data/undo"));
-    MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, name));
-    fillFields(fields, QStringLiteral("5"));
+    Process& process = loaded.process;
+    MemoryFields& fields = loaded.fields;
     const quint64 read = disk.identityOf(name).value().inode;
     bool copied = false;
     QList<quint64> recordedAtWrites; // the file each live record names, at each field write
