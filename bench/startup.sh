@@ -13,7 +13,7 @@ done
 # A display no other X server holds, and a wait until it accepts clients.
 number=90
 while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1024x768x24 >/dev/null 2>&1 &
+Xvfb ":$number" -screen 0 1024x768x24 -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 export DISPLAY=:$number QT_QPA_PLATFORM=xcb

@@ -21,8 +21,9 @@ desktop-file-validate "$prefix/share/applications/org.tavrel.Editor.desktop"
 # editor's window has that class.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/org.tavrel.Editor.desktop")
 [ -n "$wm_class" ] || { echo "the desktop entry has no StartupWMClass" >&2; exit 1; }
+# -noreset: a server that resets as its last client leaves refuses one that connects meanwhile.
 XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=xcb \
-    xvfb-run -a bash -c '"$0" & editor=$!
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '"$0" & editor=$!
         for _ in $(seq 100); do
             xdotool search --onlyvisible --class "^$1\$" >/dev/null 2>&1 && found=1 && break
             sleep 0.1

@@ -11,8 +11,10 @@
 set -euo pipefail
 build=$1
 work=$2
+# -noreset: the server resets each time its last client leaves, and a client that connects
+# during the reset is refused; the polls below come and go while the editor connects.
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$@"
 fi
 rm -rf "$work"
 mkdir -p "$work/data"
