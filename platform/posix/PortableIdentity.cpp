@@ -12,8 +12,9 @@ namespace tavrel::fs {
 
 namespace {
 
-// Where no birth time or generation can be asked for (macOS), device and inode alone stand
-// for the file, and recovery relies on its byte-by-byte check (ARCHITECTURE.md).
+// Where no birth time or generation can be asked for (macOS), device and inode are all there
+// is. Without a birth they are never proof by themselves: an undo record then goes by its
+// file's name and the fingerprint of the bytes outside the fields.
 FileIdentity identityFrom(const struct stat& status) {
     return {static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino),
             static_cast<qint64>(status.st_size)};
