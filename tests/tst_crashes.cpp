@@ -242,6 +242,7 @@ private slots:
     void failedPutBackKeepsTheRecord();
     void failedRollbackKeepsTheRecord();
     void droppedRecordIsThatRecordAlone();
+    void unreadableRecordStopsTheLoad_data();
     void unreadableRecordStopsTheLoad();
     void unwritableSnapshotWithARecordSaysSo_data();
     void unwritableSnapshotWithARecordSaysSo();
@@ -653,10 +654,12 @@ void TestCrashes::tornFileUnderAnotherName() {
 namespace {
 
 // The disk after a save killed half-way through writing the snapshot's fields.
-std::unique_ptr<MemoryDisk> killedHalfWay() {
-    const auto firstWrite =
-        saveCutOffAfter(std::nullopt)->log.indexOf(QRegularExpression(kFieldWrite));
-    return saveCutOffAfter(static_cast<int>(firstWrite) + 20)->memoryDisk().afterKill();
+std::unique_ptr<MemoryDisk> killedHalfWay(Births births = Births::Kept) {
+    const auto firstWrite = saveCutOffAfter(std::nullopt, Earlier::None, births)
+                                ->log.indexOf(QRegularExpression(kFieldWrite));
+    return saveCutOffAfter(static_cast<int>(firstWrite) + 20, Earlier::None, births)
+        ->memoryDisk()
+        .afterKill();
 }
 
 // A load run once on a copy of the disk, to count its steps before one of them is failed.
@@ -785,9 +788,22 @@ void TestCrashes::droppedRecordIsThatRecordAlone() {
 
 // The record of a cut-off save of this very file is there but cannot be read (the disk
 // refuses it): the load fails with the disk's words rather than show half-saved values, and
-// the record waits for the next load.
+// the record waits for the next load. Also on a stick whose numbers changed at a remount
+// since the record was named: its name must still say whose it is.
+void TestCrashes::unreadableRecordStopsTheLoad_data() {
+    QTest::addColumn<bool>("remounted");
+    QTest::newRow("births kept") << false;
+    QTest::newRow("renumbered at each mount, remounted") << true;
+}
+
 void TestCrashes::unreadableRecordStopsTheLoad() {
-    const auto disk = killedHalfWay();
+    QFETCH(bool, remounted);
+    auto disk = killedHalfWay(remounted ? Births::Renumbered : Births::Kept);
+    if (remounted) {
+        const quint64 named = disk->identityOf(kName).value().inode;
+        disk = disk->afterRemount();
+        QVERIFY(disk->identityOf(kName).value().inode != named);
+    }
     const QByteArray cut = disk->files.value(kName);
     const int opensRecord =
         dryLoad(*disk).firstMatching("open " + QRegularExpression::escape(kUndo) + "/.*");
