@@ -9,14 +9,9 @@
 set -euo pipefail
 cli=$1
 
-skip() {
-    echo "SKIPPED: $1" >&2
-    exit 77
-}
-[ "$(id -u)" = 0 ] || skip "mounting a FAT image with fusefat needs root"
-[ -c /dev/fuse ] || skip "this machine has no /dev/fuse"
-command -v fusefat >/dev/null && command -v mkfs.fat >/dev/null ||
-    skip "fusefat and dosfstools are not installed (bash scripts/deps test installs them)"
+source "$(dirname "$0")/fuse_work.sh"
+fuse_needs "mounting a FAT image with fusefat" \
+    "bash scripts/deps test installs fusefat and dosfstools" fusefat mkfs.fat
 
 work=$(mktemp -d)
 stick=$work/stick

@@ -8,16 +8,10 @@
 set -euo pipefail
 tst_cli=$1
 
-skip() {
-    echo "SKIPPED: $1" >&2
-    exit 77
-}
-[ "$(id -u)" = 0 ] || skip "mounting exFAT and NTFS images through FUSE needs root"
-[ -c /dev/fuse ] || skip "this machine has no /dev/fuse"
-for tool in mount.exfat-fuse mkfs.exfat ntfs-3g mkntfs losetup; do
-    command -v "$tool" >/dev/null ||
-        skip "$tool is missing (bash scripts/deps test installs exfat-fuse, exfatprogs and ntfs-3g)"
-done
+source "$(dirname "$0")/fuse_work.sh"
+fuse_needs "mounting exFAT and NTFS images through FUSE" \
+    "bash scripts/deps test installs exfat-fuse, exfatprogs and ntfs-3g" \
+    mount.exfat-fuse mkfs.exfat ntfs-3g mkntfs losetup
 
 work=$(mktemp -d)
 mounts=()

@@ -716,13 +716,16 @@ QByteArray filledWith(QByteArray bytes, int value) {
 struct LoadedInMemory {
     static inline const QString kName = QStringLiteral("/saves/s.zst");
     explicit LoadedInMemory(bool windows) {
-        files.memoryDisk().windowsRules = windows;
-        files.memoryDisk().noBirths = windows;
-        files.memoryDisk().put(kName, fixtureSnapshot(20000));
+        disk.windowsRules = windows;
+        disk.noBirths = windows;
+        disk.put(kName, fixtureSnapshot(20000));
         ok = !process.LoadSnapshot(fields, kName);
         fillFields(fields, QStringLiteral("5"));
     }
+    // Saves every field, each filled with 5.
+    Status save() { return statusOf(process.SaveSnapshot(fields, kName)); }
     MemoryFiles files;
+    MemoryDisk& disk = files.memoryDisk();
     NoScreenPointer pointer;
     Process process{files, pointer, QStringLiteral("/data/undo")};
     MemoryFields fields;
@@ -861,45 +864,41 @@ void TestSaver::replacedDuringSaveInMemory() {
     const QByteArray emulators = emulatorsSnapshot();
     LoadedInMemory loaded(windows);
     QVERIFY(loaded.ok);
-    MemoryFiles& files = loaded.files;
-    MemoryDisk& disk = files.memoryDisk();
-    Process& process = loaded.process;
-    MemoryFields& fields = loaded.fields;
     bool done = false;
-    files.beforeStep = [&](int) {
-        const QString call = files.log.value(files.log.size() - (afterIt ? 2 : 1));
+    loaded.files.beforeStep = [&](int) {
+        const QString call = loaded.files.log.value(loaded.files.log.size() - (afterIt ? 2 : 1));
         if (!call.contains(QRegularExpression(at)) || std::exchange(done, true)) {
             return;
         }
         if (how == QLatin1String("renamed over")) {
-            disk.files.insert(emulatorsNew, emulators);
-            QCOMPARE(bool(disk.rename(emulatorsNew, name)), refused);
+            loaded.disk.files.insert(emulatorsNew, emulators);
+            QCOMPARE(bool(loaded.disk.rename(emulatorsNew, name)), refused);
         } else if (how.startsWith(QLatin1String("cut short"))) { // in place: the same file
-            disk.files[name].truncate(cutTo(how));
+            loaded.disk.files[name].truncate(cutTo(how));
         } else if (how == QLatin1String("grew")) {
-            disk.files[name] += "more";
+            loaded.disk.files[name] += "more";
         } else {
-            disk.files[name] = emulators;
+            loaded.disk.files[name] = emulators;
         }
     };
-    const Status status = statusOf(process.SaveSnapshot(fields, name));
+    const Status status = loaded.save();
     QVERIFY(done);
-    QVERIFY(disk.files.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
+    QVERIFY(loaded.disk.files.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
     if (said.isEmpty()) {
         QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
         // Into the file that stood there when the save opened it for writing.
         const bool intoNew = how == QLatin1String("renamed over") && !refused;
-        QCOMPARE(disk.files.value(name),
+        QCOMPARE(loaded.disk.files.value(name),
                  filledWith(intoNew ? emulators : fixtureSnapshot(20000), 5));
-        QCOMPARE(disk.files.contains(emulatorsNew), refused); // the emulator saves again
+        QCOMPARE(loaded.disk.files.contains(emulatorsNew), refused); // the emulator saves again
         return;
     }
     QVERIFY(status);
     QVERIFY2(status->text().contains(said), qPrintable(status->text()));
     if (how == QLatin1String("renamed over")) {
-        QCOMPARE(disk.files.value(name), emulators); // the old file went with the save
+        QCOMPARE(loaded.disk.files.value(name), emulators); // the old file went with the save
     } else {
-        QCOMPARE(disk.files.value(name), putBackAfter(how));
+        QCOMPARE(loaded.disk.files.value(name), putBackAfter(how));
     }
 }
 
@@ -918,33 +917,30 @@ void TestSaver::copyRenamedOverAsTheSaveOpensIt() {
     const QString& name = LoadedInMemory::kName;
     LoadedInMemory loaded(windows);
     QVERIFY(loaded.ok);
-    MemoryFiles& files = loaded.files;
-    MemoryDisk& disk = files.memoryDisk();
-    Process& process = loaded.process;
-    MemoryFields& fields = loaded.fields;
-    const quint64 read = disk.identityOf(name).value().inode;
+    const quint64 read = loaded.disk.identityOf(name).value().inode;
     bool copied = false;
     QList<quint64> recordedAtWrites; // the file each live record names, at each field write
-    files.beforeStep = [&](int) {
-        const QString& call = files.log.last();
+    loaded.files.beforeStep = [&](int) {
+        const QString& call = loaded.files.log.last();
         if (call == QStringLiteral("open %1 4").arg(name) && !std::exchange(copied, true)) {
-            disk.files.insert(name + QStringLiteral(".copy"), disk.files.value(name));
-            QVERIFY(!disk.rename(name + QStringLiteral(".copy"), name));
+            loaded.disk.files.insert(name + QStringLiteral(".copy"), loaded.disk.files.value(name));
+            QVERIFY(!loaded.disk.rename(name + QStringLiteral(".copy"), name));
         }
         if (call.contains(QRegularExpression(kFieldWrite))) {
-            for (const QString& each : disk.files.keys().filter(QStringLiteral("/data/undo/"))) {
-                if (const auto record = decodeRecord(disk.files.value(each))) {
+            for (const QString& each :
+                 loaded.disk.files.keys().filter(QStringLiteral("/data/undo/"))) {
+                if (const auto record = decodeRecord(loaded.disk.files.value(each))) {
                     recordedAtWrites << record->identity.inode;
                 }
             }
         }
     };
-    const Status status = statusOf(process.SaveSnapshot(fields, name));
+    const Status status = loaded.save();
     QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
     QVERIFY(copied);
-    const quint64 copy = disk.identityOf(name).value().inode;
+    const quint64 copy = loaded.disk.identityOf(name).value().inode;
     QVERIFY(copy != read);
-    QCOMPARE(disk.files.value(name), filledWith(fixtureSnapshot(20000), 5));
+    QCOMPARE(loaded.disk.files.value(name), filledWith(fixtureSnapshot(20000), 5));
     QVERIFY(!recordedAtWrites.isEmpty());
     QCOMPARE(QSet<quint64>(recordedAtWrites.begin(), recordedAtWrites.end()), QSet<quint64>{copy});
 }
