@@ -8,8 +8,8 @@
 //   watch FOLDER MS SECONDS [delete]
 //                            for SECONDS, opens each new file in FOLDER as a virus scanner
 //                            does (sharing reading and writing, and with delete deletion
-//                            too, as most scanners and indexers do) for MS milliseconds, and
-//                            at the end prints how many it held.
+//                            too, as most scanners and indexers do) for MS milliseconds;
+//                            says "watching" as it starts, and at the end how many it held.
 #include <windows.h>
 
 #include <cstdio>
@@ -42,6 +42,7 @@ int watch(const std::string& folder, DWORD ms, DWORD seconds, DWORD sharing) {
     std::set<std::string> seen;
     int held = 0;
     const ULONGLONG until = GetTickCount64() + ULONGLONG(seconds) * 1000;
+    say("watching");
     while (GetTickCount64() < until) {
         WIN32_FIND_DATAA found{};
         const HANDLE list = FindFirstFileA((folder + "\\*").c_str(), &found);

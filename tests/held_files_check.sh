@@ -63,7 +63,7 @@ wait
 echo "an emulator sharing reading only: 30 reverts with nothing to write, none refused"
 
 wine "$holder" watch "Z:$work/data/tavrel-editor/undo" 30 14 >"$work/scanned.txt" &
-sleep 1
+heard watching "$work/scanned.txt"
 failed=0
 for i in $(seq 1 10); do
     cli set "$snapshot" "p1LVL=$i" >/dev/null 2>>"$work/scanned.err" || failed=$((failed + 1))
@@ -75,13 +75,13 @@ records=$(find "$work/data/tavrel-editor/undo" -name '*.undo' | wc -l)
 cli show "$snapshot" >/dev/null 2>"$work/show.err"
 [ ! -s "$work/show.err" ] || fail "the load after the saves said: $(cat "$work/show.err")"
 [ "$(level)" = 10 ] || fail "the last save beside a scanner did not write p1LVL"
-read -r _ held < <(tr -d "\r" <"$work/scanned.txt")
+read -r _ held < <(tr -d "\r" <"$work/scanned.txt" | tail -n 1)
 [ "$held" -ge 5 ] || fail "the scanner held only $held records: it proved nothing"
 echo "a scanner held $held records for 30 ms each: 10 saves saved, no record stayed"
 # One that shares deletion too keeps a record's name after the save removed it, until it
 # lets go: a save that said it saved is never taken back, by its own reload or the next one.
 wine "$holder" watch "Z:$work/data/tavrel-editor/undo" 200 25 delete >"$work/shared.txt" &
-sleep 1
+heard watching "$work/shared.txt"
 : >"$work/shared.err"
 for i in $(seq 11 20); do
     cli set "$snapshot" "p1LVL=$i" >/dev/null 2>>"$work/shared.err" ||
@@ -90,7 +90,7 @@ for i in $(seq 11 20); do
 done
 wait
 ! grep -q "interrupted" "$work/shared.err" || fail "a finished save was put back: $(cat "$work/shared.err")"
-read -r _ held < <(tr -d "\r" <"$work/shared.txt")
+read -r _ held < <(tr -d "\r" <"$work/shared.txt" | tail -n 1)
 [ "$held" -ge 5 ] || fail "the scanner sharing deletion held only $held records: it proved nothing"
 records=$(find "$work/data/tavrel-editor/undo" -name '*.undo' | wc -l)
 [ "$records" -eq 0 ] || fail "$records records stayed once the scanner sharing deletion let go"

@@ -39,11 +39,29 @@ if [ "$failed" -ne 0 ]; then
     exit 1
 fi
 
+# The window's load takes its turn on a lock file: with the sets' lock files gone, the first
+# one that comes back says the window is up and has the snapshot, and it watches from then.
+locks=$work/data/tavrel-editor/locks
+rm -rf "$locks"
 WINEQT_QPA_PLATFORM=offscreen wine "$build/tavrel-editor.exe" "$snapshot" \
     </dev/null >"$work/window.log" 2>&1 &
 window=$!
-sleep 5
+for _ in $(seq 1200); do
+    compgen -G "$locks/*.lock" >/dev/null && break
+    kill -0 "$window" 2>/dev/null || break
+    sleep 0.1
+done
+compgen -G "$locks/*.lock" >/dev/null || {
+    cat "$work/window.log" >&2
+    echo "rename_over_check: the window did not come to load the snapshot in 120 s" >&2
+    exit 1
+}
 wine "$standin" "$snapshot" 20 20 50 >"$work/window.txt"
-kill "$window" 2>/dev/null || true
+# Still there after the renames: a window that ended early watched nothing.
+kill "$window" 2>/dev/null || {
+    cat "$work/window.log" >&2
+    echo "rename_over_check: the window ended while the emulator saved" >&2
+    exit 1
+}
 wait "$window" 2>/dev/null || true
 check "the window watching" "$work/window.txt" 3

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <thread>
 
 using namespace tavrel;
@@ -319,21 +320,32 @@ void TestFileLayer::lockWaitsForItsHolder() {
     auto holder = OpenFile::open(files.files(), path, OpenMode::ReadWrite);
     QVERIFY(holder.ok());
     QCOMPARE(codeOf(holder.value().lock(0ms, Lock::Exclusive)), 0);
+    const auto wanting = OpenFile::open(files.files(), path, OpenMode::ReadWrite);
+    // The holder lets go a while after the lock is asked for, never before: a lock that did
+    // not wait would be refused.
+    std::atomic<bool> asking = false;
     std::thread lettingGo;
     if (files.memory() != nullptr) {
         files.memory()->whileWaiting = [&](std::chrono::milliseconds) { holder.value().close(); };
     } else {
         lettingGo = std::thread([&] {
-            std::this_thread::sleep_for(100ms);
+            while (!asking) {
+                std::this_thread::yield();
+            }
+            std::this_thread::sleep_for(50ms);
             holder.value().close();
         });
     }
-    const auto wanting = OpenFile::open(files.files(), path, OpenMode::ReadWrite);
+    QElapsedTimer waited;
+    waited.start();
+    asking = true;
     const Status locked = wanting.value().lock(5000ms, Lock::Exclusive);
+    const qint64 took = waited.elapsed();
     if (lettingGo.joinable()) {
         lettingGo.join();
     }
     QCOMPARE(codeOf(locked), 0);
+    QVERIFY2(files.memory() != nullptr || took >= 40, qPrintable(QString::number(took)));
 }
 
 void TestFileLayer::reparsePointsAreNamed_data() {
