@@ -16,6 +16,7 @@ public:
     Status remove(const QString& fileName) override;
     Status rename(const QString& from, const QString& to) override;
     Result<QStringList> makeFolder(const QString& folder) override;
+    ReadOnly readOnly(const QString& fileName) override;
     Status flushFolder(const QString& folder) override;
     Result<QStringList> namesIn(const QString& folder, const QString& suffix) override;
 };

@@ -92,6 +92,13 @@ public:
     virtual Status close() = 0;
 };
 
+// Why a file cannot be written, as far as the system tells before anyone tries.
+enum class ReadOnly {
+    No,     // as far as the system tells
+    Medium, // the whole disk: a write-protected stick or card, a disc, a read-only mount
+    File,   // the file alone: its read-only mark, or no write permission for this user
+};
+
 // The files a load, a save, the history and recovery use, by name. Only regular files open;
 // anything else (a folder, a pipe, a device) is refused without blocking.
 class FileAccess {
@@ -111,6 +118,8 @@ public:
     // The one name a file is known by, however it is reached (a link, "." or ".."): records
     // and history entries are kept under it.
     virtual QString knownName(const QString& fileName) = 0;
+    // Whether the file is there to be read only, asked without opening it for writing.
+    virtual ReadOnly readOnly(const QString& fileName) = 0;
 
     virtual Status remove(const QString& fileName) = 0;
     // Gives the file from another name, in one step, replacing any file that has it. The new

@@ -36,6 +36,7 @@ public:
         return inner_.identityOf(fileName);
     }
     QString knownName(const QString& fileName) override { return inner_.knownName(fileName); }
+    ReadOnly readOnly(const QString& fileName) override { return inner_.readOnly(fileName); }
     Status remove(const QString& fileName) override;
     Status rename(const QString& from, const QString& to) override;
     Result<QStringList> makeFolder(const QString& folder) override {

@@ -2,6 +2,7 @@
 #include "snapshot/Process.h"
 
 #include "snapshot/Fingerprint.h"
+#include "snapshot/ReadOnlyFiles.h"
 #include "snapshot/SaveCommit.h"
 #include "snapshot/SnapshotFile.h"
 #include "snapshot/WordCodec.h"
@@ -120,6 +121,12 @@ Status Process::LoadSnapshot(FieldTexts& fields, const QString& fileName) {
         const BusyPointer busy(pointer_);
         return readFile(fileName);
     }();
+    if (values.ok()) {
+        if (QString notice = readOnlyNotice(files_.readOnly(fileName), fileName);
+            !notice.isEmpty()) {
+            notices_ << notice;
+        }
+    }
     passOnNotices();
     if (!values.ok()) {
         return values.error();

@@ -4,6 +4,7 @@
 #include "platform/PathBytes.h"
 #include "platform/Translations.h"
 #include "snapshot/FieldTable.h"
+#include "snapshot/ReadOnlyFiles.h"
 #include "snapshot/SnapshotFile.h"
 #include "snapshot/WordCodec.h"
 
@@ -427,19 +428,18 @@ Status UndoJournal::recover(const QString& fileName,
         if (isMissing(snapshot.error())) {
             return snapshot.error();
         }
-        // Why a load needs to write must be told: a read-only snapshot must be made writable;
-        // one another program holds must be let go (the detail says so).
+        // Why a load needs to write must be told: a read-only snapshot must be made writable,
+        // or the disk it is on; one another program holds must be let go (the detail says so).
         Error error = snapshot.error();
         const QString cutOff = SnapshotText::tr("the last save of this snapshot was cut off, and "
                                                 "the values from before it must be put back "
                                                 "before it can be read");
-        error.detail =
-            error.heldByAnother
-                ? SnapshotText::tr("%1, but another program has it open: %2")
-                      .arg(cutOff, snapshot.error().detail)
-                : SnapshotText::tr("%1, but it cannot be opened for writing (%2). Make it "
-                                   "writable and load it again.")
-                      .arg(cutOff, snapshot.error().detail);
+        error.detail = error.heldByAnother
+                           ? SnapshotText::tr("%1, but another program has it open: %2")
+                                 .arg(cutOff, snapshot.error().detail)
+                           : SnapshotText::tr("%1, but %2")
+                                 .arg(cutOff, readOnlyAdvice(files_.readOnly(fileName),
+                                                             snapshot.error().detail));
         return error;
     }
     return settle(snapshot.value(), fileName, notices);

@@ -47,6 +47,7 @@ public:
     Result<std::unique_ptr<FileHandle>> create(const QString& fileName) override;
     Result<FileIdentity> identityOf(const QString& fileName) override;
     QString knownName(const QString& fileName) override;
+    ReadOnly readOnly(const QString& fileName) override { return inner_.readOnly(fileName); }
     Status remove(const QString& fileName) override;
     Status rename(const QString& from, const QString& to) override;
     Result<QStringList> makeFolder(const QString& folder) override;

@@ -234,6 +234,7 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterKill() const {
     after->windowsRules = windowsRules;
     after->pendingOpens = pendingOpens;
     after->scannerHolds = scannerHolds;
+    after->readOnlyFiles = readOnlyFiles;
     after->volume = volume;
     after->volumeSerials = volumeSerials;
     // The killed program's handles are closed: the names it removed go now, but for those
@@ -317,6 +318,7 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterPowerCut(const QList<bool>& kept) c
     after->windowsRules = windowsRules;
     after->pendingOpens = pendingOpens;
     after->scannerHolds = scannerHolds;
+    after->readOnlyFiles = readOnlyFiles;
     after->volume = volume;
     after->volumeSerials = volumeSerials;
     return after;
@@ -404,6 +406,10 @@ Result<std::unique_ptr<FileHandle>> MemoryDisk::open(const QString& fileName, Op
     if (Status pending = refusePendingOpen(fileName)) {
         return *pending;
     }
+    if (mode != OpenMode::Read && readOnly(fileName) != ReadOnly::No) {
+        return makeError(ErrorNumber::PermissionDenied, fileName,
+                         qt_error_string(readOnly(fileName) == ReadOnly::Medium ? EROFS : EACCES));
+    }
     return std::unique_ptr<FileHandle>(
         std::make_unique<Handle>(*this, inodeOf(fileName), fileName, mode != OpenMode::Read));
 }
@@ -427,6 +433,10 @@ Result<std::unique_ptr<FileHandle>> MemoryDisk::create(const QString& fileName) 
     }
     return std::unique_ptr<FileHandle>(
         std::make_unique<Handle>(*this, inodeOf(fileName), fileName, true));
+}
+
+ReadOnly MemoryDisk::readOnly(const QString& fileName) {
+    return readOnlyFiles.value(fileName, ReadOnly::No);
 }
 
 QString MemoryDisk::knownName(const QString& fileName) {

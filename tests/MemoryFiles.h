@@ -53,6 +53,9 @@ public:
     // rules, a name removed meanwhile stays; after a kill, the name is still there, as the
     // scanner closes only later.
     QString scannerHolds;
+    // Files that can only be read, and why: opening one for writing is refused with the
+    // system's words for that.
+    QHash<QString, ReadOnly> readOnlyFiles;
     // Another program holding files for a moment: the next count calls that open, create,
     // remove or rename a name starting with the key are refused as Windows refuses them
     // (a sharing violation).
@@ -87,6 +90,7 @@ public:
     Result<std::unique_ptr<FileHandle>> create(const QString& fileName) override;
     Result<FileIdentity> identityOf(const QString& fileName) override;
     QString knownName(const QString& fileName) override;
+    ReadOnly readOnly(const QString& fileName) override;
     Status remove(const QString& fileName) override;
     // Also as another program renames a file over another one, as emulators save.
     Status rename(const QString& from, const QString& to) override;

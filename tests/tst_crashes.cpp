@@ -862,9 +862,16 @@ void TestCrashes::failedRollbackKeepsTheRecord() {
 
 void TestCrashes::unwritableSnapshotWithARecordSaysSo_data() {
     QTest::addColumn<bool>("held"); // by another program, longer than is waited; else refused
+    QTest::addColumn<ReadOnly>("readOnly"); // as the system says, where it is refused
     QTest::addColumn<QString>("says");
-    QTest::newRow("refused") << false << "cannot be opened for writing";
-    QTest::newRow("held by another program") << true << "another program has it open";
+    QTest::newRow("refused") << false << ReadOnly::No << "cannot be opened for writing";
+    QTest::newRow("held by another program")
+        << true << ReadOnly::No << "another program has it open";
+    QTest::newRow("a read-only file")
+        << false << ReadOnly::File << "cannot be opened for writing (Permission denied). Make it";
+    // A copy elsewhere would not get the values back: the disk must take them.
+    QTest::newRow("on a read-only disk")
+        << false << ReadOnly::Medium << "Make the disk writable again";
 }
 
 // A save was cut off, and the snapshot cannot be written now: the load says that the values
@@ -872,6 +879,7 @@ void TestCrashes::unwritableSnapshotWithARecordSaysSo_data() {
 // read-only file and one the emulator holds; nothing changes, the record stays.
 void TestCrashes::unwritableSnapshotWithARecordSaysSo() {
     QFETCH(bool, held);
+    QFETCH(ReadOnly, readOnly);
     QFETCH(QString, says);
     const auto disk = killedHalfWay();
     const QByteArray cut = disk->files.value(kName);
@@ -879,6 +887,8 @@ void TestCrashes::unwritableSnapshotWithARecordSaysSo() {
     if (held) {
         disk->windowsRules = true;
         disk->heldFor.insert(kName, 1000);
+    } else if (readOnly != ReadOnly::No) {
+        disk->readOnlyFiles.insert(kName, readOnly);
     } else {
         refusing.beforeStep = [&refusing](int step) {
             if (refusing.log.last().startsWith("open " + kName)) {
@@ -892,7 +902,8 @@ void TestCrashes::unwritableSnapshotWithARecordSaysSo() {
     QVERIFY2(status->text().contains(QStringLiteral("was cut off")) &&
                  status->text().contains(says),
              qPrintable(status->text()));
-    QCOMPARE(status->text().contains(QStringLiteral("Make it writable")), !held);
+    QCOMPARE(status->text().contains(QStringLiteral("Make it writable")),
+             !held && readOnly != ReadOnly::Medium);
     QCOMPARE(disk->files.value(kName), cut);
     QVERIFY(hasRecord(disk->files));
 }

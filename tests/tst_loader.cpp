@@ -30,6 +30,8 @@ private slots:
     void refusedFiles();
     void readOnlyAndUnusualPathsLoad_data();
     void readOnlyAndUnusualPathsLoad();
+    void readOnlyIsToldAtLoad_data();
+    void readOnlyIsToldAtLoad();
     void emptyNameDoesNothing();
     void failedStepChangesNoText_data();
     void failedStepChangesNoText();
@@ -189,9 +191,56 @@ void TestLoader::readOnlyAndUnusualPathsLoad() {
     DiskFiles files;
     NoScreenPointer pointer;
     MemoryFields fields;
-    QVERIFY(!Process(files, pointer).LoadSnapshot(fields, path));
+    Process process(files, pointer);
+    QStringList told;
+    process.setNotify([&told](const QString& notice) { told << notice; });
+    QVERIFY(!process.LoadSnapshot(fields, path));
     QCOMPARE(fields.text(QStringLiteral("p4BHP")),
              QString::number(fixtureValue(fieldAt(4, FieldKey::BHP))));
+    // Told where the system would refuse to write it; root may write it all the same.
+    const bool writable = QFile(path).open(QIODevice::ReadWrite);
+    QCOMPARE(files.readOnly(path), writable ? ReadOnly::No : ReadOnly::File);
+    QCOMPARE(told.size(), writable ? 0 : 1);
+}
+
+void TestLoader::readOnlyIsToldAtLoad_data() {
+    QTest::addColumn<ReadOnly>("readOnly");
+    QTest::addColumn<QString>("told");    // at load; empty when nothing is
+    QTest::addColumn<QString>("refused"); // the system's words when the save is
+    QTest::newRow("writable") << ReadOnly::No << ""
+                              << "";
+    QTest::newRow("a read-only file")
+        << ReadOnly::File << "or copy it and open the copy" << qt_error_string(EACCES);
+    QTest::newRow("on a read-only disk")
+        << ReadOnly::Medium << "copy the snapshot to a writable disk and open the copy"
+        << qt_error_string(EROFS);
+}
+
+// A snapshot that can only be read loads, and the player is told so at once, with what to
+// do, rather than after editing every field in vain; the save then fails and writes nothing.
+void TestLoader::readOnlyIsToldAtLoad() {
+    QFETCH(ReadOnly, readOnly);
+    QFETCH(QString, told);
+    QFETCH(QString, refused);
+    const QString name = QStringLiteral("/stick/s.zst");
+    MemoryFiles files;
+    files.memoryDisk().put(name, fixtureSnapshot());
+    files.memoryDisk().readOnlyFiles.insert(name, readOnly);
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    Process process(files, pointer, QStringLiteral("/data/undo"));
+    QStringList notices;
+    process.setNotify([&notices](const QString& notice) { notices << notice; });
+    QVERIFY(!process.LoadSnapshot(fields, name));
+    QCOMPARE(notices.size(), told.isEmpty() ? 0 : 1);
+    QVERIFY2(told.isEmpty() ||
+                 (notices[0].contains(told) && notices[0].contains(QDir::toNativeSeparators(name))),
+             qPrintable(notices.join(QLatin1Char('\n'))));
+    fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
+    const auto saved = process.SaveSnapshot(fields, name);
+    QCOMPARE(!saved.ok(), !refused.isEmpty());
+    QVERIFY(refused.isEmpty() || saved.failed->text().contains(refused));
+    QCOMPARE(files.memoryDisk().files.value(name) == fixtureSnapshot(), !refused.isEmpty());
 }
 
 void TestLoader::emptyNameDoesNothing() {

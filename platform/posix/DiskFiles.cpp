@@ -8,8 +8,10 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdlib>
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace tavrel {
@@ -102,6 +104,26 @@ Result<std::unique_ptr<FileHandle>> DiskFiles::create(const QString& fileName) {
 
 Result<FileIdentity> DiskFiles::identityOf(const QString& fileName) {
     return fs::identityOf(fileName);
+}
+
+ReadOnly DiskFiles::readOnly(const QString& fileName) {
+    const QByteArray name = encodePath(fileName);
+    struct statvfs volume {};
+    if (::statvfs(name.constData(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0) {
+        return ReadOnly::Medium;
+    }
+    if (::access(name.constData(), W_OK) == 0) {
+        return ReadOnly::No;
+    }
+    switch (errno) {
+    case EROFS:
+        return ReadOnly::Medium;
+    case EACCES:
+    case EPERM:
+        return ReadOnly::File;
+    default:
+        return ReadOnly::No; // not there, or not known: the save will say
+    }
 }
 
 // The canonical path as the system's bytes (see decodePath), or while no file has that name,

@@ -402,6 +402,22 @@ Result<FileIdentity> DiskFiles::identityOf(const QString& fileName) {
     return identity;
 }
 
+ReadOnly DiskFiles::readOnly(const QString& fileName) {
+    const HANDLE handle = openForAttributes(fileName);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return ReadOnly::No; // not there, or not known: the save will say
+    }
+    DWORD flags = 0;
+    const bool medium = GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, &flags,
+                                                      nullptr, 0) != 0 &&
+                        (flags & FILE_READ_ONLY_VOLUME) != 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool marked = GetFileInformationByHandle(handle, &info) != 0 &&
+                        (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    CloseHandle(handle);
+    return medium ? ReadOnly::Medium : marked ? ReadOnly::File : ReadOnly::No;
+}
+
 // The file's final path, links and short names resolved and in its true case, or while no
 // file has that name, the folder's and its own name.
 QString DiskFiles::knownName(const QString& fileName) {

@@ -811,8 +811,24 @@ Geben Sie in diese Felder ganze Zahlen ein und speichern Sie erneut.</translatio
         <translation>%1, aber ein anderes Programm hat ihn geöffnet: %2</translation>
     </message>
     <message>
-        <source>%1, but it cannot be opened for writing (%2). Make it writable and load it again.</source>
-        <translation>%1, aber er lässt sich nicht zum Schreiben öffnen (%2). Machen Sie ihn beschreibbar und laden Sie ihn erneut.</translation>
+        <source>%1, but %2</source>
+        <translation>%1, aber %2</translation>
+    </message>
+    <message>
+        <source>it cannot be opened for writing (%1). Make it writable and load it again.</source>
+        <translation>er lässt sich nicht zum Schreiben öffnen (%1). Machen Sie ihn beschreibbar und laden Sie ihn erneut.</translation>
+    </message>
+    <message>
+        <source>the disk it is on cannot be written now (%1). Make the disk writable again (a stick&apos;s lock switch, or mounting it for writing) and load it again.</source>
+        <translation>der Datenträger, auf dem er liegt, lässt sich gerade nicht beschreiben (%1). Machen Sie den Datenträger wieder beschreibbar (mit dem Schreibschutzschalter des Sticks oder indem Sie ihn zum Schreiben einhängen) und laden Sie ihn erneut.</translation>
+    </message>
+    <message>
+        <source>%1 is on a disk that cannot be written (a write-protected stick or card, a disc, or a read-only mount): its values can be looked at, but not saved there. To change them, copy the snapshot to a writable disk and open the copy.</source>
+        <translation>%1 liegt auf einem Datenträger, der sich nicht beschreiben lässt (ein schreibgeschützter Stick oder eine Speicherkarte, eine CD oder DVD, oder schreibgeschützt eingehängt): Seine Werte lassen sich ansehen, aber dort nicht speichern. Um sie zu ändern, kopieren Sie den Snapshot auf einen beschreibbaren Datenträger und öffnen Sie die Kopie.</translation>
+    </message>
+    <message>
+        <source>%1 can only be read (it is marked read-only, or you may not write it): its values can be looked at, but not saved. To change them, allow writing it (its properties or permissions), or copy it and open the copy.</source>
+        <translation>%1 lässt sich nur lesen (er ist als schreibgeschützt markiert, oder Sie dürfen ihn nicht schreiben): Seine Werte lassen sich ansehen, aber nicht speichern. Um sie zu ändern, erlauben Sie das Schreiben (in seinen Eigenschaften oder Rechten), oder kopieren Sie ihn und öffnen Sie die Kopie.</translation>
     </message>
 </context>
 <context>
