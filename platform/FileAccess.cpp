@@ -31,13 +31,22 @@ Error notOwnFile(const QString& fileName, const QString& kind) {
                          .arg(kind));
 }
 
-Status makeDurableFolder(FileAccess& files, const QString& folder) {
+Status makeDurableFolder(FileAccess& files, const QString& folder, bool settle) {
     const auto made = files.makeFolder(folder);
     if (!made.ok()) {
         return made.error();
     }
+    QStringList holders; // whose lists of names must be on the disk
     for (const QString& each : made.value()) {
-        if (Status flushed = files.flushFolder(QFileInfo(each).path())) {
+        holders << QFileInfo(each).path();
+    }
+    if (settle) {
+        const QString holder = QFileInfo(folder).path();
+        holders << holder << QFileInfo(holder).path();
+        holders.removeDuplicates();
+    }
+    for (const QString& each : std::as_const(holders)) {
+        if (Status flushed = files.flushFolder(each)) {
             return flushed;
         }
     }

@@ -149,8 +149,12 @@ Error notRegularFile(const QString& fileName, const QString& kind);
 Error notOwnFile(const QString& fileName, const QString& kind);
 
 // Makes the folder and its missing parents, each new one's name flushed into the folder
-// holding it, so that a power cut cannot take a folder, and what was put in it, away.
-Status makeDurableFolder(FileAccess& files, const QString& folder);
+// holding it, so that a power cut cannot take a folder, and what was put in it, away. With
+// settle, the names of the folder and of the folder holding it are flushed too where they
+// were there already: a run killed right after making them may have left them in memory
+// only. Once per run is enough, so callers settle on their first call. Folders above those
+// (the data home, which every desktop has) are left as they are.
+Status makeDurableFolder(FileAccess& files, const QString& folder, bool settle = false);
 
 // An open file with the name it was opened by, closed when it goes, so that no early return
 // leaves it open. Only an open that succeeded gives one.

@@ -148,9 +148,10 @@ bool UndoJournal::hasRecord(const QString& fileName) {
 Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
     // A power cut must not take the folder and the record in it away, leaving the
     // snapshot half-written with nothing to undo it.
-    if (Status made = makeDurableFolder(files_, folder_)) {
+    if (Status made = makeDurableFolder(files_, folder_, !settled_)) {
         return *made;
     }
+    settled_ = true;
     // A name of its own, never one another record had: so that whoever removes a record by
     // name, having locked it, removes that record and no other.
     QString recordName;

@@ -93,6 +93,7 @@ private:
 
     FileAccess& files_;
     QString folder_;
+    bool settled_ = false; // the folder's own name flushed in this run
     // The records this journal marked done: their names may stay a while after their removal
     // (another program holds the file, and the system refuses to open a name pending
     // deletion), and no name is ever given to a second record, so they are passed over.

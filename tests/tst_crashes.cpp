@@ -242,6 +242,8 @@ private slots:
     void failedPutBackKeepsTheRecord();
     void failedRollbackKeepsTheRecord();
     void droppedRecordIsThatRecordAlone();
+    void folderOfAKilledSaveIsSettled_data();
+    void folderOfAKilledSaveIsSettled();
     void unreadableRecordStopsTheLoad_data();
     void unreadableRecordStopsTheLoad();
     void unwritableSnapshotWithARecordSaysSo_data();
@@ -784,6 +786,73 @@ void TestCrashes::droppedRecordIsThatRecordAlone() {
              qPrintable(told.join(QLatin1Char('\n'))));
     QCOMPARE(disk->files.value(kName), anew);
     QVERIFY(!hasRecord(disk->files));
+}
+
+void TestCrashes::folderOfAKilledSaveIsSettled_data() {
+    QTest::addColumn<QString>("folder"); // the killed run stopped right after making it
+    QTest::addColumn<bool>("records");   // the next save is cut off, its record needed; else done
+    QTest::newRow("undo records") << kUndo << true;
+    QTest::newRow("locks, made by the load") << Process::locksFolderBeside(kUndo) << true;
+    QTest::newRow("histories") << Process::historyFolderBeside(kUndo) << false;
+}
+
+// A save killed the moment it made a folder of its data leaves that folder's name in memory
+// only. The next save finds the folder there and writes into it: a power cut then must not
+// take the folder away, and what is in it: the record of a save cut off while it writes, the
+// history line of one that was done.
+void TestCrashes::folderOfAKilledSaveIsSettled() {
+    QFETCH(QString, folder);
+    QFETCH(bool, records);
+    MemoryFiles first;
+    first.memoryDisk().put(kName, fixtureSnapshot());
+    // The data home is there, as on every desktop; the program's folder in it is not.
+    first.memoryDisk().put(QFileInfo(QFileInfo(kUndo).path()).path() + "/other/file", "");
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    first.beforeStep = [&first, folder](int step) {
+        if (first.log.last() == QStringLiteral("mkdir ") + folder) {
+            first.crashAfter = step;
+        }
+    };
+    {
+        Process killed(first, pointer, kUndo);
+        if (!killed.LoadSnapshot(fields, kName)) {
+            editAll(fields);
+            killed.SaveSnapshot(fields, kName);
+        }
+        QVERIFY(first.crashAfter > 0);
+    }
+    const auto afterKill = first.memoryDisk().afterKill();
+    const QByteArray before = afterKill->files.value(kName);
+    FaultyFiles second(*afterKill);
+    Process next(second, pointer, kUndo);
+    QVERIFY(!next.LoadSnapshot(fields, kName));
+    fillFields(fields, QStringLiteral("3"));
+    if (records) { // killed half-way through its writes
+        second.beforeStep = [&second](int step) {
+            if (second.log.last().contains(QRegularExpression(kFieldWrite)) &&
+                second.crashAfter == 0) {
+                second.crashAfter = step + 20;
+            }
+        };
+    }
+    QCOMPARE(next.SaveSnapshot(fields, kName).ok(), !records);
+    const auto killedAgain = afterKill->afterKill();
+    const auto disk = killedAgain->afterPowerCut(QList<bool>(killedAgain->unflushedWrites(), true));
+    Status status;
+    const QStringList told = loadAgain(*disk, status);
+    QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
+    if (records) {
+        QCOMPARE(disk->files.value(kName), before);
+        QVERIFY2(told.size() == 1 && told[0].contains(QStringLiteral("were put back")),
+                 qPrintable(told.join(QLatin1Char('\n'))));
+        return;
+    }
+    QVERIFY(disk->files.value(kName) != before); // the save stands
+    FaultyFiles reading(*disk);
+    const auto history = Process(reading, pointer, kUndo).history(kName);
+    QVERIFY(history.ok());
+    QCOMPARE(history.value().entries.size(), std::size_t(1)); // the killed save wrote none
 }
 
 // The record of a cut-off save of this very file is there but cannot be read (the disk
