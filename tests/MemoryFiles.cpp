@@ -408,7 +408,9 @@ Result<std::unique_ptr<FileHandle>> MemoryDisk::open(const QString& fileName, Op
     }
     if (mode != OpenMode::Read && readOnly(fileName) != ReadOnly::No) {
         return makeError(ErrorNumber::PermissionDenied, fileName,
-                         qt_error_string(readOnly(fileName) == ReadOnly::Medium ? EROFS : EACCES));
+                         readOnly(fileName) == ReadOnly::Medium
+                             ? QStringLiteral("Read-only file system")
+                             : QStringLiteral("Permission denied"));
     }
     return std::unique_ptr<FileHandle>(
         std::make_unique<Handle>(*this, inodeOf(fileName), fileName, mode != OpenMode::Read));

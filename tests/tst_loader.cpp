@@ -197,8 +197,8 @@ void TestLoader::readOnlyAndUnusualPathsLoad() {
     QVERIFY(!process.LoadSnapshot(fields, path));
     QCOMPARE(fields.text(QStringLiteral("p4BHP")),
              QString::number(fixtureValue(fieldAt(4, FieldKey::BHP))));
-    // Told where the system would refuse to write it; root may write it all the same.
-    const bool writable = QFile(path).open(QIODevice::ReadWrite);
+    // Told where the system says it cannot be written; root may write it all the same.
+    const bool writable = QFileInfo(path).isWritable();
     QCOMPARE(files.readOnly(path), writable ? ReadOnly::No : ReadOnly::File);
     QCOMPARE(told.size(), writable ? 0 : 1);
 }
@@ -209,11 +209,11 @@ void TestLoader::readOnlyIsToldAtLoad_data() {
     QTest::addColumn<QString>("refused"); // the system's words when the save is
     QTest::newRow("writable") << ReadOnly::No << ""
                               << "";
-    QTest::newRow("a read-only file")
-        << ReadOnly::File << "or copy it and open the copy" << qt_error_string(EACCES);
+    QTest::newRow("a read-only file") << ReadOnly::File << "or copy it and open the copy"
+                                      << "Permission denied";
     QTest::newRow("on a read-only disk")
         << ReadOnly::Medium << "copy the snapshot to a writable disk and open the copy"
-        << qt_error_string(EROFS);
+        << "Read-only file system";
 }
 
 // A snapshot that can only be read loads, and the player is told so at once, with what to
