@@ -17,8 +17,11 @@ namespace tavrel {
 
 namespace {
 
-// How often a save reads the file again when an emulator wrote it meanwhile.
-constexpr int kSaveTries = 3;
+// How often a save reads the file again when an emulator wrote it meanwhile. An emulator
+// that saves every few milliseconds, on a slow or busy machine (or under wine, where every
+// call costs more), changes the file between the read and the write of several tries in a
+// row; a try costs a few milliseconds, so ten stay well under a second.
+constexpr int kSaveTries = 10;
 
 // A field whose value in the file is no longer the one asked for is left alone: a revert
 // must not undo what the emulator or another save wrote since. Returns those fields, in the

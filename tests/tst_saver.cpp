@@ -91,6 +91,8 @@ private slots:
     void cutOffSaveIsFoundThroughAnyPath();
     void twoSavesAndARename();
     void emulatorRenamesBesideASave();
+    void emulatorSavingAgainAndAgain_data();
+    void emulatorSavingAgainAndAgain();
     void brieflyHeldFilesAreWaitedFor_data();
     void brieflyHeldFilesAreWaitedFor();
     void recordHeldAtTheEndCostsNoSave_data();
@@ -1606,6 +1608,58 @@ void TestSaver::emulatorRenamesBesideASave() {
         const QString where = QStringLiteral("step %1 (%2)").arg(step).arg(dry.log.value(step - 1));
         QVERIFY2(!refused || open.contains(step), qPrintable(where));
         QVERIFY2(whole.contains(files.disk.value(name)), qPrintable(where));
+    }
+}
+
+void TestSaver::emulatorSavingAgainAndAgain_data() {
+    QTest::addColumn<int>("renames"); // how many tries of the save the emulator spoils
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("a burst of saves is waited out") << 6 << true;
+    QTest::newRow("an emulator that never stops ends the save") << 1000 << false;
+}
+
+// An emulator that renames a file of its own over the snapshot between the read and the
+// write of a save, try after try: the save reads again and again, and gives up in the end
+// with words that say why; the emulator's file is never written into half-way.
+void TestSaver::emulatorSavingAgainAndAgain() {
+    QFETCH(int, renames);
+    QFETCH(bool, saved);
+    const QString name = QStringLiteral("/saves/s.zst");
+    QByteArray emulators = fixtureSnapshot();
+    emulators[100] = '\x5A';
+    MemoryFiles files;
+    files.memoryDisk().put(name, fixtureSnapshot());
+    NoScreenPointer pointer;
+    MemoryFields fields;
+    Process process(files, pointer, QStringLiteral("/data/undo"));
+    QVERIFY(!process.LoadSnapshot(fields, name));
+    fillFields(fields, QStringLiteral("5"));
+    int spoiled = 0;
+    files.beforeStep = [&](int) {
+        if (files.log.last().startsWith(QLatin1String("create /data/undo/")) &&
+            spoiled < renames) {
+            ++spoiled;
+            files.memoryDisk().put(QStringLiteral("/saves/new.zst"), emulators);
+            QVERIFY(!files.memoryDisk().rename(QStringLiteral("/saves/new.zst"), name));
+        }
+    };
+    const Status status = statusOf(process.SaveSnapshot(fields, name));
+    files.beforeStep = nullptr;
+    QCOMPARE(!status, saved);
+    QByteArray expected = emulators;
+    if (saved) {
+        for (const FieldSpec& field : partyFields()) {
+            putField(expected, field, 5);
+        }
+    } else {
+        QVERIFY2(status->text().contains(QStringLiteral("kept changing the snapshot")),
+                 qPrintable(status->text()));
+        QVERIFY2(spoiled > 6 && spoiled < renames, qPrintable(QString::number(spoiled)));
+    }
+    QCOMPARE(files.disk.value(name), expected);
+    for (auto it = files.disk.cbegin(); it != files.disk.cend(); ++it) {
+        QVERIFY2(!it.key().startsWith(QLatin1String("/data/undo/")) || it.value().isEmpty(),
+                 qPrintable(it.key()));
     }
 }
 
