@@ -113,7 +113,7 @@ void run(benchmark::State& state, bool save) {
     NoScreenPointer pointer;
     Process process(files, pointer, dir.filePath(QStringLiteral("undo")));
     MemoryFields fields;
-    if (process.LoadSnapshot(fields, path)) {
+    if (process.LoadSnapshot(fields, path).failed()) {
         state.SkipWithError("cannot load the snapshot");
         return;
     }
@@ -132,7 +132,7 @@ void run(benchmark::State& state, bool save) {
                            odd ? QStringLiteral("11") : QStringLiteral("12"));
             benchmark::DoNotOptimize(process.SaveSnapshot(fields, path).ok());
         } else {
-            benchmark::DoNotOptimize(process.LoadSnapshot(fields, path).has_value());
+            benchmark::DoNotOptimize(process.LoadSnapshot(fields, path).failed());
         }
     }
     const auto [kernelReadAfter, kernelWrittenAfter] = kernelBytes();

@@ -157,8 +157,9 @@ int show(const Request& request, QTextStream& out, QTextStream& err, FileAccess&
     }
     NoScreenPointer pointer;
     StoredTexts stored;
-    if (Status failed = makeProcess(files, pointer, err).LoadSnapshot(stored, fileName)) {
-        return failure(err, CliText::tr("The snapshot could not be loaded."), *failed);
+    if (Status load = makeProcess(files, pointer, err).LoadSnapshot(stored, fileName);
+        load.failed()) {
+        return failure(err, CliText::tr("The snapshot could not be loaded."), load.error());
     }
     request.json ? printJson(stored, out) : printTable(stored, out);
     return finish(out, err);

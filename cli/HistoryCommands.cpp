@@ -169,7 +169,7 @@ int revert(const QString& fileName, int number, bool force, bool verbose, QTextS
     const auto saved = process.SaveSnapshot(fields, fileName, {}, rows,
                                             checked ? std::optional(expected) : std::nullopt);
     if (!saved.ok()) {
-        return failure(err, CliText::tr("The snapshot was not reverted."), *saved.failed);
+        return failure(err, CliText::tr("The snapshot was not reverted."), saved.save.error());
     }
     const std::vector<FieldSpec>& leftAlone = saved.leftAlone;
     if (!leftAlone.empty()) {

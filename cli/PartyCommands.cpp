@@ -23,8 +23,8 @@ Result<StoredValues> storedIn(FileAccess& files, const QString& fileName, QTextS
     NoScreenPointer pointer;
     Process process = makeProcess(files, pointer, err);
     StoredTexts stored;
-    if (Status failed = process.LoadSnapshot(stored, fileName)) {
-        return *failed;
+    if (Status loaded = process.LoadSnapshot(stored, fileName); loaded.failed()) {
+        return loaded.error();
     }
     return *process.storedValues();
 }

@@ -61,8 +61,8 @@ int saveNamed(const QString& fileName,
     NoScreenPointer pointer;
     Process process = makeProcess(files, pointer, tell.err);
     MemoryFields fields;
-    if (Status failed = process.LoadSnapshot(fields, fileName)) {
-        return failure(tell.err, CliText::tr("The snapshot could not be loaded."), *failed);
+    if (Status load = process.LoadSnapshot(fields, fileName); load.failed()) {
+        return failure(tell.err, CliText::tr("The snapshot could not be loaded."), load.error());
     }
     FieldRows named;
     for (const NamedText& text : textsFor(*process.storedValues())) {
@@ -71,7 +71,7 @@ int saveNamed(const QString& fileName,
     }
     const auto saved = process.SaveSnapshot(fields, fileName, {}, named);
     if (!saved.ok()) {
-        return failure(tell.err, CliText::tr("The snapshot was not saved."), *saved.failed);
+        return failure(tell.err, CliText::tr("The snapshot was not saved."), saved.save.error());
     }
     tellAfterSave(tell.err, saved);
     if (tell.verbose) {
@@ -89,12 +89,12 @@ Process makeProcess(FileAccess& files, NoScreenPointer& pointer, QTextStream& er
 void tellAfterSave(QTextStream& err, const SaveReport& saved) {
     if (saved.outcome == SaveOutcome::SavedNotShown) {
         err << CliText::tr("The values were saved, but reading them back failed.\n")
-            << saved.readBack->text() << '\n';
+            << saved.readBack.error().text() << '\n';
     }
-    if (saved.history) {
+    if (saved.history.failed()) {
         err << CliText::tr("The values were saved, but the history could not be written, so "
                            "this save cannot be reverted from it.\n")
-            << saved.history->text() << '\n';
+            << saved.history.error().text() << '\n';
     }
 }
 

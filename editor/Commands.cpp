@@ -29,8 +29,8 @@ void frmEditor::Load() {
 }
 
 bool frmEditor::loadable(const QString& fileName) {
-    if (Status refused = process_.checkSnapshot(fileName)) {
-        showError(this, tr("The snapshot could not be loaded."), *refused);
+    if (Status check = process_.checkSnapshot(fileName); check.failed()) {
+        showError(this, tr("The snapshot could not be loaded."), check.error());
         return false;
     }
     return true;
@@ -70,9 +70,9 @@ bool frmEditor::loadFile(const QString& fileName) {
     if (fileName.isEmpty()) {
         return false;
     }
-    if (Status failed = process_.LoadSnapshot(*this, fileName)) {
+    if (Status load = process_.LoadSnapshot(*this, fileName); load.failed()) {
         // The window goes on editing the snapshot it showed before.
-        showError(this, tr("The snapshot could not be loaded."), *failed);
+        showError(this, tr("The snapshot could not be loaded."), load.error());
         return false;
     }
     dialog_->setFileName(fileName);
@@ -175,7 +175,7 @@ bool frmEditor::saveSnapshot() {
         refreshFromDisk();
     }
     if (!saved.ok()) {
-        showError(this, tr("The snapshot was not saved."), *saved.failed);
+        showError(this, tr("The snapshot was not saved."), saved.save.error());
         leadToRefusedField(saved.refused);
         return false;
     }
@@ -186,12 +186,12 @@ bool frmEditor::saveSnapshot() {
         showError(this,
                   tr("The values were saved, but they could not be read back to "
                      "be shown again. Load the snapshot again to see them."),
-                  *saved.readBack);
-    } else if (saved.history) {
+                  saved.readBack.error());
+    } else if (saved.history.failed()) {
         showError(this,
                   tr("The values were saved, but the history of this snapshot could "
                      "not be written, so this save cannot be reverted from it."),
-                  *saved.history);
+                  saved.history.error());
     } else {
         msgBox(this, tr("Saved!"));
     }

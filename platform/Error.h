@@ -51,8 +51,22 @@ Error makeError(ErrorNumber number, QString subject, QString detail = {});
 // system's file layer says it.
 bool isMissing(const Error& error);
 
-// No value on success, the error otherwise.
-using Status = std::optional<Error>;
+// What became of a call that gives back no value: it was done, or it failed with an error.
+// It is asked by name (`failed()`, `ok()`): nothing turns it into a bool by itself, so a
+// failure can never read as a success.
+class Status {
+public:
+    Status() = default; // done
+    Status(Error error) : error_(std::move(error)) {}
+
+    bool ok() const { return !error_.has_value(); }
+    bool failed() const { return error_.has_value(); }
+    const Error& error() const { return *error_; }
+    Error& error() { return *error_; }
+
+private:
+    std::optional<Error> error_;
+};
 
 template <typename T> class Result {
 public:
@@ -60,6 +74,7 @@ public:
     Result(Error error) : m_(std::move(error)) {}
 
     bool ok() const { return std::holds_alternative<T>(m_); }
+    bool failed() const { return !ok(); }
     const T& value() const { return std::get<T>(m_); }
     T& value() { return std::get<T>(m_); }
     const Error& error() const { return std::get<Error>(m_); }

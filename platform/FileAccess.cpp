@@ -46,8 +46,8 @@ Status makeDurableFolder(FileAccess& files, const QString& folder, bool settle) 
         holders.removeDuplicates();
     }
     for (const QString& each : std::as_const(holders)) {
-        if (Status flushed = files.flushFolder(each)) {
-            return flushed;
+        if (Status flushing = files.flushFolder(each); flushing.failed()) {
+            return flushing;
         }
     }
     return {};

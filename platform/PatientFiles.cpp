@@ -12,11 +12,9 @@ namespace tavrel {
 
 namespace {
 
-const Error* errorOf(const Status& status) {
-    return status ? &*status : nullptr;
-}
-template <typename T> const Error* errorOf(const Result<T>& result) {
-    return result.ok() ? nullptr : &result.error();
+// The error of a Status or a Result, if it failed.
+template <typename Outcome> const Error* errorOf(const Outcome& outcome) {
+    return outcome.failed() ? &outcome.error() : nullptr;
 }
 
 // The failure once the tries are over, told as a hold that lasted, with what to do.
@@ -71,9 +69,9 @@ Status PatientFiles::rename(const QString& from, const QString& to) {
 }
 
 Status PatientFiles::flushFolder(const QString& folder) {
-    Status flushed = inner_.flushFolder(folder);
-    if (!flushed || !flushed->notOffered) {
-        return flushed;
+    Status flushing = inner_.flushFolder(folder);
+    if (flushing.ok() || !flushing.error().notOffered) {
+        return flushing;
     }
     if (!unflushed_.contains(folder)) {
         unflushed_.insert(folder);
@@ -83,7 +81,7 @@ Status PatientFiles::flushFolder(const QString& folder) {
                                      "right after one may take back what it did. To be safe "
                                      "from that, keep the editor's data folder on the "
                                      "computer's own disk (TAVREL_DATA_HOME names it).")
-                        .arg(shownPath(flushed->subject), flushed->detail);
+                        .arg(shownPath(flushing.error().subject), flushing.error().detail);
     }
     return {};
 }

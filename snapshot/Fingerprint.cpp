@@ -61,16 +61,17 @@ Result<Fingerprint> fingerprintOf(const OpenFile& snapshot) {
         return size.error();
     }
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    if (Status failed = addBytes(hash, snapshot, 1, std::min(size.value(), kWhole))) {
-        return *failed;
+    if (Status adding = addBytes(hash, snapshot, 1, std::min(size.value(), kWhole));
+        adding.failed()) {
+        return adding.error();
     }
     const qint64 rest = size.value() - kWhole;
     for (qint64 i = 1; rest > 0 && i <= kSamples; ++i) {
         // The i-th sample ends i / kSamples of the way through the rest.
         const qint64 end = kWhole + rest / kSamples * i + (i == kSamples ? rest % kSamples : 0);
         const qint64 count = std::min(kSample, end - kWhole);
-        if (Status failed = addBytes(hash, snapshot, end - count + 1, count)) {
-            return *failed;
+        if (Status adding = addBytes(hash, snapshot, end - count + 1, count); adding.failed()) {
+            return adding.error();
         }
     }
     return Fingerprint{size.value(), hash.result()};

@@ -94,8 +94,8 @@ Status Process::checkSnapshot(const QString& fileName) {
 
 Result<StoredValues> Process::readFile(const QString& fileName) {
     const auto forSave = [&] { return turn(fileName, Lock::Exclusive, lockWait); };
-    if (Status recovered = journal_.recover(fileName, forSave, notices_)) {
-        return *recovered;
+    if (Status recovery = journal_.recover(fileName, forSave, notices_); recovery.failed()) {
+        return recovery.error();
     }
     // A save writing the snapshot now has its turn alone: never read half of its values.
     const auto reading = turn(fileName, Lock::Shared, lockWait);
@@ -110,8 +110,8 @@ Result<StoredValues> Process::readFile(const QString& fileName) {
     if (!values.ok()) {
         return values.error();
     }
-    if (Status closed = snapshot.value().close()) {
-        return *closed;
+    if (Status closing = snapshot.value().close(); closing.failed()) {
+        return closing.error();
     }
     return values;
 }
@@ -267,9 +267,10 @@ Result<Process::BeforeSave> Process::readBeforeSave(const QString& fileName) {
     // asks for it, and then opened again for the read alone, for reading only: an emulator
     // that lets others only read its snapshot refuses no save that has nothing to write,
     // and one that has is refused only while its bytes are written.
-    if (Status recovered = journal_.recover(
-            fileName, [] { return SnapshotLock::alreadyHeld(); }, notices_)) {
-        return *recovered;
+    if (Status recovery = journal_.recover(
+            fileName, [] { return SnapshotLock::alreadyHeld(); }, notices_);
+        recovery.failed()) {
+        return recovery.error();
     }
     auto snapshot = openSnapshot(files_, fileName, OpenMode::Read);
     if (!snapshot.ok()) {
@@ -287,8 +288,8 @@ Result<Process::BeforeSave> Process::readBeforeSave(const QString& fileName) {
     if (!rest.ok()) {
         return rest.error();
     }
-    if (Status closed = snapshot.value().close()) {
-        return *closed;
+    if (Status closing = snapshot.value().close(); closing.failed()) {
+        return closing.error();
     }
     return BeforeSave{identity.value(), values.value(), rest.value()};
 }
@@ -325,11 +326,12 @@ Result<Process::Attempt> Process::trySave(const QString& fileName,
             recordOf(files_.knownName(fileName), before.value().identity, writes, old);
         record.rest = before.value().rest;
         bool changed = false;
-        if (Status failed = commitWrites(files_, fileName, journal_, record, writes, changed)) {
+        if (Status commit = commitWrites(files_, fileName, journal_, record, writes, changed);
+            commit.failed()) {
             if (changed && tries < kSaveTries) {
                 continue;
             }
-            return *failed;
+            return commit.error();
         }
         for (const PlannedWrite& write : writes) {
             attempt.seen[rowOf(write.field)] = write.value;
@@ -353,8 +355,8 @@ SaveReport Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,
     }
     const SavePlan plan =
         planWrites(fields, only, [&](const FieldSpec& field) { return isEdited(fields, field); });
-    if (plan.error) {
-        report.failed = plan.error;
+    if (plan.error.failed()) {
+        report.save = plan.error;
         report.refused = plan.refused;
         return report;
     }
@@ -363,7 +365,7 @@ SaveReport Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,
         const auto attempt =
             trySave(fileName, plan.writes, decision, bool(resolve), onlyIfStill, report);
         if (!attempt.ok()) {
-            report.failed = attempt.error();
+            report.save = attempt.error();
             return report;
         }
         if (attempt.value().conflicts.empty()) {
@@ -378,8 +380,8 @@ SaveReport Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,
         }
         decision = Decision{resolution};
     }
-    if (Status failed = LoadSnapshot(fields, fileName)) {
-        report.readBack = failed;
+    if (Status loaded = LoadSnapshot(fields, fileName); loaded.failed()) {
+        report.readBack = loaded;
         report.outcome = SaveOutcome::SavedNotShown;
     }
     return report;

@@ -64,16 +64,16 @@ struct WrittenField {
 
 // What a save did, all of it in one place.
 struct SaveReport {
-    Status failed; // nothing was saved, and why
+    Status save; // failed: nothing was saved, and why
     SaveOutcome outcome = SaveOutcome::Saved;
-    std::vector<FieldSpec> refused;    // with failed: the texts refused, in the table's order
+    std::vector<FieldSpec> refused; // with a failed save: the texts refused, in the table's order
     std::vector<WrittenField> written; // in the order they were written
     std::vector<FieldSpec> leftAlone;  // not the values onlyIfStill asked for: not written
     std::vector<Conflict> asked;       // the last question's conflicts, if one was asked
     Status readBack;                   // why reading the values back failed (SavedNotShown)
     Status history;                    // why the save has no history entry; the save stands
 
-    bool ok() const { return !failed; }
+    bool ok() const { return save.ok(); }
 };
 
 // Reads and writes the forty party values of a snapshot, in place, touching no other byte.

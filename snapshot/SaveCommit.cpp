@@ -30,15 +30,16 @@ Status writeFields(const OpenFile& snapshot, qint64 sizeAsRead,
         }
         const qint64 position = write.field.position;
         if (write.field.width == 1) {
-            if (Status failed = snapshot.write(position, storedBytes(write.value, 1))) {
-                return failed;
+            if (Status writing = snapshot.write(position, storedBytes(write.value, 1));
+                writing.failed()) {
+                return writing;
             }
             ++touched;
             continue;
         }
         ++touched;
-        if (Status failed = PutWord(snapshot, position, double(write.value))) {
-            return failed;
+        if (Status writing = PutWord(snapshot, position, double(write.value)); writing.failed()) {
+            return writing;
         }
     }
     return {};
@@ -118,41 +119,41 @@ Status commitWrites(FileAccess& files, const QString& fileName, UndoJournal& jou
         return opened.error();
     }
     OpenFile& snapshot = opened.value();
-    if (Status changed = checkAsRead(snapshot, record)) {
+    if (Status check = checkAsRead(snapshot, record); check.failed()) {
         journal.remove(held.value());
         changedMeanwhile = true;
-        return changed;
+        return check;
     }
     std::size_t touched = 0;
-    Status failed = writeFields(snapshot, record.identity.size, writes, touched);
-    if (!failed) {
-        failed = snapshot.flush();
+    Status step = writeFields(snapshot, record.identity.size, writes, touched);
+    if (step.ok()) {
+        step = snapshot.flush();
     }
-    if (!failed) {
-        failed = checkSameFile(files, fileName, record.identity);
+    if (step.ok()) {
+        step = checkSameFile(files, fileName, record.identity);
     }
-    if (!failed) {
+    if (step.ok()) {
         bool byAnother = false;
-        failed = checkAsWritten(snapshot, record, byAnother);
-        if (failed && byAnother) {
-            return handBack(snapshot, journal, held.value(), record, *failed);
+        step = checkAsWritten(snapshot, record, byAnother);
+        if (step.failed() && byAnother) {
+            return handBack(snapshot, journal, held.value(), record, step.error());
         }
     }
-    if (failed) {
-        return undo(snapshot, journal, held.value(), record, touched, *failed);
+    if (step.failed()) {
+        return undo(snapshot, journal, held.value(), record, touched, step.error());
     }
     snapshot.close(); // the values are on the disk: a failing close cannot take them back
-    failed = journal.remove(held.value());
-    if (!failed) {
+    step = journal.remove(held.value());
+    if (step.ok()) {
         return {};
     }
     // The record stays: the values go back now, as the next load would put them back.
     auto again = openSnapshot(files, fileName, OpenMode::ReadWrite);
     if (!again.ok()) {
-        failed->detail += QLatin1Char('\n') + again.error().text();
-        return failed;
+        step.error().detail += QLatin1Char('\n') + again.error().text();
+        return step;
     }
-    return undo(again.value(), journal, held.value(), record, touched, *failed);
+    return undo(again.value(), journal, held.value(), record, touched, step.error());
 }
 
 } // namespace tavrel

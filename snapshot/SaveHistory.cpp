@@ -240,22 +240,22 @@ Status SaveHistory::trim(OpenFile file, const QByteArray& line) {
     const QString fresh = name + QStringLiteral(".new");
     // A trim cut off earlier may have left its file, and anything may stand at that name: a
     // link, even one to nothing, is removed itself, never followed.
-    if (Status removed = files_.remove(fresh); removed && !isMissing(*removed)) {
-        return removed;
+    if (Status removal = files_.remove(fresh); removal.failed() && !isMissing(removal.error())) {
+        return removal;
     }
     {
         const auto written = OpenFile::create(files_, fresh);
         if (!written.ok()) {
             return written.error();
         }
-        if (Status failed = written.value().write(1, kept)) {
-            return failed;
+        if (Status writing = written.value().write(1, kept); writing.failed()) {
+            return writing;
         }
-        if (Status failed = written.value().flush()) {
-            return failed;
+        if (Status flushing = written.value().flush(); flushing.failed()) {
+            return flushing;
         }
     }
-    if (files_.rename(fresh, name)) {
+    if (files_.rename(fresh, name).failed()) {
         return appendUntrimmed(name, line);
     }
     return files_.flushFolder(folder_);
@@ -288,19 +288,19 @@ Status SaveHistory::appendAtEnd(const OpenFile& file, QByteArray line, bool crea
             line.prepend('\n'); // the last append was cut short: that line stays apart
         }
     }
-    Status written = file.write(length.value() + 1, line);
-    if (!written) {
-        written = file.flush();
+    Status step = file.write(length.value() + 1, line);
+    if (step.ok()) {
+        step = file.flush();
     }
-    if (!written && created) {
-        written = files_.flushFolder(folder_);
+    if (step.ok() && created) {
+        step = files_.flushFolder(folder_);
     }
-    return written;
+    return step;
 }
 
 Status SaveHistory::append(const HistoryEntry& entry) {
-    if (Status made = makeDurableFolder(files_, folder_)) {
-        return made;
+    if (Status making = makeDurableFolder(files_, folder_); making.failed()) {
+        return making;
     }
     const QString name = historyNameOf(entry.save.path);
     // One append at a time: two saves at one path (of a file renamed over during a slow
@@ -311,8 +311,8 @@ Status SaveHistory::append(const HistoryEntry& entry) {
     if (!turn.ok()) {
         return turn.error();
     }
-    if (Status locked = turn.value().lock(kTurnWait)) {
-        return locked;
+    if (Status locking = turn.value().lock(kTurnWait); locking.failed()) {
+        return locking;
     }
     bool created = false;
     auto opened = openOrCreate(files_, name, created);

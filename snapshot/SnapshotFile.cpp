@@ -57,11 +57,11 @@ Result<OpenFile> openSnapshot(FileAccess& files, const QString& fileName, OpenMo
     }
     // An archive is told as what it is, however short: a compressed snapshot of mostly
     // zeroes is a few hundred bytes.
-    if (Status archive = checkNotArchive(opened.value(), length.value())) {
-        return *archive;
+    if (Status check = checkNotArchive(opened.value(), length.value()); check.failed()) {
+        return check.error();
     }
-    if (Status wrong = checkLength(opened.value(), length.value())) {
-        return *wrong;
+    if (Status check = checkLength(opened.value(), length.value()); check.failed()) {
+        return check.error();
     }
     return opened;
 }

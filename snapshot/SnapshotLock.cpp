@@ -18,8 +18,8 @@ Result<OpenFile> openLockFile(FileAccess& files, const QString& folder, const QS
             return opened;
         }
         // Durable, as the data folder it may make holds the undo records too.
-        if (Status made = makeDurableFolder(files, folder)) {
-            return *made;
+        if (Status making = makeDurableFolder(files, folder); making.failed()) {
+            return making.error();
         }
         auto created = OpenFile::create(files, name);
         if (created.ok() || created.error().number != ErrorNumber::FileAlreadyExists) {
@@ -51,11 +51,11 @@ namespace {
 
 Status lockFor(const OpenFile& file, const QString& snapshot, Lock kind,
                std::chrono::milliseconds wait) {
-    Status locked = file.lock(wait, kind);
-    if (locked && locked->number == ErrorNumber::PermissionDenied) {
-        locked->subject = snapshot; // held: the player knows the snapshot, not the lock
+    Status locking = file.lock(wait, kind);
+    if (locking.failed() && locking.error().number == ErrorNumber::PermissionDenied) {
+        locking.error().subject = snapshot; // held: the player knows the snapshot, not the lock
     }
-    return locked;
+    return locking;
 }
 
 } // namespace
@@ -73,8 +73,8 @@ Result<SnapshotLock> SnapshotLock::take(FileAccess& files, const QString& folder
         }
         return name.error();
     }
-    if (Status refused = lockFor(name.value(), snapshot, kind, wait)) {
-        return *refused;
+    if (Status locking = lockFor(name.value(), snapshot, kind, wait); locking.failed()) {
+        return locking.error();
     }
     const auto identity = files.identityOf(snapshot);
     if (!identity.ok()) {
@@ -90,8 +90,8 @@ Result<SnapshotLock> SnapshotLock::take(FileAccess& files, const QString& folder
         }
         return file.error();
     }
-    if (Status refused = lockFor(file.value(), snapshot, kind, wait)) {
-        return *refused;
+    if (Status locking = lockFor(file.value(), snapshot, kind, wait); locking.failed()) {
+        return locking.error();
     }
     return SnapshotLock(std::move(name.value()), std::move(file.value()));
 }
@@ -99,7 +99,7 @@ Result<SnapshotLock> SnapshotLock::take(FileAccess& files, const QString& folder
 Status SnapshotLock::release() {
     const Status file = file_ ? file_->close() : Status{};
     const Status name = name_ ? name_->close() : Status{};
-    return file ? file : name;
+    return file.failed() ? file : name;
 }
 
 } // namespace tavrel

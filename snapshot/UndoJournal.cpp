@@ -148,8 +148,8 @@ bool UndoJournal::hasRecord(const QString& fileName) {
 Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
     // A power cut must not take the folder and the record in it away, leaving the
     // snapshot half-written with nothing to undo it.
-    if (Status made = makeDurableFolder(files_, folder_, !settled_)) {
-        return *made;
+    if (Status making = makeDurableFolder(files_, folder_, !settled_); making.failed()) {
+        return making.error();
     }
     settled_ = true;
     // A name of its own, never one another record had: so that whoever removes a record by
@@ -159,17 +159,17 @@ Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
     if (!file.ok()) {
         return file.error();
     }
-    Status failed = file.value().write(1, encodeRecord(record));
-    if (!failed) {
-        failed = file.value().flush();
+    Status step = file.value().write(1, encodeRecord(record));
+    if (step.ok()) {
+        step = file.value().flush();
     }
-    if (!failed) {
-        failed = files_.flushFolder(folder_);
+    if (step.ok()) {
+        step = files_.flushFolder(folder_);
     }
-    if (failed) {
+    if (step.failed()) {
         file.value().close();
         files_.remove(recordName); // the snapshot is untouched: a stray record would only confuse
-        return *failed;
+        return step.error();
     }
     return std::move(file.value());
 }
@@ -190,10 +190,10 @@ Result<OpenFile> UndoJournal::makeNew(QString& recordName, const UndoRecord& rec
             continue;
         }
         // The wait only lets such a load finish its look.
-        if (Status locked = file.value().lock(std::chrono::seconds(2))) {
+        if (Status locking = file.value().lock(std::chrono::seconds(2)); locking.failed()) {
             file.value().close();
             files_.remove(recordName);
-            return *locked;
+            return locking.error();
         }
         const auto held = file.value().identity();
         const auto named = files_.identityOf(recordName);
@@ -216,18 +216,18 @@ Status UndoJournal::remove(OpenFile& record) {
 // nothing. Where the mark cannot be written, the removal on the disk is the commit point, as
 // the only one left; a record that could be neither marked nor removed stays open and locked.
 Status UndoJournal::retire(OpenFile& record) {
-    Status marked = record.write(1, doneMark());
-    if (!marked) {
-        marked = record.flush();
+    Status marking = record.write(1, doneMark());
+    if (marking.ok()) {
+        marking = record.flush();
     }
-    if (!marked) {
+    if (marking.ok()) {
         retired_.insert(record.name());
         files_.remove(record.name());
         record.close();
         return {};
     }
-    if (Status removed = files_.remove(record.name())) {
-        return removed;
+    if (Status removal = files_.remove(record.name()); removal.failed()) {
+        return removal;
     }
     // Closed before the removal is flushed: where the name goes only with the last handle, a
     // flush before that would keep the name on the disk.
@@ -237,14 +237,15 @@ Status UndoJournal::retire(OpenFile& record) {
 
 bool UndoJournal::isFree(const QString& recordName) {
     const auto file = OpenFile::open(files_, recordName, OpenMode::Read);
-    return file.ok() && !file.value().lock(std::chrono::milliseconds(0));
+    return file.ok() && file.value().lock(std::chrono::milliseconds(0)).ok();
 }
 
 // Opened as one of the program's own files, since the mark is written into it: a link put in
 // the undo folder is never written through.
 bool UndoJournal::removeIfFree(const QString& recordName) {
     auto file = OpenFile::open(files_, recordName, OpenMode::OwnFile);
-    return file.ok() && !file.value().lock(std::chrono::milliseconds(0)) && !retire(file.value());
+    return file.ok() && file.value().lock(std::chrono::milliseconds(0)).ok() &&
+           retire(file.value()).ok();
 }
 
 // A record whose put-back is over, within the save's turn.
@@ -373,8 +374,8 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStrin
         // held it). It was never told as saved, and there is nothing to tell now. An earlier
         // load may have put them back without getting them onto the disk: they go there
         // before the record goes.
-        if (Status flushed = snapshot.flush()) {
-            return flushed;
+        if (Status flushing = snapshot.flush(); flushing.failed()) {
+            return flushing;
         }
         return removeNamed(found.name);
     }
@@ -387,8 +388,8 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStrin
                                           "load it again to try once more.")
                              .arg(unchanged.join(QStringLiteral(", "))));
     }
-    if (Status removed = removeNamed(found.name)) {
-        return removed;
+    if (Status removal = removeNamed(found.name); removal.failed()) {
+        return removal;
     }
     notices << SnapshotText::tr("The last save of %1 was interrupted, and the values from before "
                                 "it were put back.")
@@ -465,8 +466,8 @@ Status UndoJournal::settle(const OpenFile& snapshot, const QString& fileName,
     for (const Found& each : found.value()) {
         if (!each.own()) {
             tellOrDrop(each, notices);
-        } else if (Status failed = putBack(snapshot, each, notices)) {
-            return failed;
+        } else if (Status putting = putBack(snapshot, each, notices); putting.failed()) {
+            return putting;
         }
     }
     return {};

@@ -148,7 +148,7 @@ QStringList putBefore(const OpenFile& snapshot,
                       const std::vector<const UndoRecord::Change*>& changes) {
     QStringList notBack;
     for (const UndoRecord::Change* change : changes) {
-        if (snapshot.write(change->position, change->before)) {
+        if (snapshot.write(change->position, change->before).failed()) {
             const auto now =
                 snapshot.read(change->position, static_cast<int>(change->before.size()));
             if (!now.ok() || now.value() != change->before) {
@@ -157,12 +157,12 @@ QStringList putBefore(const OpenFile& snapshot,
         }
     }
     if (notBack.isEmpty() && !changes.empty()) {
-        if (Status flushed = snapshot.flush()) {
+        if (Status flushing = snapshot.flush(); flushing.failed()) {
             // Put back, but perhaps not on the disk.
             for (const UndoRecord::Change* change : changes) {
                 notBack << fieldAtPosition(change->position)->title();
             }
-            notBack << QStringLiteral("(%1)").arg(flushed->detail);
+            notBack << QStringLiteral("(%1)").arg(flushing.error().detail);
         }
     }
     return notBack;

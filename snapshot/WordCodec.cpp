@@ -66,8 +66,8 @@ Status PutWord(const OpenFile& file, qint64 position, double value) {
     // The word's value by way of its four hexadecimal digits, as the codec reads words.
     const qint64 word = HexToUnsigned(fourDigits(hexText(roundHalfEven(value)).value()));
     const QByteArray bytes = storedBytes(word, 2);
-    if (Status failed = file.write(position, bytes.first(1))) {
-        return failed;
+    if (Status writing = file.write(position, bytes.first(1)); writing.failed()) {
+        return writing;
     }
     return file.write(position + 1, bytes.sliced(1, 1));
 }

@@ -35,7 +35,7 @@ QList<qint64> differences(const QByteArray& before, const QByteArray& after);
 // A snapshot on the real disk, loaded as the window loads it, through FaultyFiles (which
 // records every call and can be made to fail or stop): where most tests of a save begin.
 struct LoadedFromDisk {
-    explicit LoadedFromDisk(const QString& path) : ok(!process.LoadSnapshot(fields, path)) {}
+    explicit LoadedFromDisk(const QString& path) : ok(process.LoadSnapshot(fields, path).ok()) {}
 
     DiskFiles disk;
     FaultyFiles files{disk};
@@ -47,7 +47,7 @@ struct LoadedFromDisk {
 
 // A save's outcome as a plain status: no value when it saved.
 inline Status statusOf(const SaveReport& saved) {
-    return saved.failed;
+    return saved.save;
 }
 
 // Every field's text set to the same value.

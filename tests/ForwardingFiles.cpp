@@ -16,8 +16,8 @@ public:
 
     Result<QByteArray> read(qint64 position, int count) override {
         const QString entry = QStringLiteral("read %1 %2 %3").arg(number_).arg(position).arg(count);
-        if (Status failed = pass(Call::Read, entry, count)) {
-            return *failed;
+        if (Status fault = pass(Call::Read, entry, count); fault.failed()) {
+            return fault.error();
         }
         return inner_->read(position, count);
     }
@@ -27,28 +27,30 @@ public:
         if (bytes.size() != 1) {
             entry += QLatin1Char(' ') + QString::number(bytes.size());
         }
-        if (Status failed = pass(Call::Write, entry, bytes.size())) {
-            return failed;
+        if (Status fault = pass(Call::Write, entry, bytes.size()); fault.failed()) {
+            return fault;
         }
         return inner_->write(position, bytes);
     }
     Status flush() override {
-        if (Status failed = pass(Call::Flush, QStringLiteral("flush %1").arg(number_))) {
-            return failed;
+        if (Status fault = pass(Call::Flush, QStringLiteral("flush %1").arg(number_));
+            fault.failed()) {
+            return fault;
         }
         return owner_.passesOn(about(Call::Flush, {})) ? inner_->flush() : Status{};
     }
     Result<FileIdentity> identity() override {
-        if (Status failed = pass(Call::Identity, QStringLiteral("identity %1").arg(number_))) {
-            return *failed;
+        if (Status fault = pass(Call::Identity, QStringLiteral("identity %1").arg(number_));
+            fault.failed()) {
+            return fault.error();
         }
         return inner_->identity();
     }
     Status lock(std::chrono::milliseconds wait, Lock kind) override {
         const QString entry = kind == Lock::Shared ? QStringLiteral("lock shared %1").arg(number_)
                                                    : QStringLiteral("lock %1").arg(number_);
-        if (Status failed = pass(Call::Lock, entry)) {
-            return failed;
+        if (Status fault = pass(Call::Lock, entry); fault.failed()) {
+            return fault;
         }
         return inner_->lock(wait, kind);
     }
@@ -56,13 +58,13 @@ public:
         if (!inner_) {
             return {};
         }
-        Status failed = pass(Call::Close, QStringLiteral("close %1").arg(number_));
-        if (failed && !owner_.closesWhenFailed()) {
-            return failed;
+        Status fault = pass(Call::Close, QStringLiteral("close %1").arg(number_));
+        if (fault.failed() && !owner_.closesWhenFailed()) {
+            return fault;
         }
         Status closed = inner_->close();
         inner_.reset();
-        return failed ? failed : closed;
+        return fault.failed() ? fault : closed;
     }
 
 private:
@@ -112,9 +114,10 @@ ForwardingFiles::opened(Result<std::unique_ptr<FileHandle>> inner, const QString
 Result<std::unique_ptr<FileHandle>> ForwardingFiles::open(const QString& fileName, OpenMode mode) {
     const int number = freeNumber();
     const QString entry = QStringLiteral("open %1 %2").arg(fileName).arg(number);
-    if (Status failed = before({Call::Open, entry, fileName, mode != OpenMode::Read})) {
+    if (Status fault = before({Call::Open, entry, fileName, mode != OpenMode::Read});
+        fault.failed()) {
         inUse_[std::size_t(number)] = false;
-        return *failed;
+        return fault.error();
     }
     return opened(inner_.open(fileName, mode), fileName, number);
 }
@@ -122,16 +125,17 @@ Result<std::unique_ptr<FileHandle>> ForwardingFiles::open(const QString& fileNam
 Result<std::unique_ptr<FileHandle>> ForwardingFiles::create(const QString& fileName) {
     const int number = freeNumber();
     const QString entry = QStringLiteral("create %1 %2").arg(fileName).arg(number);
-    if (Status failed = before({Call::Create, entry, fileName, true})) {
+    if (Status fault = before({Call::Create, entry, fileName, true}); fault.failed()) {
         inUse_[std::size_t(number)] = false;
-        return *failed;
+        return fault.error();
     }
     return opened(inner_.create(fileName), fileName, number);
 }
 
 Result<FileIdentity> ForwardingFiles::identityOf(const QString& fileName) {
-    if (Status failed = before({Call::Stat, QStringLiteral("stat %1").arg(fileName), fileName})) {
-        return *failed;
+    if (Status fault = before({Call::Stat, QStringLiteral("stat %1").arg(fileName), fileName});
+        fault.failed()) {
+        return fault.error();
     }
     return inner_.identityOf(fileName);
 }
@@ -142,40 +146,44 @@ QString ForwardingFiles::knownName(const QString& fileName) {
 }
 
 Status ForwardingFiles::remove(const QString& fileName) {
-    if (Status failed =
-            before({Call::Remove, QStringLiteral("remove %1").arg(fileName), fileName, true})) {
-        return failed;
+    if (Status fault =
+            before({Call::Remove, QStringLiteral("remove %1").arg(fileName), fileName, true});
+        fault.failed()) {
+        return fault;
     }
     return inner_.remove(fileName);
 }
 
 Status ForwardingFiles::rename(const QString& from, const QString& to) {
-    if (Status failed =
-            before({Call::Rename, QStringLiteral("rename %1 %2").arg(from, to), to, true})) {
-        return failed;
+    if (Status fault =
+            before({Call::Rename, QStringLiteral("rename %1 %2").arg(from, to), to, true});
+        fault.failed()) {
+        return fault;
     }
     return inner_.rename(from, to);
 }
 
 Result<QStringList> ForwardingFiles::makeFolder(const QString& folder) {
-    if (Status failed =
-            before({Call::MakeFolder, QStringLiteral("mkdir %1").arg(folder), folder, true})) {
-        return *failed;
+    if (Status fault =
+            before({Call::MakeFolder, QStringLiteral("mkdir %1").arg(folder), folder, true});
+        fault.failed()) {
+        return fault.error();
     }
     return inner_.makeFolder(folder);
 }
 
 Status ForwardingFiles::flushFolder(const QString& folder) {
     const Call call{Call::FlushFolder, QStringLiteral("flush folder %1").arg(folder), folder};
-    if (Status failed = before(call)) {
-        return failed;
+    if (Status fault = before(call); fault.failed()) {
+        return fault;
     }
     return passesOn(call) ? inner_.flushFolder(folder) : Status{};
 }
 
 Result<QStringList> ForwardingFiles::namesIn(const QString& folder, const QString& suffix) {
-    if (Status failed = before({Call::List, QStringLiteral("list %1").arg(folder), folder})) {
-        return *failed;
+    if (Status fault = before({Call::List, QStringLiteral("list %1").arg(folder), folder});
+        fault.failed()) {
+        return fault.error();
     }
     return inner_.namesIn(folder, suffix);
 }

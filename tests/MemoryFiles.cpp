@@ -34,8 +34,8 @@ public:
     std::optional<Lock> held() const { return lock_; }
 
     Result<QByteArray> read(qint64 position, int count) override {
-        if (Status closed = checkOpen()) {
-            return *closed;
+        if (Status open = checkOpen(); open.failed()) {
+            return open.error();
         }
         const QByteArray& data = bytes();
         if (position < 1 || position - 1 + count > data.size()) {
@@ -44,8 +44,8 @@ public:
         return data.mid(position - 1, count);
     }
     Status write(qint64 position, const QByteArray& written) override {
-        if (Status closed = checkOpen()) {
-            return closed;
+        if (Status open = checkOpen(); open.failed()) {
+            return open;
         }
         if (!writable_) {
             return makeError(ErrorNumber::PermissionDenied, name_, qt_error_string(EBADF));
@@ -62,16 +62,16 @@ public:
         return {};
     }
     Status flush() override {
-        if (Status closed = checkOpen()) {
-            return closed;
+        if (Status open = checkOpen(); open.failed()) {
+            return open;
         }
         disk_.durable_[inode_] = bytes();
         disk_.pending_.removeIf([this](const Pending& write) { return write.inode == inode_; });
         return {};
     }
     Result<FileIdentity> identity() override {
-        if (Status closed = checkOpen()) {
-            return *closed;
+        if (Status open = checkOpen(); open.failed()) {
+            return open.error();
         }
         if (disk_.failLength) {
             return makeError(ErrorNumber::DeviceIO, name_, diskFailure());
@@ -79,8 +79,8 @@ public:
         return disk_.identityOfInode(inode_, bytes().size());
     }
     Status lock(std::chrono::milliseconds wait, Lock kind) override {
-        if (Status closed = checkOpen()) {
-            return closed;
+        if (Status open = checkOpen(); open.failed()) {
+            return open;
         }
         if (disk_.lockHolder(*this, kind) != nullptr) {
             disk_.waited += wait;
@@ -153,7 +153,7 @@ Status MemoryDisk::refusePending(const QString& name) const {
 
 // As the file layer tells an open of a name pending deletion: as good as gone.
 Status MemoryDisk::refusePendingOpen(const QString& name) const {
-    if (refusePending(name)) {
+    if (refusePending(name).failed()) {
         return makeError(ErrorNumber::FileNotFound, name,
                          QStringLiteral("it is being deleted: another program still has it "
                                         "open"));
@@ -340,13 +340,13 @@ bool MemoryDisk::folderExists(const QString& folder) const {
 }
 
 Status MemoryDisk::rename(const QString& from, const QString& to) {
-    if (Status held = refuseHeld(to)) {
+    if (Status held = refuseHeld(to); held.failed()) {
         return held;
     }
     if (!files.contains(from)) {
         return makeError(ErrorNumber::FileNotFound, from, qt_error_string(ENOENT));
     }
-    if (Status pending = refusePending(from)) {
+    if (Status pending = refusePending(from); pending.failed()) {
         return pending;
     }
     if (windowsRules &&
@@ -397,14 +397,14 @@ QByteArray& MemoryDisk::bytesOf(quint64 inode, const QString& name) {
 }
 
 Result<std::unique_ptr<FileHandle>> MemoryDisk::open(const QString& fileName, OpenMode mode) {
-    if (Status held = refuseHeld(fileName)) {
-        return *held;
+    if (Status held = refuseHeld(fileName); held.failed()) {
+        return held.error();
     }
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName);
     }
-    if (Status pending = refusePendingOpen(fileName)) {
-        return *pending;
+    if (Status pending = refusePendingOpen(fileName); pending.failed()) {
+        return pending.error();
     }
     if (mode != OpenMode::Read && readOnly(fileName) != ReadOnly::No) {
         return makeError(ErrorNumber::PermissionDenied, fileName,
@@ -417,14 +417,14 @@ Result<std::unique_ptr<FileHandle>> MemoryDisk::open(const QString& fileName, Op
 }
 
 Result<std::unique_ptr<FileHandle>> MemoryDisk::create(const QString& fileName) {
-    if (Status held = refuseHeld(fileName)) {
-        return *held;
+    if (Status held = refuseHeld(fileName); held.failed()) {
+        return held.error();
     }
     if (!folderExists(folderOf(fileName))) {
         return makeError(ErrorNumber::PathNotFound, fileName, qt_error_string(ENOENT));
     }
-    if (Status pending = refusePending(fileName)) {
-        return *pending;
+    if (Status pending = refusePending(fileName); pending.failed()) {
+        return pending.error();
     }
     if (files.contains(fileName)) {
         return makeError(ErrorNumber::FileAlreadyExists, fileName, qt_error_string(EEXIST));
@@ -449,20 +449,20 @@ Result<FileIdentity> MemoryDisk::identityOf(const QString& fileName) {
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName, qt_error_string(ENOENT));
     }
-    if (Status pending = refusePendingOpen(fileName)) {
-        return *pending;
+    if (Status pending = refusePendingOpen(fileName); pending.failed()) {
+        return pending.error();
     }
     return identityOfInode(inodeOf(fileName), files.value(fileName).size());
 }
 
 Status MemoryDisk::remove(const QString& fileName) {
-    if (Status held = refuseHeld(fileName)) {
+    if (Status held = refuseHeld(fileName); held.failed()) {
         return held;
     }
     if (!files.contains(fileName)) {
         return makeError(ErrorNumber::FileNotFound, fileName, qt_error_string(ENOENT));
     }
-    if (Status pending = refusePending(fileName)) {
+    if (Status pending = refusePending(fileName); pending.failed()) {
         return pending;
     }
     if (windowsRules && isOpen(inodes_.value(fileName))) {

@@ -825,8 +825,9 @@ void TestCli::refusesBadFiles() {
     // A save into a snapshot at that path before it went bad, for revert to take back.
     DiskFiles disk;
     const FieldSpec& level = fieldAt(1, FieldKey::LVL);
-    QVERIFY(!SaveHistory(disk, dataFolder(QStringLiteral("history")))
-                 .append({1, {path, {1, 1, 20000}, {{level.position, "\x01", "\x02"}}}}));
+    QVERIFY(SaveHistory(disk, dataFolder(QStringLiteral("history")))
+                .append({1, {path, {1, 1, 20000}, {{level.position, "\x01", "\x02"}}}})
+                .ok());
     const QList<QStringList> commands{{"show", path},
                                       {"set", path, "p1LVL=5"},
                                       {"heal", path},

@@ -110,8 +110,8 @@ const EarlierHistory& earlierHistory(Earlier earlier) {
     EarlierHistory result;
     const qsizetype room = 400; // less than the save's own entry of forty fields takes
     for (qint64 time = 1; earlier != Earlier::None; ++time) {
-        if (Status failed = history.append(earlierEntry(time))) {
-            qFatal("%s", qPrintable(failed->text()));
+        if (Status appending = history.append(earlierEntry(time)); appending.failed()) {
+            qFatal("%s", qPrintable(appending.error().text()));
         }
         result.times << time;
         const qsizetype size = historyFile(disk)->second.size();
@@ -378,7 +378,7 @@ void TestCrashes::cutOffSave() {
         const QByteArray found = disk->files.value(kName);
         Status status;
         const QStringList told = loadAgain(*disk, status);
-        QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
+        QVERIFY2(status.ok(), qPrintable(status.failed() ? status.error().text() : QString()));
         const QByteArray after = disk->files.value(kName);
         const bool whole = after == savedSnapshot() || (!committed && after == fixtureSnapshot());
         QVERIFY2(whole, qPrintable(QStringLiteral("%1: %2 at %3")
@@ -530,7 +530,7 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         expected = savedSnapshot();
         expected[100] = '\x5A';
         disk->files[QStringLiteral("new.zst")] = expected;
-        QVERIFY(!disk->rename(QStringLiteral("new.zst"), kName));
+        QVERIFY(disk->rename(QStringLiteral("new.zst"), kName).ok());
     };
     if (since == QLatin1String("written")) {
         expected[fieldAt(1, FieldKey::ATK).position - 1] = 77;
@@ -538,12 +538,12 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
     } else if (since == QLatin1String("replaced")) {
         emulatorSaves();
     } else if (since == QLatin1String("backup")) {
-        QVERIFY(!disk->rename(kName, kBackup));
+        QVERIFY(disk->rename(kName, kBackup).ok());
         emulatorSaves();
     } else if (since == QLatin1String("backup and copy")) {
-        QVERIFY(!disk->rename(kName, kBackup));
+        QVERIFY(disk->rename(kName, kBackup).ok());
         disk->files[QStringLiteral("new.zst")] = cut;
-        QVERIFY(!disk->rename(QStringLiteral("new.zst"), kName));
+        QVERIFY(disk->rename(QStringLiteral("new.zst"), kName).ok());
     } else if (since == QLatin1String("rewritten")) {
         expected[100] = '\x5A';
         disk->files[kName] = expected;
@@ -556,11 +556,11 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         disk->files[kName] = expected = cut + '\x07';
     } else if (since == QLatin1String("moved and back")) {
         disk->reuseInodes = true; // a new file, perhaps with the old number, born later
-        QVERIFY(!disk->remove(kName));
+        QVERIFY(disk->remove(kName).ok());
         disk->files[kName] = cut;
         expected = Births(births) == Births::Kept ? cut : fixtureSnapshot();
     } else if (since == QLatin1String("deleted")) {
-        QVERIFY(!disk->remove(kName));
+        QVERIFY(disk->remove(kName).ok());
     } else {
         expected = fixtureSnapshot();
     }
@@ -570,9 +570,9 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
     QCOMPARE(disk->files.value(kName), since == "deleted" ? QByteArray() : expected);
     if (told.isEmpty()) {
         QVERIFY(said.isEmpty());
-        QVERIFY(status); // the load itself fails: there is no file
+        QVERIFY(status.failed()); // the load itself fails: there is no file
     } else {
-        QVERIFY(!status);
+        QVERIFY(status.ok());
         QCOMPARE(said.size(), 1);
         QVERIFY2(said[0].contains(told), qPrintable(said[0]));
         // Another name is promised only where the file is found under it.
@@ -591,7 +591,7 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
         }
     }
     if (!later.isEmpty()) {
-        QVERIFY(loadAgain(*disk, status, later).size() == 1 && !status);
+        QVERIFY(loadAgain(*disk, status, later).size() == 1 && status.ok());
         QCOMPARE(disk->files.value(later), fixtureSnapshot());
         QVERIFY(!hasRecord(disk->files));
         QCOMPARE(disk->files.value(kName), expected);
@@ -599,7 +599,8 @@ void TestCrashes::recoveryLeavesOtherFilesAlone() {
     if (since == QLatin1String("grown and cut back")) {
         disk->files[kName] = cut; // the file as the save left it: its record puts it back
         const QStringList then = loadAgain(*disk, status);
-        QVERIFY(!status && then.size() == 1 && then[0].contains(QStringLiteral("were put back")));
+        QVERIFY(status.ok() && then.size() == 1 &&
+                then[0].contains(QStringLiteral("were put back")));
         QCOMPARE(disk->files.value(kName), fixtureSnapshot());
         QVERIFY(!hasRecord(disk->files));
     }
@@ -630,10 +631,10 @@ void TestCrashes::tornFileUnderAnotherName() {
     const QByteArray cut = disk->files.value(kName);
     QVERIFY(cut != fixtureSnapshot());
     const QString moved = QStringLiteral("/home/player/moved.zst");
-    QVERIFY(!disk->rename(kName, moved));
+    QVERIFY(disk->rename(kName, moved).ok());
     Status status;
     const QStringList said = loadAgain(*disk, status, moved);
-    QVERIFY(!status);
+    QVERIFY(status.ok());
     QCOMPARE(said.size(), 1);
     if (lasting) {
         QVERIFY2(said[0].contains(QStringLiteral("were put back")), qPrintable(said[0]));
@@ -646,9 +647,9 @@ void TestCrashes::tornFileUnderAnotherName() {
              qPrintable(said[0]));
     QCOMPARE(disk->files.value(moved), cut);
     QVERIFY(hasRecord(disk->files));
-    QVERIFY(!disk->rename(moved, kName));
+    QVERIFY(disk->rename(moved, kName).ok());
     const QStringList back = loadAgain(*disk, status);
-    QVERIFY(!status && back.size() == 1 && back[0].contains(QStringLiteral("were put back")));
+    QVERIFY(status.ok() && back.size() == 1 && back[0].contains(QStringLiteral("were put back")));
     QCOMPARE(disk->files.value(kName), fixtureSnapshot());
     QVERIFY(!hasRecord(disk->files));
 }
@@ -689,7 +690,7 @@ DryLoad dryLoad(const MemoryDisk& disk) {
     DryLoad result;
     result.steps = stepsOf(dry, [&] { loadAgain(dry, status); });
     result.log = dry.log;
-    result.loaded = !status;
+    result.loaded = status.ok();
     return result;
 }
 
@@ -723,10 +724,10 @@ void TestCrashes::failedPutBackKeepsTheRecord() {
     refusing.failAt = step;
     Status status;
     const QStringList told = loadAgain(refusing, status);
-    QVERIFY(status);
-    QVERIFY2(status->text().contains(QStringLiteral("could not be put back")) &&
-                 status->text().contains(named),
-             qPrintable(status->text()));
+    QVERIFY(status.failed());
+    QVERIFY2(status.error().text().contains(QStringLiteral("could not be put back")) &&
+                 status.error().text().contains(named),
+             qPrintable(status.error().text()));
     QVERIFY(told.isEmpty());
     QVERIFY(hasRecord(disk->files));
     // Nothing but the fields changes; the next load puts back what is left.
@@ -736,7 +737,7 @@ void TestCrashes::failedPutBackKeepsTheRecord() {
     // tells of a put-back only where it put one back itself.
     const bool writtenBefore = disk->files.value(kName) != fixtureSnapshot();
     QCOMPARE(loadAgain(*disk, status).size(), writtenBefore ? 1 : 0);
-    QVERIFY(!status);
+    QVERIFY(status.ok());
     QCOMPARE(disk->files.value(kName), fixtureSnapshot());
     QVERIFY(!hasRecord(disk->files));
     QCOMPARE(disk->afterPowerCut()->files.value(kName), fixtureSnapshot());
@@ -752,7 +753,7 @@ void TestCrashes::droppedRecordIsThatRecordAlone() {
     anew[100] = '\x5A';
     disk->reuseInodes = true;
     disk->files[QStringLiteral("/home/player/new.zst")] = anew;
-    QVERIFY(!disk->rename(QStringLiteral("/home/player/new.zst"), kName));
+    QVERIFY(disk->rename(QStringLiteral("/home/player/new.zst"), kName).ok());
     FaultyFiles loading(*disk);
     bool raced = false;
     loading.beforeStep = [&](int) {
@@ -765,7 +766,7 @@ void TestCrashes::droppedRecordIsThatRecordAlone() {
         Process process(saving, pointer, kUndo);
         MemoryFields fields;
         const Status loaded = process.LoadSnapshot(fields, kName);
-        QVERIFY2(!loaded, qPrintable(loaded ? loaded->text() : QString()));
+        QVERIFY2(loaded.ok(), qPrintable(loaded.failed() ? loaded.error().text() : QString()));
         editAll(fields, 2);
         // Killed after its first write into the snapshot, whatever number it is open under.
         saving.beforeStep = [&saving](int step) {
@@ -778,10 +779,10 @@ void TestCrashes::droppedRecordIsThatRecordAlone() {
     };
     Status status;
     loadAgain(loading, status);
-    QVERIFY(raced && !status);
+    QVERIFY(raced && status.ok());
     QVERIFY(disk->files.value(kName) != anew); // the killed save's first write
     const QStringList told = loadAgain(*disk, status);
-    QVERIFY(!status);
+    QVERIFY(status.ok());
     QVERIFY2(told.size() == 1 && told[0].contains(QStringLiteral("were put back")),
              qPrintable(told.join(QLatin1Char('\n'))));
     QCOMPARE(disk->files.value(kName), anew);
@@ -816,7 +817,7 @@ void TestCrashes::folderOfAKilledSaveIsSettled() {
     };
     {
         Process killed(first, pointer, kUndo);
-        if (!killed.LoadSnapshot(fields, kName)) {
+        if (killed.LoadSnapshot(fields, kName).ok()) {
             editAll(fields);
             killed.SaveSnapshot(fields, kName);
         }
@@ -826,7 +827,7 @@ void TestCrashes::folderOfAKilledSaveIsSettled() {
     const QByteArray before = afterKill->files.value(kName);
     FaultyFiles second(*afterKill);
     Process next(second, pointer, kUndo);
-    QVERIFY(!next.LoadSnapshot(fields, kName));
+    QVERIFY(next.LoadSnapshot(fields, kName).ok());
     fillFields(fields, QStringLiteral("3"));
     if (records) { // killed half-way through its writes
         second.beforeStep = [&second](int step) {
@@ -841,7 +842,7 @@ void TestCrashes::folderOfAKilledSaveIsSettled() {
     const auto disk = killedAgain->afterPowerCut(QList<bool>(killedAgain->unflushedWrites(), true));
     Status status;
     const QStringList told = loadAgain(*disk, status);
-    QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
+    QVERIFY2(status.ok(), qPrintable(status.failed() ? status.error().text() : QString()));
     if (records) {
         QCOMPARE(disk->files.value(kName), before);
         QVERIFY2(told.size() == 1 && told[0].contains(QStringLiteral("were put back")),
@@ -881,12 +882,13 @@ void TestCrashes::unreadableRecordStopsTheLoad() {
     refusing.failAt = opensRecord;
     Status status;
     const QStringList told = loadAgain(refusing, status);
-    QVERIFY(status);
-    QVERIFY2(status->text().contains(QDir::toNativeSeparators(kUndo)), qPrintable(status->text()));
+    QVERIFY(status.failed());
+    QVERIFY2(status.error().text().contains(QDir::toNativeSeparators(kUndo)),
+             qPrintable(status.error().text()));
     QVERIFY(told.isEmpty());
     QCOMPARE(disk->files.value(kName), cut);
     QVERIFY(hasRecord(disk->files));
-    QVERIFY(loadAgain(*disk, status).size() == 1 && !status);
+    QVERIFY(loadAgain(*disk, status).size() == 1 && status.ok());
     QCOMPARE(disk->files.value(kName), fixtureSnapshot());
 }
 
@@ -916,14 +918,14 @@ void TestCrashes::failedRollbackKeepsTheRecord() {
     files->failAt = failedWrite;
     const auto saved = process.SaveSnapshot(fields, kName);
     QVERIFY(!saved.ok());
-    QVERIFY2(saved.failed->text().contains(QStringLiteral("could not be put back")),
-             qPrintable(saved.failed->text()));
+    QVERIFY2(saved.save.error().text().contains(QStringLiteral("could not be put back")),
+             qPrintable(saved.save.error().text()));
     QVERIFY(hasRecord(files->disk));
 
     files->failAt = files->failFrom = 0;
     Status status;
     const QStringList told = loadAgain(files->memoryDisk(), status);
-    QVERIFY(!status);
+    QVERIFY(status.ok());
     QCOMPARE(files->disk.value(kName), fixtureSnapshot());
     QVERIFY(!hasRecord(files->disk));
     QVERIFY(told.isEmpty() || told[0].contains(QStringLiteral("were put back")));
@@ -967,11 +969,11 @@ void TestCrashes::unwritableSnapshotWithARecordSaysSo() {
     }
     Status status;
     QVERIFY(loadAgain(refusing, status).isEmpty());
-    QVERIFY(status);
-    QVERIFY2(status->text().contains(QStringLiteral("was cut off")) &&
-                 status->text().contains(says),
-             qPrintable(status->text()));
-    QCOMPARE(status->text().contains(QStringLiteral("Make it writable")),
+    QVERIFY(status.failed());
+    QVERIFY2(status.error().text().contains(QStringLiteral("was cut off")) &&
+                 status.error().text().contains(says),
+             qPrintable(status.error().text()));
+    QCOMPARE(status.error().text().contains(QStringLiteral("Make it writable")),
              !held && readOnly != ReadOnly::Medium);
     QCOMPARE(disk->files.value(kName), cut);
     QVERIFY(hasRecord(disk->files));
@@ -985,7 +987,7 @@ bool killScriptMidWord(MemoryDisk& disk) {
     NoScreenPointer pointer;
     Process killed(script, pointer, kUndo);
     MemoryFields fields;
-    if (killed.LoadSnapshot(fields, kName)) {
+    if (killed.LoadSnapshot(fields, kName).failed()) {
         return false;
     }
     editAll(fields);
@@ -1005,7 +1007,7 @@ struct WindowAfterAKilledScript {
 
     bool made() {
         window.memoryDisk().put(kName, fixtureSnapshot());
-        return !editor.LoadSnapshot(shown, kName) && killScriptMidWord(window.memoryDisk()) &&
+        return editor.LoadSnapshot(shown, kName).ok() && killScriptMidWord(window.memoryDisk()) &&
                hasRecord(window.disk) && window.disk.value(kName) != fixtureSnapshot();
     }
 };
@@ -1038,7 +1040,7 @@ void TestCrashes::saveAfterAKilledSaveOfAnother() {
     const auto saved =
         byWindow ? editor.SaveSnapshot(shown, kName, [](const auto&) { return Resolution::Yes; })
                  : editor.SaveSnapshot(shown, kName, {}, named);
-    QVERIFY2(saved.ok(), qPrintable(saved.ok() ? QString() : saved.failed->text()));
+    QVERIFY2(saved.ok(), qPrintable(saved.ok() ? QString() : saved.save.error().text()));
     QByteArray expected = fixtureSnapshot();
     putField(expected, level, 42);
     QCOMPARE(differences(expected, party.window.disk.value(kName)), QList<qint64>());
@@ -1055,10 +1057,10 @@ void TestCrashes::recordUnderAnOlderNameIsFound() {
     QCOMPARE(names.size(), 1);
     const QString older = kUndo + QStringLiteral("/0b9e4c8d5f0a7d1c3e2b6a4f9d8c7b6a5e4d3c2b.undo");
     disk->put(older, disk->files.value(names[0]));
-    QVERIFY(!disk->remove(names[0]));
+    QVERIFY(disk->remove(names[0]).ok());
     Status status;
     const QStringList told = loadAgain(*disk, status);
-    QVERIFY(!status);
+    QVERIFY(status.ok());
     QVERIFY(torn != fixtureSnapshot());
     QCOMPARE(disk->files.value(kName), fixtureSnapshot());
     QVERIFY(!hasRecord(disk->files));
@@ -1111,7 +1113,7 @@ void TestCrashes::recordStaysOffAnotherStick() {
     disk->files[kName] = copy;
     Status status;
     QStringList told = loadAgain(*disk, status);
-    QVERIFY(!status);
+    QVERIFY(status.ok());
     QCOMPARE(disk->files.value(kName), copy);
     QVERIFY(hasRecord(disk->files, true));
     QVERIFY2(told.size() == 1 && told[0].contains(QStringLiteral("is kept")),
@@ -1119,7 +1121,7 @@ void TestCrashes::recordStaysOffAnotherStick() {
     disk->volume = 1;
     disk->files[kName] = torn;
     told = loadAgain(*disk, status);
-    QVERIFY(!status);
+    QVERIFY(status.ok());
     QCOMPARE(disk->files.value(kName), fixtureSnapshot());
     QVERIFY(!hasRecord(disk->files, true));
     QVERIFY2(told.size() == 1 && told[0].contains(QStringLiteral("were put back")),
@@ -1150,12 +1152,12 @@ void TestCrashes::recordStaysWithItsFileOnAStick() {
     Process process(files, pointer, kUndo);
     MemoryFields fields;
     if (snapshot) {
-        QVERIFY(!process.LoadSnapshot(fields, other));
+        QVERIFY(process.LoadSnapshot(fields, other).ok());
         editAll(fields);
         QVERIFY(process.SaveSnapshot(fields, other).ok());
     }
     const QByteArray otherBytes = stick.files.value(other);
-    QVERIFY(!process.LoadSnapshot(fields, first));
+    QVERIFY(process.LoadSnapshot(fields, first).ok());
     editAll(fields, 2);
     const QRegularExpression write(QStringLiteral("^write "));
     const qsizetype written = files.log.filter(write).size();
@@ -1176,11 +1178,11 @@ void TestCrashes::recordStaysWithItsFileOnAStick() {
     const QStringList toldOther = loadAgain(*remounted, status, other);
     QCOMPARE(toldOther.size(), snapshot ? 1 : 0);
     QVERIFY(!snapshot || toldOther[0].contains(QStringLiteral("or a copy of it")));
-    QCOMPARE(bool(status), !snapshot);
+    QCOMPARE(status.failed(), !snapshot);
     QCOMPARE(remounted->files.value(other), otherBytes);
     QVERIFY(hasRecord(remounted->files));
     const QStringList told = loadAgain(*remounted, status, first);
-    QVERIFY(!status);
+    QVERIFY(status.ok());
     QVERIFY2(told.size() == 1 && told[0].contains(QStringLiteral("were put back")),
              qPrintable(told.join(QLatin1Char('\n'))));
     QCOMPARE(remounted->files.value(first), fixtureSnapshot());
@@ -1200,7 +1202,7 @@ void TestCrashes::recordTakenForLitterIsMadeAgain() {
         if (!removed && call.startsWith(QStringLiteral("lock ")) &&
             files.log.value(files.log.size() - 2).startsWith("create " + kUndo)) {
             const QString record = files.log.value(files.log.size() - 2).section(' ', 1, 1);
-            removed = !files.memoryDisk().remove(record);
+            removed = files.memoryDisk().remove(record).ok();
         }
         if (call.contains(QRegularExpression(kFieldWrite)) && !recordAtFirstWrite) {
             recordAtFirstWrite = hasRecord(files.disk);

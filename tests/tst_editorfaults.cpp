@@ -80,7 +80,7 @@ void TestEditorFaults::everyFailingStep_data() {
         bool done = false;
         const QList<Step> steps = stepsOf(files, [&] {
             done = save ? process.SaveSnapshot(fields, path).ok()
-                        : !process.LoadSnapshot(fields, path);
+                        : process.LoadSnapshot(fields, path).ok();
         });
         QVERIFY(done);
         for (const Step& step : steps) {

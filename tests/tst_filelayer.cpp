@@ -47,8 +47,8 @@ public:
     // A new file with these bytes, flushed.
     bool put(const QString& name, const QByteArray& bytes) {
         auto file = OpenFile::create(*files_, path(name));
-        return file.ok() && !file.value().write(1, bytes) && !file.value().flush() &&
-               !file.value().close();
+        return file.ok() && file.value().write(1, bytes).ok() && file.value().flush().ok() &&
+               file.value().close().ok();
     }
     MemoryDisk* memory() const { return memory_; }
     // How long locks waited: the clock's for the disk, the disk's own count for memory.
@@ -71,7 +71,7 @@ void addLayerRows() {
 }
 
 int codeOf(const Status& status) {
-    return status ? status->code() : 0;
+    return status.failed() ? status.error().code() : 0;
 }
 
 } // namespace
@@ -118,7 +118,7 @@ void TestFileLayer::refusesWhatIsNotThere() {
     QVERIFY(!past.ok());
     QCOMPARE(past.error().code(), int(ErrorNumber::InputPastEnd));
     QVERIFY(past.error().subject.endsWith(QLatin1String("s.zst")));
-    QVERIFY(file.value().write(1, "x")); // opened for reading only
+    QVERIFY(file.value().write(1, "x").failed()); // opened for reading only
     QCOMPARE(file.value().read(1, 3).value(), QByteArray("abc"));
 }
 
@@ -298,13 +298,13 @@ void TestFileLayer::locks() {
     QVERIFY(wanting.ok());
     QElapsedTimer clock;
     clock.start();
-    const Status locked = wanting.value().lock(60ms, Lock(wanted));
+    const Status locking = wanting.value().lock(60ms, Lock(wanted));
     if (says.isEmpty()) {
-        QCOMPARE(codeOf(locked), 0);
+        QCOMPARE(codeOf(locking), 0);
         return;
     }
-    QCOMPARE(codeOf(locked), int(ErrorNumber::PermissionDenied));
-    QVERIFY2(locked->text().contains(says), qPrintable(locked->text()));
+    QCOMPARE(codeOf(locking), int(ErrorNumber::PermissionDenied));
+    QVERIFY2(locking.error().text().contains(says), qPrintable(locking.error().text()));
     QVERIFY(files.waited(clock) >= 60ms);
     QCOMPARE(codeOf(holder->close()), 0);
     const auto another = OpenFile::open(files.files(), path, OpenMode::ReadWrite);
@@ -339,12 +339,12 @@ void TestFileLayer::lockWaitsForItsHolder() {
     QElapsedTimer waited;
     waited.start();
     asking = true;
-    const Status locked = wanting.value().lock(5000ms, Lock::Exclusive);
+    const Status locking = wanting.value().lock(5000ms, Lock::Exclusive);
     const qint64 took = waited.elapsed();
     if (lettingGo.joinable()) {
         lettingGo.join();
     }
-    QCOMPARE(codeOf(locked), 0);
+    QCOMPARE(codeOf(locking), 0);
     QVERIFY2(files.memory() != nullptr || took >= 40, qPrintable(QString::number(took)));
 }
 

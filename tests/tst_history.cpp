@@ -108,7 +108,7 @@ struct PartyOnDisk {
 
     bool made() {
         return writeFile(snapshot, fixtureSnapshot()) && writeFile(other, "not a history\n") &&
-               !process.LoadSnapshot(fields, snapshot);
+               process.LoadSnapshot(fields, snapshot).ok();
     }
     SaveReport saveLevel(int level) {
         fields.setText(QStringLiteral("p1LVL"), QString::number(level));
@@ -165,7 +165,7 @@ struct EditedInMemory {
 
     bool made() {
         files.disk[kName] = fixtureSnapshot();
-        if (process.LoadSnapshot(fields, kName)) {
+        if (process.LoadSnapshot(fields, kName).failed()) {
             return false;
         }
         fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
@@ -312,7 +312,7 @@ void TestHistory::keepsTheNewest() {
             disk.files[historiesIn(disk.files).value(0)] += line.left(line.size() / 2) + '\n';
             continue;
         }
-        QVERIFY(!history.append(entry));
+        QVERIFY(history.append(entry).ok());
         QVERIFY(historiesIn(disk.files).size() == 1);
         QVERIFY(disk.files[historiesIn(disk.files).value(0)].size() <= SaveHistory::kTrimAt);
         if (time == SaveHistory::kKept + 1) {
@@ -341,11 +341,11 @@ void TestHistory::goesOnAfterALineCutShort() {
     MemoryDisk disk;
     SaveHistory history(disk, QStringLiteral("/data/history"));
     HistoryEntry entry = sampleEntry(1);
-    QVERIFY(!history.append(entry));
+    QVERIFY(history.append(entry).ok());
     QByteArray& file = disk.files[historiesIn(disk.files).value(0)];
     file += encodeEntry(sampleEntry(2)).left(40);
     entry.time = 3;
-    QVERIFY(!history.append(entry));
+    QVERIFY(history.append(entry).ok());
     const auto read = history.read(entry.save.path);
     QVERIFY(read.ok());
     QCOMPARE(read.value().damaged, 1);
@@ -364,18 +364,19 @@ void TestHistory::trimWaitsWhileAnotherProgramReads() {
     int time = 1;
     while (disk.files.value(historiesIn(disk.files).value(0)).size() + line.size() <=
            SaveHistory::kTrimAt) {
-        QVERIFY(!history.append(sampleEntry(time++)));
+        QVERIFY(history.append(sampleEntry(time++)).ok());
     }
     const QString name = historiesIn(disk.files).value(0);
     {
         const auto reader = disk.open(name, OpenMode::Read);
         QVERIFY(reader.ok());
         const Status appended = history.append(sampleEntry(time));
-        QVERIFY2(!appended, qPrintable(appended ? appended->text() : QString()));
+        QVERIFY2(appended.ok(),
+                 qPrintable(appended.failed() ? appended.error().text() : QString()));
     }
     QCOMPARE(disk.files.keys().filter(QStringLiteral(".new")), QStringList());
     QVERIFY(disk.files.value(name).size() > SaveHistory::kTrimAt);
-    QVERIFY(!history.append(sampleEntry(time + 1)));
+    QVERIFY(history.append(sampleEntry(time + 1)).ok());
     QVERIFY(disk.files.value(name).size() <= SaveHistory::kTrimAt);
     const auto read = history.read(sampleEntry(1).save.path);
     QVERIFY(read.ok());
@@ -397,7 +398,7 @@ void TestHistory::saveStandsWhenTheHistoryFails() {
     };
     const auto saved = party.process.SaveSnapshot(party.fields, kName);
     QVERIFY(saved.ok());
-    QVERIFY(saved.history);
+    QVERIFY(saved.history.failed());
     QCOMPARE(valueIn(files.disk[kName], QStringLiteral("p1LVL")), 42);
     QVERIFY(files.disk.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
 }
@@ -432,7 +433,7 @@ void TestHistory::appendsWhileTheSaveHoldsItsLock() {
 void TestHistory::appendsTakeTurns() {
     MemoryFiles files;
     SaveHistory first(files, QStringLiteral("/data/history"));
-    QVERIFY(!first.append(sampleEntry(1)));
+    QVERIFY(first.append(sampleEntry(1)).ok());
     Status second;
     bool came = false;
     files.beforeStep = [&](int) {
@@ -442,12 +443,13 @@ void TestHistory::appendsTakeTurns() {
                          .append(sampleEntry(3));
         }
     };
-    QVERIFY(!first.append(sampleEntry(2)));
+    QVERIFY(first.append(sampleEntry(2)).ok());
     QVERIFY(came);
-    QVERIFY(second);
+    QVERIFY(second.failed());
     QVERIFY(files.memoryDisk().waited > std::chrono::milliseconds(0));
-    QVERIFY2(second->text().contains(QDir::toNativeSeparators(QStringLiteral("/data/history/"))),
-             qPrintable(second->text()));
+    QVERIFY2(
+        second.error().text().contains(QDir::toNativeSeparators(QStringLiteral("/data/history/"))),
+        qPrintable(second.error().text()));
     const auto history = first.read(sampleEntry(1).save.path);
     QVERIFY(history.ok());
     QCOMPARE(history.value().entries.size(), std::size_t(2));
@@ -480,7 +482,7 @@ void TestHistory::neverWritesThroughAFileItDidNotMake() {
     PartyOnDisk party;
     QVERIFY(party.made());
     const auto first = party.saveLevel(42);
-    QVERIFY(first.ok() && !first.history);
+    QVERIFY(first.ok() && first.history.ok());
     const QString history = party.history();
     QVERIFY(QFile::remove(history));
     PLACE_OR_SKIP(party, kind, history);
@@ -488,8 +490,8 @@ void TestHistory::neverWritesThroughAFileItDidNotMake() {
     const auto saved = party.saveLevel(43);
     QVERIFY(saved.ok());
     QCOMPARE(valueIn(readFile(party.snapshot), QStringLiteral("p1LVL")), 43);
-    QVERIFY(saved.history);
-    QVERIFY2(saved.history->text().contains(says), qPrintable(saved.history->text()));
+    QVERIFY(saved.history.failed());
+    QVERIFY2(saved.history.error().text().contains(says), qPrintable(saved.history.error().text()));
     QCOMPARE(readFile(party.other), QByteArray("not a history\n"));
     const auto read = SaveHistory(party.disk, party.historyFolder).read(party.snapshot);
     QVERIFY(!read.ok());
@@ -528,7 +530,8 @@ void TestHistory::trimNeverWritesThroughWhatItFinds() {
 
     const auto saved = party.saveLevel(42);
     QVERIFY(saved.ok());
-    QVERIFY2(!saved.history, qPrintable(saved.history ? saved.history->text() : QString()));
+    QVERIFY2(saved.history.ok(),
+             qPrintable(saved.history.failed() ? saved.history.error().text() : QString()));
     QCOMPARE(readFile(party.other), QByteArray("not a history\n"));
     QVERIFY(!QFileInfo::exists(fresh) && !QFileInfo(fresh).isSymLink());
     const auto read = SaveHistory(party.disk, party.historyFolder).read(party.snapshot);
@@ -664,11 +667,11 @@ void TestHistory::revert() {
     }
     if (replaced == QLatin1String("renamed over")) {
         files.memoryDisk().put(QStringLiteral("new.zst"), now);
-        QVERIFY(!files.memoryDisk().rename(QStringLiteral("new.zst"), kName));
+        QVERIFY(files.memoryDisk().rename(QStringLiteral("new.zst"), kName).ok());
     } else if (replaced == QLatin1String("reborn")) {
         files.memoryDisk().reuseInodes = true;
         const auto was = files.memoryDisk().identityOf(kName);
-        QVERIFY(!files.memoryDisk().remove(kName));
+        QVERIFY(files.memoryDisk().remove(kName).ok());
         files.memoryDisk().put(kName, now);
         QCOMPARE(files.memoryDisk().identityOf(kName).value().inode, was.value().inode);
     } else {

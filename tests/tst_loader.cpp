@@ -48,7 +48,7 @@ void TestLoader::showsEveryFieldInDecimal() {
     RecordingPointer pointer;
     Process process(files, pointer);
     StoredTexts fields;
-    QVERIFY(!process.LoadSnapshot(fields, path));
+    QVERIFY(process.LoadSnapshot(fields, path).ok());
     for (const FieldSpec& field : partyFields()) {
         QCOMPARE(fields.text(field.controlName()), QString::number(fixtureValue(field)));
     }
@@ -62,8 +62,9 @@ void TestLoader::readsOnlyTheFortyFields() {
     files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
     NoScreenPointer pointer;
     MemoryFields fields;
-    QVERIFY(!Process(files, pointer, QStringLiteral("/undo"))
-                 .LoadSnapshot(fields, QStringLiteral("s.zst")));
+    QVERIFY(Process(files, pointer, QStringLiteral("/undo"))
+                .LoadSnapshot(fields, QStringLiteral("s.zst"))
+                .ok());
     // The snapshot's first bytes, to tell an archive, and the fields' bytes are all it
     // reads; it writes, creates and removes nothing but the file it takes its turn by (made
     // once), takes no lock but a reader's shared one, and leaves nothing open.
@@ -131,10 +132,10 @@ void TestLoader::storedValues() {
     Process process(files, pointer);
 
     StoredTexts raw;
-    QVERIFY(!process.LoadSnapshot(raw, QStringLiteral("s.zst")));
+    QVERIFY(process.LoadSnapshot(raw, QStringLiteral("s.zst")).ok());
     QCOMPARE(raw.text(controlName), read);
     MemoryFields clamped;
-    QVERIFY(!process.LoadSnapshot(clamped, QStringLiteral("s.zst")));
+    QVERIFY(process.LoadSnapshot(clamped, QStringLiteral("s.zst")).ok());
     QCOMPARE(clamped.text(controlName), shown);
 }
 
@@ -156,10 +157,10 @@ void TestLoader::refusedFiles() {
     MemoryFields fields;
     fillFields(fields, QStringLiteral("7"));
     const Status status = Process(files, pointer).LoadSnapshot(fields, path);
-    QVERIFY(status);
-    QCOMPARE(status->code(), error);
-    QVERIFY2(status->text().contains(says), qPrintable(status->text()));
-    QVERIFY(status->text().contains(QDir::toNativeSeparators(path)));
+    QVERIFY(status.failed());
+    QCOMPARE(status.error().code(), error);
+    QVERIFY2(status.error().text().contains(says), qPrintable(status.error().text()));
+    QVERIFY(status.error().text().contains(QDir::toNativeSeparators(path)));
     for (const FieldSpec& field : partyFields()) {
         QCOMPARE(fields.text(field.controlName()), QStringLiteral("7"));
     }
@@ -167,8 +168,8 @@ void TestLoader::refusedFiles() {
     QCOMPARE(pointer.calls, QStringList({"busy", "normal"}));
     // Checked without loading, as a dropped file is before the unsaved-edits question.
     const Status checked = Process(files, pointer).checkSnapshot(path);
-    QVERIFY(checked);
-    QCOMPARE(checked->code(), error);
+    QVERIFY(checked.failed());
+    QCOMPARE(checked.error().code(), error);
     QVERIFY(!files.anyOpen());
 }
 
@@ -194,7 +195,7 @@ void TestLoader::readOnlyAndUnusualPathsLoad() {
     Process process(files, pointer);
     QStringList told;
     process.setNotify([&told](const QString& notice) { told << notice; });
-    QVERIFY(!process.LoadSnapshot(fields, path));
+    QVERIFY(process.LoadSnapshot(fields, path).ok());
     QCOMPARE(fields.text(QStringLiteral("p4BHP")),
              QString::number(fixtureValue(fieldAt(4, FieldKey::BHP))));
     // Told where the system says it cannot be written; root may write it all the same.
@@ -231,7 +232,7 @@ void TestLoader::readOnlyIsToldAtLoad() {
     Process process(files, pointer, QStringLiteral("/data/undo"));
     QStringList notices;
     process.setNotify([&notices](const QString& notice) { notices << notice; });
-    QVERIFY(!process.LoadSnapshot(fields, name));
+    QVERIFY(process.LoadSnapshot(fields, name).ok());
     QCOMPARE(notices.size(), told.isEmpty() ? 0 : 1);
     QVERIFY2(told.isEmpty() ||
                  (notices[0].contains(told) && notices[0].contains(QDir::toNativeSeparators(name))),
@@ -239,7 +240,7 @@ void TestLoader::readOnlyIsToldAtLoad() {
     fields.setText(QStringLiteral("p1LVL"), QStringLiteral("42"));
     const auto saved = process.SaveSnapshot(fields, name);
     QCOMPARE(!saved.ok(), !refused.isEmpty());
-    QVERIFY(refused.isEmpty() || saved.failed->text().contains(refused));
+    QVERIFY(refused.isEmpty() || saved.save.error().text().contains(refused));
     QCOMPARE(files.memoryDisk().files.value(name) == fixtureSnapshot(), !refused.isEmpty());
 }
 
@@ -248,7 +249,7 @@ void TestLoader::emptyNameDoesNothing() {
     RecordingPointer pointer;
     MemoryFields fields;
     fillFields(fields, QStringLiteral("5"));
-    QVERIFY(!Process(files, pointer).LoadSnapshot(fields, QString()));
+    QVERIFY(Process(files, pointer).LoadSnapshot(fields, QString()).ok());
     QVERIFY(pointer.calls.isEmpty());
     QVERIFY(files.log.isEmpty());
     QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("5"));
@@ -275,8 +276,8 @@ void TestLoader::failedStepChangesNoText() {
     MemoryFields fields;
     fillFields(fields, QStringLiteral("5"));
     const Status status = Process(files, pointer).LoadSnapshot(fields, QStringLiteral("s.zst"));
-    QVERIFY(status);
-    QCOMPARE(status->number, ErrorNumber::DeviceIO);
+    QVERIFY(status.failed());
+    QCOMPARE(status.error().number, ErrorNumber::DeviceIO);
     for (const FieldSpec& field : partyFields()) {
         QCOMPARE(fields.text(field.controlName()), QStringLiteral("5"));
     }

@@ -123,8 +123,8 @@ void TestSaver::loadThenSaveChangesNothing() {
     RecordingPointer pointer;
     Process process(files, pointer);
     MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, path));
-    QVERIFY(!statusOf(process.SaveSnapshot(fields, path)));
+    QVERIFY(process.LoadSnapshot(fields, path).ok());
+    QVERIFY(statusOf(process.SaveSnapshot(fields, path)).ok());
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
     // The load; the save's reading and writing; its reload.
     QCOMPARE(pointer.calls, QStringList({"busy", "normal", "busy", "normal", "busy", "normal"}));
@@ -182,7 +182,7 @@ void TestSaver::savesOneField() {
     MemoryFields& fields = loaded.fields;
     fields.setText(controlName, text);
     const Status status = statusOf(process.SaveSnapshot(fields, path));
-    QVERIFY2(!status, status ? qPrintable(status->text()) : "");
+    QVERIFY2(status.ok(), status.failed() ? qPrintable(status.error().text()) : "");
 
     QByteArray expected = before;
     putField(expected, *findField(controlName), saved);
@@ -197,9 +197,9 @@ void TestSaver::writesBytesThenWordsInOrder() {
     NoScreenPointer pointer;
     Process process(files, pointer, QStringLiteral("/undo"));
     MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, name));
+    QVERIFY(process.LoadSnapshot(fields, name).ok());
     files.log.clear();
-    QVERIFY(!statusOf(process.SaveSnapshot(fields, name)));
+    QVERIFY(statusOf(process.SaveSnapshot(fields, name)).ok());
 
     // The record's name is the snapshot's identity and a number of its own.
     const QString created = files.log.filter(QRegularExpression("^create /undo/")).value(0);
@@ -315,14 +315,14 @@ void TestSaver::refusesTexts() {
     RecordingPointer pointer;
     Process process(files, pointer);
     StoredTexts fields;
-    QVERIFY(!process.LoadSnapshot(fields, path));
+    QVERIFY(process.LoadSnapshot(fields, path).ok());
     fields.setText(controlName, text);
     const auto textsBefore = fields.texts;
 
     const Status status = statusOf(process.SaveSnapshot(fields, path));
-    QVERIFY(status);
-    QCOMPARE(status->code(), error);
-    QVERIFY2(status->text().contains(says), qPrintable(status->text()));
+    QVERIFY(status.failed());
+    QCOMPARE(status.error().code(), error);
+    QVERIFY2(status.error().text().contains(says), qPrintable(status.error().text()));
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
     QCOMPARE(fields.texts, textsBefore);
     QCOMPARE(pointer.calls, QStringList({"busy", "normal"})); // the load's only
@@ -335,18 +335,19 @@ void TestSaver::refusesEveryBadText() {
     NoScreenPointer pointer;
     Process process(files, pointer);
     StoredTexts fields;
-    QVERIFY(!process.LoadSnapshot(fields, path));
+    QVERIFY(process.LoadSnapshot(fields, path).ok());
     fields.setText(QStringLiteral("p3CurHP"), QStringLiteral("1,000"));
     fields.setText(QStringLiteral("p1LVL"), QStringLiteral("abc"));
     fields.setText(QStringLiteral("p2MaxMP"), QStringLiteral("0x10"));
 
     const SaveReport saved = process.SaveSnapshot(fields, path);
-    const Status& status = saved.failed;
-    QVERIFY(status);
+    const Status& status = saved.save;
+    QVERIFY(status.failed());
     for (const char* says :
          {"3 fields", "Chara in Slot 1: LVL: \"abc\"", "Chara in Slot 2: MP maximum: \"0x10\"",
           "Chara in Slot 3: HP current: \"1,000\""}) {
-        QVERIFY2(status->text().contains(QLatin1String(says)), qPrintable(status->text()));
+        QVERIFY2(status.error().text().contains(QLatin1String(says)),
+                 qPrintable(status.error().text()));
     }
     QStringList refused;
     for (const FieldSpec& field : saved.refused) {
@@ -374,9 +375,9 @@ void TestSaver::refusesFiles() {
     MemoryFields fields;
     fillFields(fields, QStringLiteral("1"));
     const Status status = statusOf(Process(files, pointer).SaveSnapshot(fields, path));
-    QVERIFY(status);
-    QCOMPARE(status->code(), file.error);
-    QVERIFY2(status->text().contains(file.says), qPrintable(status->text()));
+    QVERIFY(status.failed());
+    QCOMPARE(status.error().code(), file.error);
+    QVERIFY2(status.error().text().contains(file.says), qPrintable(status.error().text()));
     QVERIFY(made.unchanged());
     QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("1"));
     QVERIFY(!files.anyOpen());
@@ -386,7 +387,7 @@ void TestSaver::emptyNameDoesNothing() {
     MemoryFiles files;
     RecordingPointer pointer;
     MemoryFields fields;
-    QVERIFY(!statusOf(Process(files, pointer).SaveSnapshot(fields, QString())));
+    QVERIFY(statusOf(Process(files, pointer).SaveSnapshot(fields, QString())).ok());
     QVERIFY(files.log.isEmpty());
     QVERIFY(pointer.calls.isEmpty());
 }
@@ -420,7 +421,7 @@ void TestSaver::failedStepLeavesFileAsItWas() {
     Status dry;
     const QList<Step> steps = stepsOf(
         counting, [&] { dry = save(counting, unused); }, QRegularExpression("list /undo"));
-    QVERIFY(!dry);
+    QVERIFY(dry.ok());
     QVERIFY(steps.size() > 100);
 
     for (const Step& step : steps) {
@@ -429,12 +430,12 @@ void TestSaver::failedStepLeavesFileAsItWas() {
         MemoryFields fields;
         const Status status = save(files, fields);
         const QString where = QStringLiteral("step %1 (%2)").arg(step.number).arg(step.call);
-        if (!status) {
+        if (status.ok()) {
             QVERIFY2(files.disk[name] == saved, qPrintable(where));
             continue;
         }
-        QVERIFY2(files.disk[name] == before, qPrintable(where + ": " + status->text()));
-        QCOMPARE(status->number, ErrorNumber::DeviceIO);
+        QVERIFY2(files.disk[name] == before, qPrintable(where + ": " + status.error().text()));
+        QCOMPARE(status.error().number, ErrorNumber::DeviceIO);
         for (const FieldSpec& field : partyFields()) {
             QCOMPARE(fields.text(field.controlName()), edited.text(field.controlName()));
         }
@@ -442,8 +443,8 @@ void TestSaver::failedStepLeavesFileAsItWas() {
         QVERIFY2(files.disk.keys().filter(QStringLiteral("/undo/")).isEmpty(), qPrintable(where));
         const bool wroteSnapshot =
             !files.log.mid(0, step.number).filter(QRegularExpression(kFieldWrite)).isEmpty();
-        QVERIFY2(status->text().contains(QStringLiteral("left as it was")) == wroteSnapshot,
-                 qPrintable(where + ": " + status->text()));
+        QVERIFY2(status.error().text().contains(QStringLiteral("left as it was")) == wroteSnapshot,
+                 qPrintable(where + ": " + status.error().text()));
     }
 }
 
@@ -459,17 +460,18 @@ void TestSaver::failedUndoIsReported() {
     // The third write into the snapshot and every call after it fail.
     MemoryFiles counting;
     counting.disk[name] = fixtureSnapshot();
-    QVERIFY(!statusOf(Process(counting, pointer, "/undo").SaveSnapshot(fields, name)));
+    QVERIFY(statusOf(Process(counting, pointer, "/undo").SaveSnapshot(fields, name)).ok());
     qsizetype third = -1;
     for (int write = 0; write < 3; ++write) {
         third = counting.log.indexOf(QRegularExpression(kFieldWrite), third + 1);
     }
     files.failFrom = static_cast<int>(third) + 1;
     const Status status = statusOf(Process(files, pointer, "/undo").SaveSnapshot(fields, name));
-    QVERIFY(status);
-    QVERIFY2(status->text().contains(QStringLiteral("could not be put back: Chara in Slot 1: "
-                                                    "Strength, Chara in Slot 1: Agility. ")),
-             qPrintable(status->text()));
+    QVERIFY(status.failed());
+    QVERIFY2(
+        status.error().text().contains(QStringLiteral("could not be put back: Chara in Slot 1: "
+                                                      "Strength, Chara in Slot 1: Agility. ")),
+        qPrintable(status.error().text()));
     QVERIFY(files.disk[name] != fixtureSnapshot());
 
     files.failFrom = 0;
@@ -477,7 +479,7 @@ void TestSaver::failedUndoIsReported() {
     Process next(files, pointer, "/undo");
     next.setNotify([&told](const QString& message) { told << message; });
     MemoryFields reloaded;
-    QVERIFY(!next.LoadSnapshot(reloaded, name));
+    QVERIFY(next.LoadSnapshot(reloaded, name).ok());
     QCOMPARE(files.disk[name], fixtureSnapshot());
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].contains(QStringLiteral("were put back")), qPrintable(told[0]));
@@ -721,7 +723,7 @@ struct LoadedInMemory {
         disk.windowsRules = windows;
         disk.noBirths = windows;
         disk.put(kName, fixtureSnapshot(20000));
-        ok = !process.LoadSnapshot(fields, kName);
+        ok = process.LoadSnapshot(fields, kName).ok();
         fillFields(fields, QStringLiteral("5"));
     }
     // Saves every field, each filled with 5.
@@ -812,17 +814,17 @@ void TestSaver::replacedDuringSave() {
     };
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     if (said.isEmpty()) {
-        QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
+        QVERIFY2(status.ok(), qPrintable(status.failed() ? status.error().text() : QString()));
         QCOMPARE(readFile(path), filledWith(emulators, 5));
         QCOMPARE(readFile(path + ".inode"), fixtureSnapshot(20000));
         return;
     }
-    QVERIFY(status);
-    QVERIFY2(status->text().contains(said), qPrintable(status->text()));
+    QVERIFY(status.failed());
+    QVERIFY2(status.error().text().contains(said), qPrintable(status.error().text()));
     // A file another program changed is never said to be as it was.
     QVERIFY2(how == QLatin1String("renamed over") ||
-                 !status->text().contains(QStringLiteral("left as it was")),
-             qPrintable(status->text()));
+                 !status.error().text().contains(QStringLiteral("left as it was")),
+             qPrintable(status.error().text()));
     const QByteArray opened = readFile(path + ".inode");
     QVERIFY(!files.writes().filter(QRegularExpression(kFieldWrite)).isEmpty());
     QVERIFY(QDir(dataFolder(QStringLiteral("undo"))).entryList({"*.undo"}, QDir::Files).isEmpty());
@@ -874,7 +876,7 @@ void TestSaver::replacedDuringSaveInMemory() {
         }
         if (how == QLatin1String("renamed over")) {
             loaded.disk.files.insert(emulatorsNew, emulators);
-            QCOMPARE(bool(loaded.disk.rename(emulatorsNew, name)), refused);
+            QCOMPARE(loaded.disk.rename(emulatorsNew, name).failed(), refused);
         } else if (how.startsWith(QLatin1String("cut short"))) { // in place: the same file
             loaded.disk.files[name].truncate(cutTo(how));
         } else if (how == QLatin1String("grew")) {
@@ -887,7 +889,7 @@ void TestSaver::replacedDuringSaveInMemory() {
     QVERIFY(done);
     QVERIFY(loaded.disk.files.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
     if (said.isEmpty()) {
-        QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
+        QVERIFY2(status.ok(), qPrintable(status.failed() ? status.error().text() : QString()));
         // Into the file that stood there when the save opened it for writing.
         const bool intoNew = how == QLatin1String("renamed over") && !refused;
         QCOMPARE(loaded.disk.files.value(name),
@@ -895,8 +897,8 @@ void TestSaver::replacedDuringSaveInMemory() {
         QCOMPARE(loaded.disk.files.contains(emulatorsNew), refused); // the emulator saves again
         return;
     }
-    QVERIFY(status);
-    QVERIFY2(status->text().contains(said), qPrintable(status->text()));
+    QVERIFY(status.failed());
+    QVERIFY2(status.error().text().contains(said), qPrintable(status.error().text()));
     if (how == QLatin1String("renamed over")) {
         QCOMPARE(loaded.disk.files.value(name), emulators); // the old file went with the save
     } else {
@@ -926,7 +928,7 @@ void TestSaver::copyRenamedOverAsTheSaveOpensIt() {
         const QString& call = loaded.files.log.last();
         if (call == QStringLiteral("open %1 4").arg(name) && !std::exchange(copied, true)) {
             loaded.disk.files.insert(name + QStringLiteral(".copy"), loaded.disk.files.value(name));
-            QVERIFY(!loaded.disk.rename(name + QStringLiteral(".copy"), name));
+            QVERIFY(loaded.disk.rename(name + QStringLiteral(".copy"), name).ok());
         }
         if (call.contains(QRegularExpression(kFieldWrite))) {
             for (const QString& each :
@@ -938,7 +940,7 @@ void TestSaver::copyRenamedOverAsTheSaveOpensIt() {
         }
     };
     const Status status = loaded.save();
-    QVERIFY2(!status, qPrintable(status ? status->text() : QString()));
+    QVERIFY2(status.ok(), qPrintable(status.failed() ? status.error().text() : QString()));
     QVERIFY(copied);
     const quint64 copy = loaded.disk.identityOf(name).value().inode;
     QVERIFY(copy != read);
@@ -969,18 +971,18 @@ void TestSaver::waitsForAnotherSave() {
     Process process(files, pointer);
     process.lockWait = std::chrono::milliseconds(100);
     MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, path));
+    QVERIFY(process.LoadSnapshot(fields, path).ok());
     DiskFiles other;
     auto otherFile = SnapshotLock::take(other, locksFolder(), path, held, 0ms);
     QVERIFY(otherFile.ok());
-    QCOMPARE(!process.LoadSnapshot(fields, path), loads);
+    QCOMPARE(process.LoadSnapshot(fields, path).ok(), loads);
     fillFields(fields, QStringLiteral("5"));
     const Status status = statusOf(process.SaveSnapshot(fields, path));
-    QVERIFY(status);
-    QVERIFY2(status->text().contains(said), qPrintable(status->text()));
+    QVERIFY(status.failed());
+    QVERIFY2(status.error().text().contains(said), qPrintable(status.error().text()));
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
-    QVERIFY(!otherFile.value().release());
-    QVERIFY(!statusOf(process.SaveSnapshot(fields, path)));
+    QVERIFY(otherFile.value().release().ok());
+    QVERIFY(statusOf(process.SaveSnapshot(fields, path)).ok());
 }
 
 // A save's lock refused while readers hold the snapshot says so; asking who holds it leaves
@@ -990,21 +992,21 @@ void TestSaver::refusedLockLeavesNoneBehind() {
     DiskFiles reader;
     auto readerFile = OpenFile::open(reader, path, OpenMode::Read);
     QVERIFY(readerFile.ok());
-    QVERIFY(!readerFile.value().lock(std::chrono::milliseconds(0), Lock::Shared));
+    QVERIFY(readerFile.value().lock(std::chrono::milliseconds(0), Lock::Shared).ok());
     DiskFiles saver;
     auto saverFile = OpenFile::open(saver, path, OpenMode::ReadWrite);
     QVERIFY(saverFile.ok());
-    const Status refused = saverFile.value().lock(std::chrono::milliseconds(50), Lock::Exclusive);
-    QVERIFY(refused);
-    QVERIFY2(refused->text().contains(QStringLiteral("is reading it")),
-             qPrintable(refused->text()));
-    QVERIFY(!readerFile.value().close());
+    const Status locking = saverFile.value().lock(std::chrono::milliseconds(50), Lock::Exclusive);
+    QVERIFY(locking.failed());
+    QVERIFY2(locking.error().text().contains(QStringLiteral("is reading it")),
+             qPrintable(locking.error().text()));
+    QVERIFY(readerFile.value().close().ok());
     DiskFiles another;
     auto anotherFile = OpenFile::open(another, path, OpenMode::ReadWrite);
     QVERIFY(anotherFile.ok());
-    QVERIFY(!anotherFile.value().lock(std::chrono::milliseconds(0), Lock::Exclusive));
-    QVERIFY(!saverFile.value().close());
-    QVERIFY(!anotherFile.value().close());
+    QVERIFY(anotherFile.value().lock(std::chrono::milliseconds(0), Lock::Exclusive).ok());
+    QVERIFY(saverFile.value().close().ok());
+    QVERIFY(anotherFile.value().close().ok());
 }
 
 // A load that finds a cut-off save's record must not undo a save another program is still
@@ -1066,8 +1068,8 @@ void TestSaver::recoveryWaitsForAnotherSave() {
     QVERIFY(!endedWhileHeld);
     QCOMPARE(whileHeld, cut);
     QVERIFY(recordWhileHeld);
-    QVERIFY(!released);
-    QVERIFY(!status);
+    QVERIFY(released.ok());
+    QVERIFY(status.ok());
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
     QVERIFY(!QFileInfo::exists(record));
 }
@@ -1093,9 +1095,9 @@ void TestSaver::emulatorWritesDuringASave() {
     };
     const Status saved = statusOf(saving.process.SaveSnapshot(saving.fields, path));
     QVERIFY(wrote);
-    QVERIFY(saved);
-    QVERIFY2(saved->text().contains(QStringLiteral("another program wrote the snapshot")),
-             qPrintable(saved->text()));
+    QVERIFY(saved.failed());
+    QVERIFY2(saved.error().text().contains(QStringLiteral("another program wrote the snapshot")),
+             qPrintable(saved.error().text()));
     QByteArray expected = fixtureSnapshot(20000); // every value the save wrote went back
     expected[1] = 'E';                            // no field's byte
     QCOMPARE(readFile(path), expected);
@@ -1112,7 +1114,7 @@ void TestSaver::savedButNotShown() {
     dry.disk[name] = fixtureSnapshot();
     MemoryFields fields;
     Process loaded(dry, pointer, QStringLiteral("/undo"));
-    QVERIFY(!loaded.LoadSnapshot(fields, name)); // as below: the turn's file is made by then
+    QVERIFY(loaded.LoadSnapshot(fields, name).ok()); // as below: the turn's file is made by then
     const qsizetype saveBegins = dry.log.size();
     fillFields(fields, QStringLiteral("5"));
     QVERIFY(loaded.SaveSnapshot(fields, name).ok());
@@ -1122,13 +1124,13 @@ void TestSaver::savedButNotShown() {
     MemoryFiles files;
     files.disk[name] = fixtureSnapshot();
     Process process(files, pointer, QStringLiteral("/undo"));
-    QVERIFY(!process.LoadSnapshot(fields, name));
+    QVERIFY(process.LoadSnapshot(fields, name).ok());
     fields.setText(QStringLiteral("p2LVL"), QStringLiteral("42"));
     files.failAt = files.steps() + static_cast<int>(lastRead) + 1;
     const auto saved = process.SaveSnapshot(fields, name);
     QVERIFY(saved.ok());
     QCOMPARE(saved.outcome, SaveOutcome::SavedNotShown);
-    QVERIFY(saved.readBack);
+    QVERIFY(saved.readBack.failed());
     QCOMPARE(files.disk[name][fieldAt(2, FieldKey::LVL).position - 1], char(42));
 
     bool asked = false;
@@ -1162,15 +1164,17 @@ void TestSaver::diskRefusesAWrite() {
     const Status status = statusOf(process.SaveSnapshot(fields, path));
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
-    QVERIFY(status);
-    QVERIFY2(status->text().contains(path + QStringLiteral(": cannot write byte %1: File too large")
+    QVERIFY(status.failed());
+    QVERIFY2(status.error().text().contains(path +
+                                            QStringLiteral(": cannot write byte %1: File too large")
                                                 .arg(fieldAt(1, FieldKey::BHP).position)),
-             qPrintable(status->text()));
-    QVERIFY2(status->text().contains(QStringLiteral("left as it was")), qPrintable(status->text()));
+             qPrintable(status.error().text()));
+    QVERIFY2(status.error().text().contains(QStringLiteral("left as it was")),
+             qPrintable(status.error().text()));
     QCOMPARE(readFile(path), fixtureSnapshot(20000));
     QStringList told;
     process.setNotify([&told](const QString& message) { told << message; });
-    QVERIFY(!process.LoadSnapshot(fields, path));
+    QVERIFY(process.LoadSnapshot(fields, path).ok());
     QVERIFY(told.isEmpty());
 #else
     QSKIP("needs RLIMIT_FSIZE");
@@ -1207,20 +1211,20 @@ void TestSaver::writesNothingBesideTheSnapshot() {
     NamesWritten files(disk);
     NoScreenPointer pointer;
     MemoryFields fields;
-    QVERIFY(!Process(files, pointer).LoadSnapshot(fields, path));
+    QVERIFY(Process(files, pointer).LoadSnapshot(fields, path).ok());
     fillFields(fields, QStringLiteral("7"));
-    QVERIFY(!statusOf(Process(files, pointer).SaveSnapshot(fields, path)));
+    QVERIFY(statusOf(Process(files, pointer).SaveSnapshot(fields, path)).ok());
 
     // Killed after its first write into the snapshot; the next load puts the old bytes back.
     fillFields(fields, QStringLiteral("8"));
     FaultyFiles counting(files);
-    QVERIFY(!statusOf(Process(counting, pointer).SaveSnapshot(fields, path)));
+    QVERIFY(statusOf(Process(counting, pointer).SaveSnapshot(fields, path)).ok());
     FaultyFiles killed(files);
     killed.crashAfter =
         static_cast<int>(counting.log.indexOf(QRegularExpression("^write \\d+ \\d+$"))) + 1;
     fillFields(fields, QStringLiteral("9"));
-    QVERIFY(statusOf(Process(killed, pointer).SaveSnapshot(fields, path)));
-    QVERIFY(!Process(files, pointer).LoadSnapshot(fields, path));
+    QVERIFY(statusOf(Process(killed, pointer).SaveSnapshot(fields, path)).failed());
+    QVERIFY(Process(files, pointer).LoadSnapshot(fields, path).ok());
     QCOMPARE(fields.text(QStringLiteral("p1LVL")), QStringLiteral("8"));
 
     const QString data = QFileInfo(dataFolder(QStringLiteral("undo"))).path() + QLatin1Char('/');
@@ -1281,7 +1285,7 @@ void TestSaver::readerNeverSeesAHalfWrittenSave() {
     reader.lockWait = std::chrono::milliseconds(100);
     MemoryFields read;
     if (refresh) {
-        QVERIFY(!reader.LoadSnapshot(read, readPath));
+        QVERIFY(reader.LoadSnapshot(read, readPath).ok());
     }
     files.beforeStep = [&](int) {
         // No record was there: the reader is about to take its turn.
@@ -1304,8 +1308,9 @@ void TestSaver::readerNeverSeesAHalfWrittenSave() {
     goOn.release();
     saver->join();
     QVERIFY(writes > 31);
-    if (loaded) {
-        QVERIFY2(loaded->text().contains(QStringLiteral("saving")), qPrintable(loaded->text()));
+    if (loaded.failed()) {
+        QVERIFY2(loaded.error().text().contains(QStringLiteral("saving")),
+                 qPrintable(loaded.error().text()));
         return;
     }
     if (busy) {
@@ -1420,7 +1425,8 @@ void TestSaver::cutOffSaveIsFoundThroughAnyPath() {
     MemoryFields fields;
     fillFields(fields, QStringLiteral("9"));
     FaultyFiles counting(disk);
-    QVERIFY(!statusOf(Process(counting, pointer, undo).SaveSnapshot(fields, paths[savedThrough])));
+    QVERIFY(
+        statusOf(Process(counting, pointer, undo).SaveSnapshot(fields, paths[savedThrough])).ok());
     const int steps = counting.steps();
     bool torn = false; // some kill left a mix for the load to mend
     for (int step = 1; step < steps; ++step) {
@@ -1433,7 +1439,7 @@ void TestSaver::cutOffSaveIsFoundThroughAnyPath() {
 
         Process loading(disk, pointer, undo);
         MemoryFields loaded;
-        QVERIFY(!loading.LoadSnapshot(loaded, paths[loadedThrough]));
+        QVERIFY(loading.LoadSnapshot(loaded, paths[loadedThrough]).ok());
         const QByteArray after = readFile(file);
         QVERIFY2(after == sevens || after == nines, qPrintable(QString::number(step)));
         const QString shown = after == sevens ? QStringLiteral("7") : QStringLiteral("9");
@@ -1498,7 +1504,7 @@ void TestSaver::twoSavesAndARename() {
     const std::unique_ptr<void, std::function<void(void*)>> joinA(&a, [&](void*) { finishA(); });
     QVERIFY(aWaits.tryAcquire(1, 10000));
     // A no longer holds the snapshot open: Windows lets the emulator rename over it.
-    QVERIFY(!DiskFiles().rename(fixtureFile(), path));
+    QVERIFY(DiskFiles().rename(fixtureFile(), path).ok());
 
     DiskFiles bDisk;
     FaultyFiles bFiles(bDisk);
@@ -1512,7 +1518,7 @@ void TestSaver::twoSavesAndARename() {
             aGoes.release(); // B waits for A's turn to end
         }
     };
-    QVERIFY(!b.LoadSnapshot(fields, path));
+    QVERIFY(b.LoadSnapshot(fields, path).ok());
     // A's turn ended once its record was gone, and so A was never taken for cut off.
     QCOMPARE(QDir(undo.path()).entryList({QStringLiteral("*.undo")}, QDir::Files), QStringList());
     QCOMPARE(told, QStringList());
@@ -1525,8 +1531,8 @@ void TestSaver::twoSavesAndARename() {
     fillFields(fields, QStringLiteral("7"));
     const Status bSaved = statusOf(b.SaveSnapshot(fields, path));
     finishA();
-    QVERIFY2(!aSaved, qPrintable(aSaved ? aSaved->text() : QString()));
-    QVERIFY2(!bSaved, qPrintable(bSaved ? bSaved->text() : QString()));
+    QVERIFY2(aSaved.ok(), qPrintable(aSaved.failed() ? aSaved.error().text() : QString()));
+    QVERIFY2(bSaved.ok(), qPrintable(bSaved.failed() ? bSaved.error().text() : QString()));
     QCOMPARE(recordKept, std::optional<bool>(true));
     QCOMPARE(told, QStringList());
     QCOMPARE(QDir(undo.path()).entryList(QDir::Files), QStringList());
@@ -1576,14 +1582,15 @@ void TestSaver::emulatorRenamesBesideASave() {
         files.memoryDisk().put(QStringLiteral("/saves/new.zst"), emulators);
         Process process(files, pointer, QStringLiteral("/data/undo"));
         MemoryFields fields;
-        if (process.LoadSnapshot(fields, name)) {
+        if (process.LoadSnapshot(fields, name).failed()) {
             return false;
         }
         fillFields(fields, QStringLiteral("5"));
         const int begins = files.steps();
         files.beforeStep = [&](int step) {
             if (step == begins + renameAt) {
-                refused = bool(files.memoryDisk().rename(QStringLiteral("/saves/new.zst"), name));
+                refused =
+                    files.memoryDisk().rename(QStringLiteral("/saves/new.zst"), name).failed();
             }
         };
         process.SaveSnapshot(fields, name);
@@ -1632,28 +1639,27 @@ void TestSaver::emulatorSavingAgainAndAgain() {
     NoScreenPointer pointer;
     MemoryFields fields;
     Process process(files, pointer, QStringLiteral("/data/undo"));
-    QVERIFY(!process.LoadSnapshot(fields, name));
+    QVERIFY(process.LoadSnapshot(fields, name).ok());
     fillFields(fields, QStringLiteral("5"));
     int spoiled = 0;
     files.beforeStep = [&](int) {
-        if (files.log.last().startsWith(QLatin1String("create /data/undo/")) &&
-            spoiled < renames) {
+        if (files.log.last().startsWith(QLatin1String("create /data/undo/")) && spoiled < renames) {
             ++spoiled;
             files.memoryDisk().put(QStringLiteral("/saves/new.zst"), emulators);
-            QVERIFY(!files.memoryDisk().rename(QStringLiteral("/saves/new.zst"), name));
+            QVERIFY(files.memoryDisk().rename(QStringLiteral("/saves/new.zst"), name).ok());
         }
     };
     const Status status = statusOf(process.SaveSnapshot(fields, name));
     files.beforeStep = nullptr;
-    QCOMPARE(!status, saved);
+    QCOMPARE(status.ok(), saved);
     QByteArray expected = emulators;
     if (saved) {
         for (const FieldSpec& field : partyFields()) {
             putField(expected, field, 5);
         }
     } else {
-        QVERIFY2(status->text().contains(QStringLiteral("kept changing the snapshot")),
-                 qPrintable(status->text()));
+        QVERIFY2(status.error().text().contains(QStringLiteral("kept changing the snapshot")),
+                 qPrintable(status.error().text()));
         QVERIFY2(spoiled > 6 && spoiled < renames, qPrintable(QString::number(spoiled)));
     }
     QCOMPARE(files.disk.value(name), expected);
@@ -1691,7 +1697,7 @@ void TestSaver::brieflyHeldFilesAreWaitedFor() {
     NoScreenPointer pointer;
     Process process(files, pointer, QStringLiteral("/data/undo"));
     MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, name));
+    QVERIFY(process.LoadSnapshot(fields, name).ok());
     fillFields(fields, QStringLiteral("5"));
     files.memoryDisk().heldFor.insert(held, calls);
     const SaveReport report = process.SaveSnapshot(fields, name);
@@ -1701,10 +1707,10 @@ void TestSaver::brieflyHeldFilesAreWaitedFor() {
     }
     QCOMPARE(files.disk.value(name), saved ? expected : fixtureSnapshot());
     QVERIFY(files.disk.keys().filter(QStringLiteral("/data/undo/")).isEmpty());
-    const Status failed = report.failed ? report.failed : report.history;
-    QCOMPARE(bool(failed), !said.isEmpty());
-    if (failed) {
-        QVERIFY2(failed->text().contains(said), qPrintable(failed->text()));
+    const Status told = report.save.failed() ? report.save : report.history;
+    QCOMPARE(told.failed(), !said.isEmpty());
+    if (told.failed()) {
+        QVERIFY2(told.error().text().contains(said), qPrintable(told.error().text()));
     }
 }
 
@@ -1750,18 +1756,19 @@ void TestSaver::recordHeldAtTheEndCostsNoSave() {
         disk.heldFor.clear();
         Process process(files, pointer, QStringLiteral("/data/undo"));
         process.setNotify([&told](const QString& message) { told << message; });
-        QVERIFY(!process.LoadSnapshot(fields, name));
+        QVERIFY(process.LoadSnapshot(fields, name).ok());
         fillFields(fields, QString::number(value));
         const SaveReport report = process.SaveSnapshot(fields, name);
-        QVERIFY2(report.ok(), qPrintable(report.failed ? report.failed->text() : QString()));
-        QVERIFY(!report.readBack && !report.history);
+        QVERIFY2(report.ok(),
+                 qPrintable(report.save.failed() ? report.save.error().text() : QString()));
+        QVERIFY(report.readBack.ok() && report.history.ok());
         QCOMPARE(fields.text(partyFields().front().controlName()), QString::number(value));
     }
     files.beforeStep = nullptr;
     disk.heldFor.clear();
     Process process(files, pointer, QStringLiteral("/data/undo"));
     process.setNotify([&told](const QString& message) { told << message; });
-    QVERIFY(!process.LoadSnapshot(fields, name));
+    QVERIFY(process.LoadSnapshot(fields, name).ok());
     QCOMPARE(told, QStringList());
     QByteArray expected = fixtureSnapshot();
     for (const FieldSpec& field : partyFields()) {
@@ -1787,11 +1794,11 @@ void TestSaver::unflushableFolderIsToldOnce() {
     QStringList told;
     process.setNotify([&told](const QString& message) { told << message; });
     MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, name));
+    QVERIFY(process.LoadSnapshot(fields, name).ok());
     for (const QString& value : {QStringLiteral("5"), QStringLiteral("6")}) {
         fillFields(fields, value);
         const SaveReport report = process.SaveSnapshot(fields, name);
-        QVERIFY(!report.failed && !report.history && !report.readBack);
+        QVERIFY(report.save.ok() && report.history.ok() && report.readBack.ok());
     }
     QByteArray expected = fixtureSnapshot();
     for (const FieldSpec& field : partyFields()) {
@@ -1825,7 +1832,7 @@ void TestSaver::failedRollbackKeepsTheRecord() {
     MemoryFields fields;
     {
         Process process(files, pointer, QStringLiteral("/data/undo"));
-        QVERIFY(!process.LoadSnapshot(fields, name));
+        QVERIFY(process.LoadSnapshot(fields, name).ok());
         fillFields(fields, QStringLiteral("5"));
         int fieldWrites = 0;
         bool rollingBack = false;
@@ -1839,7 +1846,7 @@ void TestSaver::failedRollbackKeepsTheRecord() {
                 rollingBack = true;
             }
         };
-        QVERIFY(process.SaveSnapshot(fields, name).failed);
+        QVERIFY(process.SaveSnapshot(fields, name).save.failed());
         files.beforeStep = nullptr;
     }
     QCOMPARE(files.disk.keys().filter(QStringLiteral("/data/undo/")).size(), 1);
@@ -1849,7 +1856,7 @@ void TestSaver::failedRollbackKeepsTheRecord() {
     kept[0] = true;
     const auto disk = files.memoryDisk().afterPowerCut(kept);
     Process next(*disk, pointer, QStringLiteral("/data/undo"));
-    QVERIFY(!next.LoadSnapshot(fields, name));
+    QVERIFY(next.LoadSnapshot(fields, name).ok());
     QCOMPARE(disk->files.value(name), fixtureSnapshot());
 }
 
@@ -1867,9 +1874,9 @@ void TestSaver::savingAnotherFileWritesEveryText() {
     NoScreenPointer pointer;
     Process process(files, pointer, QStringLiteral("/data/undo"));
     MemoryFields fields;
-    QVERIFY(!process.LoadSnapshot(fields, first));
+    QVERIFY(process.LoadSnapshot(fields, first).ok());
     fields.setText(fieldAt(1, FieldKey::LVL).controlName(), QStringLiteral("9"));
-    QVERIFY(!process.SaveSnapshot(fields, second).failed);
+    QVERIFY(process.SaveSnapshot(fields, second).save.ok());
     QByteArray expected = fixtureSnapshot();
     putField(expected, fieldAt(1, FieldKey::LVL), 9);
     QCOMPARE(differences(expected, files.disk.value(second)), QList<qint64>());
@@ -1886,9 +1893,9 @@ void TestSaver::hugeFileUnderARecordsNameIsNoRecord() {
     NoScreenPointer pointer;
     MemoryFields fields;
     Process process(files, pointer, QStringLiteral("/data/undo"));
-    QVERIFY(!process.LoadSnapshot(fields, name));
+    QVERIFY(process.LoadSnapshot(fields, name).ok());
     fillFields(fields, QStringLiteral("5"));
-    QVERIFY(!process.SaveSnapshot(fields, name).failed);
+    QVERIFY(process.SaveSnapshot(fields, name).save.ok());
     const QStringList created =
         files.log.filter(QRegularExpression(QStringLiteral("^create /data/undo/")));
     QCOMPARE(created.size(), 1);
@@ -1896,7 +1903,7 @@ void TestSaver::hugeFileUnderARecordsNameIsNoRecord() {
     files.memoryDisk().put(recordName, QByteArray(64 * 1024 + 1, 'x'));
     files.log.clear();
     Process another(files, pointer, QStringLiteral("/data/undo"));
-    QVERIFY(!another.LoadSnapshot(fields, name));
+    QVERIFY(another.LoadSnapshot(fields, name).ok());
     for (const QString& call : files.log.filter(QRegularExpression(QStringLiteral("^read ")))) {
         QVERIFY2(call.section(QLatin1Char(' '), 3, 3).toInt() <= 64 * 1024, qPrintable(call));
     }

@@ -90,7 +90,7 @@ void TestWordCodec::putWord() {
     const auto file = OpenFile::open(files, QStringLiteral("s.zst"), OpenMode::ReadWrite);
     QVERIFY(file.ok());
     const qint64 at = fieldAt(3, FieldKey::CurHP).position;
-    QVERIFY(!PutWord(file.value(), at, value));
+    QVERIFY(PutWord(file.value(), at, value).ok());
 
     const QByteArray after = files.disk[QStringLiteral("s.zst")];
     QCOMPARE(after.mid(at - 1, 2), bytes);
@@ -111,8 +111,8 @@ void TestWordCodec::putWordRefusesValuesOutsideAWord() {
         const auto file = OpenFile::open(files, QStringLiteral("s.zst"), OpenMode::ReadWrite);
         QVERIFY(file.ok());
         const Status status = PutWord(file.value(), fieldAt(3, FieldKey::CurHP).position, value);
-        QVERIFY(status);
-        QCOMPARE(status->number, ErrorNumber::Overflow);
+        QVERIFY(status.failed());
+        QCOMPARE(status.error().number, ErrorNumber::Overflow);
         QVERIFY(files.writes().isEmpty());
     }
 }
@@ -125,7 +125,7 @@ void TestWordCodec::everyWordRoundTrips() {
     const auto file = OpenFile::open(files, name, OpenMode::ReadWrite);
     QVERIFY(file.ok());
     for (int value = 0; value <= 0xFFFF; ++value) {
-        QVERIFY(!PutWord(file.value(), 2, value));
+        QVERIFY(PutWord(file.value(), 2, value).ok());
         const auto word = file.value().getWord(2);
         QVERIFY(word.ok());
         if (WordToUnsigned(word.value()) != value) {

@@ -30,14 +30,14 @@ public:
         : file_(std::move(file)), name_(std::move(name)) {}
 
     Result<QByteArray> read(qint64 position, int count) override {
-        if (Status bad = badPosition(position)) {
-            return *bad;
+        if (Status check = badPosition(position); check.failed()) {
+            return check.error();
         }
         return fs::readAt(named(), position - 1, count);
     }
     Status write(qint64 position, const QByteArray& bytes) override {
-        if (Status bad = badPosition(position)) {
-            return bad;
+        if (Status check = badPosition(position); check.failed()) {
+            return check;
         }
         return fs::writeAt(named(), position - 1, bytes);
     }

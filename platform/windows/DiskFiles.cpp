@@ -176,8 +176,8 @@ public:
     ~WindowsHandle() override { close(); }
 
     Result<QByteArray> read(qint64 position, int count) override {
-        if (Status bad = badPosition(position)) {
-            return *bad;
+        if (Status check = badPosition(position); check.failed()) {
+            return check.error();
         }
         QByteArray bytes(count, '\0');
         qint64 done = 0;
@@ -200,8 +200,8 @@ public:
         return bytes;
     }
     Status write(qint64 position, const QByteArray& bytes) override {
-        if (Status bad = badPosition(position)) {
-            return bad;
+        if (Status check = badPosition(position); check.failed()) {
+            return check;
         }
         qint64 done = 0;
         while (done < bytes.size()) {
@@ -345,8 +345,8 @@ Result<std::unique_ptr<FileHandle>> adopt(HANDLE handle, const QString& fileName
         return openError(fileName);
     }
     auto adopted = std::make_unique<WindowsHandle>(handle, fileName);
-    if (Status refused = checkOpened(handle, fileName, mode)) {
-        return *refused;
+    if (Status check = checkOpened(handle, fileName, mode); check.failed()) {
+        return check.error();
     }
     return std::unique_ptr<FileHandle>(std::move(adopted));
 }
@@ -369,8 +369,8 @@ HANDLE openForAttributes(const QString& fileName) {
 } // namespace
 
 Result<std::unique_ptr<FileHandle>> DiskFiles::open(const QString& fileName, OpenMode mode) {
-    if (Status folder = refuseFolder(fileName)) {
-        return *folder;
+    if (Status check = refuseFolder(fileName); check.failed()) {
+        return check.error();
     }
     const DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     // The program's own files are opened as they are, a link as a link, never followed.
