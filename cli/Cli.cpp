@@ -4,7 +4,7 @@
 #include "cli/Assignments.h"
 #include "cli/HistoryCommands.h"
 #include "cli/PartyCommands.h"
-#include "cli/Report.h"
+#include "cli/SaveNamed.h"
 #include "cli/Show.h"
 #include "platform/Translations.h"
 #include "snapshot/Process.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/HistoryCommands.h"
 
-#include "cli/Report.h"
+#include "cli/SaveNamed.h"
 #include "cli/Show.h"
 #include "platform/Translations.h"
 #include "snapshot/WordCodec.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/PartyCommands.h"
 
-#include "cli/Report.h"
+#include "cli/SaveNamed.h"
 #include "platform/Translations.h"
 #include "snapshot/Chores.h"
 #include "snapshot/UndoRecord.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cli/Report.h"
+#include "cli/SaveNamed.h"
 #include "platform/FileAccess.h"
 
 #include <QString>

@@ -92,7 +92,7 @@ Status Process::checkSnapshot(const QString& fileName) {
     return snapshot.value().close();
 }
 
-Result<StoredValues> Process::readFile(const QString& fileName) {
+Result<StoredValues> Process::recoverAndRead(const QString& fileName) {
     const auto forSave = [&] { return turn(fileName, Lock::Exclusive, lockWait); };
     if (Status recovery = journal_.recover(fileName, forSave, notices_); recovery.failed()) {
         return recovery.error();
@@ -122,7 +122,7 @@ Status Process::LoadSnapshot(FieldTexts& fields, const QString& fileName) {
     }
     const Result<StoredValues> values = [&] {
         const BusyPointer busy(pointer_);
-        return readFile(fileName);
+        return recoverAndRead(fileName);
     }();
     if (values.ok()) {
         if (QString notice = readOnlyNotice(files_.readOnly(fileName), fileName);
@@ -296,11 +296,11 @@ Result<Process::BeforeSave> Process::readBeforeSave(const QString& fileName) {
 
 // The save's turn is held from the first read to the history entry, so that entries keep
 // the saves' order; the snapshot itself is open only while its bytes are read or written.
-Result<Process::Attempt> Process::trySave(const QString& fileName,
-                                          const std::vector<PlannedWrite>& planned,
-                                          const std::optional<Decision>& decision, bool mayAsk,
-                                          const std::optional<StoredValues>& onlyIfStill,
-                                          SaveReport& report) {
+Result<Process::Attempt> Process::saveOrAsk(const QString& fileName,
+                                            const std::vector<PlannedWrite>& planned,
+                                            const std::optional<Decision>& decision, bool mayAsk,
+                                            const std::optional<StoredValues>& onlyIfStill,
+                                            SaveReport& report) {
     const BusyPointer busy(pointer_);
     const auto ours = turn(fileName, Lock::Exclusive, lockWait);
     if (!ours.ok()) {
@@ -363,7 +363,7 @@ SaveReport Process::SaveSnapshot(FieldTexts& fields, const QString& fileName,
     std::optional<Decision> decision;
     for (;;) {
         const auto attempt =
-            trySave(fileName, plan.writes, decision, bool(resolve), onlyIfStill, report);
+            saveOrAsk(fileName, plan.writes, decision, bool(resolve), onlyIfStill, report);
         if (!attempt.ok()) {
             report.save = attempt.error();
             return report;

@@ -157,12 +157,16 @@ private:
         StoredValues seen{};
     };
 
-    Result<StoredValues> readFile(const QString& fileName);
+    // Puts a cut-off save's old values back into the file first (so it may write), then
+    // reads the forty values within a reader's turn.
+    Result<StoredValues> recoverAndRead(const QString& fileName);
     bool isEdited(const FieldTexts& fields, const FieldSpec& field) const;
     void remember(const QString& fileName, const StoredValues& values, const FieldTexts& fields);
-    Result<Attempt> trySave(const QString& fileName, const std::vector<PlannedWrite>& planned,
-                            const std::optional<Decision>& decision, bool mayAsk,
-                            const std::optional<StoredValues>& onlyIfStill, SaveReport& report);
+    // One pass of a save within the snapshot's turn: reads the file, and either writes the
+    // values and adds the history entry, or gives back the conflicts to ask about first.
+    Result<Attempt> saveOrAsk(const QString& fileName, const std::vector<PlannedWrite>& planned,
+                              const std::optional<Decision>& decision, bool mayAsk,
+                              const std::optional<StoredValues>& onlyIfStill, SaveReport& report);
     Result<SnapshotLock> turn(const QString& fileName, Lock kind, std::chrono::milliseconds wait);
     struct BeforeSave;
     Result<BeforeSave> readBeforeSave(const QString& fileName);

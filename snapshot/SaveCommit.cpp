@@ -55,7 +55,7 @@ Error undo(const OpenFile& snapshot, UndoJournal& journal, OpenFile& held, const
     for (std::size_t i = 0; i < touched && i < record.changes.size(); ++i) {
         written.push_back(&record.changes[i]);
     }
-    const QStringList notRestored = putBefore(snapshot, written);
+    const QStringList notRestored = putOldBytesBack(snapshot, written);
     if (notRestored.isEmpty()) {
         journal.remove(held); // if this fails, the next load finds all old
         failed.detail += QLatin1Char('\n') + done;
@@ -154,6 +154,30 @@ Status commitWrites(FileAccess& files, const QString& fileName, UndoJournal& jou
         return step;
     }
     return undo(again.value(), journal, held.value(), record, touched, step.error());
+}
+
+QStringList putOldBytesBack(const OpenFile& snapshot,
+                            const std::vector<const UndoRecord::Change*>& changes) {
+    QStringList notBack;
+    for (const UndoRecord::Change* change : changes) {
+        if (snapshot.write(change->position, change->before).failed()) {
+            const auto now =
+                snapshot.read(change->position, static_cast<int>(change->before.size()));
+            if (!now.ok() || now.value() != change->before) {
+                notBack << fieldAtPosition(change->position)->title();
+            }
+        }
+    }
+    if (notBack.isEmpty() && !changes.empty()) {
+        if (Status flushing = snapshot.flush(); flushing.failed()) {
+            // Put back, but perhaps not on the disk.
+            for (const UndoRecord::Change* change : changes) {
+                notBack << fieldAtPosition(change->position)->title();
+            }
+            notBack << QStringLiteral("(%1)").arg(flushing.error().detail);
+        }
+    }
+    return notBack;
 }
 
 } // namespace tavrel

@@ -21,4 +21,12 @@ Status commitWrites(FileAccess& files, const QString& fileName, UndoJournal& jou
                     const UndoRecord& record, const std::vector<PlannedWrite>& writes,
                     bool& changedMeanwhile);
 
+// Writes each change's old bytes back into the snapshot, going on past a failed write, and
+// flushes them. Returns the titles of the fields that may not be old now (a write refused
+// outright changed nothing, so its field is old already), all of them when the flush fails,
+// with the system's words: empty when everything is back on the disk. The one way bytes go
+// back, after a failed save and at the load after a cut-off one.
+QStringList putOldBytesBack(const OpenFile& snapshot,
+                            const std::vector<const UndoRecord::Change*>& changes);
+
 } // namespace tavrel

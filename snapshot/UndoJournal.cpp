@@ -5,6 +5,7 @@
 #include "platform/Translations.h"
 #include "snapshot/FieldTable.h"
 #include "snapshot/ReadOnlyFiles.h"
+#include "snapshot/SaveCommit.h"
 #include "snapshot/SnapshotFile.h"
 #include "snapshot/WordCodec.h"
 
@@ -380,7 +381,7 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStrin
         return removeNamed(found.name);
     }
     // What may not be back on the disk stays in the record for the next load.
-    const QStringList unchanged = putBefore(snapshot, toRestore);
+    const QStringList unchanged = putOldBytesBack(snapshot, toRestore);
     if (!unchanged.isEmpty()) {
         return makeError(ErrorNumber::DeviceIO, record.path,
                          SnapshotText::tr("the last save of this snapshot was cut off, and these "

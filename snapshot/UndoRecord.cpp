@@ -144,28 +144,4 @@ bool isOldOrNew(const UndoRecord::Change& change, const QByteArray& now) {
     return true;
 }
 
-QStringList putBefore(const OpenFile& snapshot,
-                      const std::vector<const UndoRecord::Change*>& changes) {
-    QStringList notBack;
-    for (const UndoRecord::Change* change : changes) {
-        if (snapshot.write(change->position, change->before).failed()) {
-            const auto now =
-                snapshot.read(change->position, static_cast<int>(change->before.size()));
-            if (!now.ok() || now.value() != change->before) {
-                notBack << fieldAtPosition(change->position)->title();
-            }
-        }
-    }
-    if (notBack.isEmpty() && !changes.empty()) {
-        if (Status flushing = snapshot.flush(); flushing.failed()) {
-            // Put back, but perhaps not on the disk.
-            for (const UndoRecord::Change* change : changes) {
-                notBack << fieldAtPosition(change->position)->title();
-            }
-            notBack << QStringLiteral("(%1)").arg(flushing.error().detail);
-        }
-    }
-    return notBack;
-}
-
 } // namespace tavrel

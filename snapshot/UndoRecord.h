@@ -48,14 +48,6 @@ QByteArray doneMark();
 // the save, by someone else, and no record puts a value back over it.
 bool isOldOrNew(const UndoRecord::Change& change, const QByteArray& now);
 
-// Writes each change's old bytes back into the snapshot, going on past a failed write, and
-// flushes them. Returns the titles of the fields that may not be old now (a write refused
-// outright changed nothing, so its field is old already), all of them when the flush fails,
-// with the system's words: empty when everything is back on the disk. The one way bytes go
-// back, after a failed save and at the load after a cut-off one.
-QStringList putBefore(const OpenFile& snapshot,
-                      const std::vector<const UndoRecord::Change*>& changes);
-
 // Where a save of the snapshot with this identity, known by path, keeps its record in
 // folder: a name of its own (nonce, a random number, makes it one no later save takes), so
 // that removing it by name can only ever remove that record. It starts with what tells whose
