@@ -83,16 +83,16 @@ Result<qint64> OpenFile::length() const {
     return identity.value().size;
 }
 
-Result<quint8> OpenFile::getByte(qint64 position) const {
-    const auto bytes = read(position, 1);
+Result<quint8> OpenFile::getByte(qint64 offset) const {
+    const auto bytes = read(offset, 1);
     if (!bytes.ok()) {
         return bytes.error();
     }
     return static_cast<quint8>(bytes.value().at(0));
 }
 
-Result<qint16> OpenFile::getWord(qint64 position) const {
-    const auto bytes = read(position, 2);
+Result<qint16> OpenFile::getWord(qint64 offset) const {
+    const auto bytes = read(offset, 2);
     if (!bytes.ok()) {
         return bytes.error();
     }
@@ -109,7 +109,7 @@ Result<QByteArray> OpenFile::readAll(qint64 largest, const QString& tooLarge) co
     if (size.value() > largest) {
         return makeError(ErrorNumber::BadFileFormat, name_, tooLarge);
     }
-    return size.value() == 0 ? QByteArray() : read(1, static_cast<int>(size.value()));
+    return size.value() == 0 ? QByteArray() : read(0, static_cast<int>(size.value()));
 }
 
 Status OpenFile::close() {

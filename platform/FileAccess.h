@@ -66,7 +66,8 @@ struct FileIdentity {
 // save writes.
 enum class Lock { Exclusive, Shared };
 
-// A file as it is open: read and written at 1-based byte positions. Every failure is an
+// A file as it is open: read and written at byte offsets counted from 0, as the system's
+// own calls count them. Every failure is an
 // Error whose subject is the file's name and whose detail is the operating system's own
 // words. Going without close() closes it too, saying nothing of a failure.
 class FileHandle {
@@ -76,9 +77,9 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
     virtual ~FileHandle() = default;
 
-    // Exactly count bytes from position on; fewer is an InputPastEnd error.
-    virtual Result<QByteArray> read(qint64 position, int count) = 0;
-    virtual Status write(qint64 position, const QByteArray& bytes) = 0;
+    // Exactly count bytes from offset on; fewer is an InputPastEnd error.
+    virtual Result<QByteArray> read(qint64 offset, int count) = 0;
+    virtual Status write(qint64 offset, const QByteArray& bytes) = 0;
     // Puts everything written on the disk itself, where a power cut cannot take it away,
     // and returns only then.
     virtual Status flush() = 0;
@@ -172,11 +173,9 @@ public:
 
     const QString& name() const { return name_; }
 
-    Result<QByteArray> read(qint64 position, int count) const {
-        return handle_->read(position, count);
-    }
-    Status write(qint64 position, const QByteArray& bytes) const {
-        return handle_->write(position, bytes);
+    Result<QByteArray> read(qint64 offset, int count) const { return handle_->read(offset, count); }
+    Status write(qint64 offset, const QByteArray& bytes) const {
+        return handle_->write(offset, bytes);
     }
     Status flush() const { return handle_->flush(); }
     Result<FileIdentity> identity() const { return handle_->identity(); }
@@ -184,9 +183,9 @@ public:
     Status lock(std::chrono::milliseconds wait, Lock kind = Lock::Exclusive) const {
         return handle_->lock(wait, kind);
     }
-    Result<quint8> getByte(qint64 position) const;
-    // Low byte at position, high byte after it, as a signed 16-bit integer.
-    Result<qint16> getWord(qint64 position) const;
+    Result<quint8> getByte(qint64 offset) const;
+    // Low byte at offset, high byte after it, as a signed 16-bit integer.
+    Result<qint16> getWord(qint64 offset) const;
     // The whole file; a file of more than largest bytes is refused with tooLarge as the
     // error's detail, as no file this program reads whole is anywhere near that size.
     Result<QByteArray> readAll(qint64 largest, const QString& tooLarge) const;

@@ -18,6 +18,12 @@ inline constexpr int kSlotCount = 4;
 inline constexpr int kKeyCount = 10;
 inline constexpr int kFieldCount = kSlotCount * kKeyCount;
 
+// Where a byte that the table, a record or a message counts from 1 is for the file layer,
+// which counts from 0 as the system's calls do. The one place the two meet.
+constexpr qint64 offsetOf(qint64 position) {
+    return position - 1;
+}
+
 // One of the forty values the editor knows in a snapshot. Positions are 1-based: position 1
 // is the file's first byte. A word (width 2) stores its low byte first.
 struct FieldSpec {
@@ -26,6 +32,8 @@ struct FieldSpec {
     int width;    // 1: unsigned byte, 2: unsigned 16-bit word, low byte first
     int position; // of the field's first byte
     int maximum;  // the largest value the field keeps; the smallest is 0
+
+    qint64 offset() const { return offsetOf(position); } // of its first byte, for the file layer
 
     QString keyName() const;      // "LVL", "CurHP", ...
     QString controlName() const;  // "p" + slot + key: "p2LVL"

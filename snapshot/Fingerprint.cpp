@@ -23,12 +23,12 @@ constexpr qint64 kWhole = qint64(320) << 10;
 constexpr qint64 kSamples = 16;
 constexpr qint64 kSample = qint64(4) << 10;
 
-// The field bytes within the chunk that begins at position (1-based) become zero: a value
+// The field bytes within the chunk that begins at offset become zero: a value
 // a save or the emulator changes leaves the fingerprint as it was.
-void blankFields(QByteArray& chunk, qint64 position) {
+void blankFields(QByteArray& chunk, qint64 offset) {
     for (const FieldSpec& field : partyFields()) {
         for (int i = 0; i < field.width; ++i) {
-            const qint64 at = field.position + i - position;
+            const qint64 at = field.offset() + i - offset;
             if (at >= 0 && at < chunk.size()) {
                 chunk[at] = '\0';
             }
@@ -40,14 +40,14 @@ void blankFields(QByteArray& chunk, qint64 position) {
 
 namespace {
 
-// Adds count bytes from position (1-based) on, the fields' bytes blanked.
-Status addBytes(QCryptographicHash& hash, const OpenFile& snapshot, qint64 position, qint64 count) {
-    for (const qint64 end = position + count; position < end; position += kChunk) {
-        auto chunk = snapshot.read(position, static_cast<int>(std::min(kChunk, end - position)));
+// Adds count bytes from offset on, the fields' bytes blanked.
+Status addBytes(QCryptographicHash& hash, const OpenFile& snapshot, qint64 offset, qint64 count) {
+    for (const qint64 end = offset + count; offset < end; offset += kChunk) {
+        auto chunk = snapshot.read(offset, static_cast<int>(std::min(kChunk, end - offset)));
         if (!chunk.ok()) {
             return chunk.error();
         }
-        blankFields(chunk.value(), position);
+        blankFields(chunk.value(), offset);
         hash.addData(chunk.value());
     }
     return {};
@@ -61,7 +61,7 @@ Result<Fingerprint> fingerprintOf(const OpenFile& snapshot) {
         return size.error();
     }
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    if (Status adding = addBytes(hash, snapshot, 1, std::min(size.value(), kWhole));
+    if (Status adding = addBytes(hash, snapshot, 0, std::min(size.value(), kWhole));
         adding.failed()) {
         return adding.error();
     }
@@ -70,7 +70,7 @@ Result<Fingerprint> fingerprintOf(const OpenFile& snapshot) {
         // The i-th sample ends i / kSamples of the way through the rest.
         const qint64 end = kWhole + rest / kSamples * i + (i == kSamples ? rest % kSamples : 0);
         const qint64 count = std::min(kSample, end - kWhole);
-        if (Status adding = addBytes(hash, snapshot, end - count + 1, count); adding.failed()) {
+        if (Status adding = addBytes(hash, snapshot, end - count, count); adding.failed()) {
             return adding.error();
         }
     }

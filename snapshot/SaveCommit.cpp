@@ -28,9 +28,9 @@ Status writeFields(const OpenFile& snapshot, qint64 sizeAsRead,
                 return {}; // what became of the file is told once the writes are checked
             }
         }
-        const qint64 position = write.field.position;
+        const qint64 offset = write.field.offset();
         if (write.field.width == 1) {
-            if (Status writing = snapshot.write(position, storedBytes(write.value, 1));
+            if (Status writing = snapshot.write(offset, storedBytes(write.value, 1));
                 writing.failed()) {
                 return writing;
             }
@@ -38,7 +38,7 @@ Status writeFields(const OpenFile& snapshot, qint64 sizeAsRead,
             continue;
         }
         ++touched;
-        if (Status writing = PutWord(snapshot, position, double(write.value)); writing.failed()) {
+        if (Status writing = PutWord(snapshot, offset, double(write.value)); writing.failed()) {
             return writing;
         }
     }
@@ -79,7 +79,7 @@ Error handBack(const OpenFile& snapshot, UndoJournal& journal, OpenFile& held,
     bool mayWrite = size.ok() && size.value() >= record.identity.size;
     QStringList standing;
     for (const UndoRecord::Change& change : record.changes) {
-        const auto now = snapshot.read(change.position, static_cast<int>(change.before.size()));
+        const auto now = snapshot.read(change.offset(), static_cast<int>(change.before.size()));
         mayWrite = mayWrite && now.ok() && isOldOrNew(change, now.value());
         if (now.ok() && now.value() == change.after && change.after != change.before) {
             standing << fieldAtPosition(change.position)->title();
@@ -160,9 +160,9 @@ QStringList putOldBytesBack(const OpenFile& snapshot,
                             const std::vector<const UndoRecord::Change*>& changes) {
     QStringList notBack;
     for (const UndoRecord::Change* change : changes) {
-        if (snapshot.write(change->position, change->before).failed()) {
+        if (snapshot.write(change->offset(), change->before).failed()) {
             const auto now =
-                snapshot.read(change->position, static_cast<int>(change->before.size()));
+                snapshot.read(change->offset(), static_cast<int>(change->before.size()));
             if (!now.ok() || now.value() != change->before) {
                 notBack << fieldAtPosition(change->position)->title();
             }

@@ -248,7 +248,7 @@ Status SaveHistory::trim(OpenFile file, const QByteArray& line) {
         if (!written.ok()) {
             return written.error();
         }
-        if (Status writing = written.value().write(1, kept); writing.failed()) {
+        if (Status writing = written.value().write(0, kept); writing.failed()) {
             return writing;
         }
         if (Status flushing = written.value().flush(); flushing.failed()) {
@@ -280,7 +280,7 @@ Status SaveHistory::appendAtEnd(const OpenFile& file, QByteArray line, bool crea
         return length.error();
     }
     if (length.value() > 0) {
-        const auto last = file.read(length.value(), 1);
+        const auto last = file.read(length.value() - 1, 1);
         if (!last.ok()) {
             return last.error();
         }
@@ -288,7 +288,7 @@ Status SaveHistory::appendAtEnd(const OpenFile& file, QByteArray line, bool crea
             line.prepend('\n'); // the last append was cut short: that line stays apart
         }
     }
-    Status step = file.write(length.value() + 1, line);
+    Status step = file.write(length.value(), line);
     if (step.ok()) {
         step = file.flush();
     }

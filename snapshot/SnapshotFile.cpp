@@ -30,7 +30,7 @@ Status checkNotArchive(const OpenFile& file, qint64 length) {
     if (length == 0) {
         return {};
     }
-    const auto head = file.read(1, static_cast<int>(std::min<qint64>(length, kSignatureLength)));
+    const auto head = file.read(0, static_cast<int>(std::min<qint64>(length, kSignatureLength)));
     if (!head.ok()) {
         return head.error();
     }
@@ -70,13 +70,13 @@ Result<StoredValues> readValues(const OpenFile& snapshot) {
     StoredValues values{};
     for (const FieldSpec& field : loadOrder()) {
         if (field.width == 1) {
-            const auto byte = snapshot.getByte(field.position);
+            const auto byte = snapshot.getByte(field.offset());
             if (!byte.ok()) {
                 return byte.error();
             }
             values[rowOf(field)] = byte.value();
         } else {
-            const auto word = snapshot.getWord(field.position);
+            const auto word = snapshot.getWord(field.offset());
             if (!word.ok()) {
                 return word.error();
             }
@@ -107,7 +107,7 @@ Status checkAsRead(const OpenFile& snapshot, const UndoRecord& record) {
     }
     bool same = identity.value().sameFileAndSize(record.identity);
     for (const UndoRecord::Change& change : record.changes) {
-        const auto now = snapshot.read(change.position, static_cast<int>(change.before.size()));
+        const auto now = snapshot.read(change.offset(), static_cast<int>(change.before.size()));
         if (!now.ok()) {
             return now.error();
         }
@@ -153,7 +153,7 @@ Status checkAsWritten(const OpenFile& snapshot, const UndoRecord& record, bool& 
     }
     QStringList changed;
     for (const UndoRecord::Change& change : record.changes) {
-        const auto bytes = snapshot.read(change.position, static_cast<int>(change.after.size()));
+        const auto bytes = snapshot.read(change.offset(), static_cast<int>(change.after.size()));
         if (!bytes.ok()) {
             return bytes.error();
         }

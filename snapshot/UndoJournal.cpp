@@ -160,7 +160,7 @@ Result<OpenFile> UndoJournal::write(const UndoRecord& record) {
     if (!file.ok()) {
         return file.error();
     }
-    Status step = file.value().write(1, encodeRecord(record));
+    Status step = file.value().write(0, encodeRecord(record));
     if (step.ok()) {
         step = file.value().flush();
     }
@@ -217,7 +217,7 @@ Status UndoJournal::remove(OpenFile& record) {
 // nothing. Where the mark cannot be written, the removal on the disk is the commit point, as
 // the only one left; a record that could be neither marked nor removed stays open and locked.
 Status UndoJournal::retire(OpenFile& record) {
-    Status marking = record.write(1, doneMark());
+    Status marking = record.write(0, doneMark());
     if (marking.ok()) {
         marking = record.flush();
     }
@@ -342,7 +342,7 @@ Status UndoJournal::putBack(const OpenFile& snapshot, const Found& found, QStrin
     std::vector<const UndoRecord::Change*> written; // since the save: neither old nor new
     std::vector<const UndoRecord::Change*> toRestore;
     for (const UndoRecord::Change& change : record.changes) {
-        const auto now = snapshot.read(change.position, static_cast<int>(change.before.size()));
+        const auto now = snapshot.read(change.offset(), static_cast<int>(change.before.size()));
         if (!now.ok()) {
             return now.error();
         }

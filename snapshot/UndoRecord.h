@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/FileAccess.h"
+#include "snapshot/FieldTable.h"
 #include "snapshot/Fingerprint.h"
 
 #include <QByteArray>
@@ -21,6 +22,8 @@ struct UndoRecord {
         int position; // 1-based, of a field's first byte
         QByteArray before;
         QByteArray after;
+
+        qint64 offset() const { return offsetOf(position); }
     };
 
     QString path;          // the snapshot's absolute path

@@ -58,18 +58,18 @@ qint64 storedValue(const QByteArray& bytes) {
     return value;
 }
 
-Status PutWord(const OpenFile& file, qint64 position, double value) {
+Status PutWord(const OpenFile& file, qint64 offset, double value) {
     if (!fitsWord(value)) {
-        return makeError(ErrorNumber::Overflow, SnapshotText::tr("Byte %1").arg(position),
+        return makeError(ErrorNumber::Overflow, SnapshotText::tr("Byte %1").arg(offset + 1),
                          SnapshotText::tr("%1 does not fit in a word (0 to 65535)").arg(value));
     }
     // The word's value by way of its four hexadecimal digits, as the codec reads words.
     const qint64 word = HexToUnsigned(fourDigits(hexText(roundHalfEven(value)).value()));
     const QByteArray bytes = storedBytes(word, 2);
-    if (Status writing = file.write(position, bytes.first(1)); writing.failed()) {
+    if (Status writing = file.write(offset, bytes.first(1)); writing.failed()) {
         return writing;
     }
-    return file.write(position + 1, bytes.sliced(1, 1));
+    return file.write(offset + 1, bytes.sliced(1, 1));
 }
 
 } // namespace tavrel

@@ -25,8 +25,8 @@ QByteArray storedBytes(qint64 value, int width);
 qint64 storedValue(const QByteArray& bytes);
 
 // Writes value, rounded half to even, as a 16-bit word into the open file: low byte at
-// position, high byte after it, one at a time. A value outside 0..65535 after rounding is an
+// offset, high byte after it, one at a time. A value outside 0..65535 after rounding is an
 // Overflow, and nothing is written.
-Status PutWord(const OpenFile& file, qint64 position, double value);
+Status PutWord(const OpenFile& file, qint64 offset, double value);
 
 } // namespace tavrel

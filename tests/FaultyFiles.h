@@ -15,7 +15,7 @@ namespace tavrel::test {
 QString diskFailure();
 
 // A test seam: passes every call on to another FileAccess, records it ("open NAME 1",
-// "read 1 4408 1", "write 1 4454", "close 1", "flush 1", ...), and makes chosen calls fail
+// "read 1 4407 1", "write 1 4453", "close 1", "flush 1", ...), and makes chosen calls fail
 // with the error a failing disk gives, so that every failure a load or save can meet can be
 // shown to be safe. It can also stop the program dead after a chosen call: nothing after it
 // reaches the disk, as when the program is killed there.
@@ -43,7 +43,7 @@ private:
 };
 
 // One step of an action: its number, 1-based from the action's first call, and the call
-// (its log entry, "write 1 4454").
+// (its log entry, "write 1 4453").
 struct Step {
     int number;
     QString call;

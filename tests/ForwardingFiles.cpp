@@ -14,23 +14,23 @@ public:
     // does: no call of the program's.
     ~Handle() override { owner_.inUse_[std::size_t(number_)] = false; }
 
-    Result<QByteArray> read(qint64 position, int count) override {
-        const QString entry = QStringLiteral("read %1 %2 %3").arg(number_).arg(position).arg(count);
+    Result<QByteArray> read(qint64 offset, int count) override {
+        const QString entry = QStringLiteral("read %1 %2 %3").arg(number_).arg(offset).arg(count);
         if (Status fault = pass(Call::Read, entry, count); fault.failed()) {
             return fault.error();
         }
-        return inner_->read(position, count);
+        return inner_->read(offset, count);
     }
-    Status write(qint64 position, const QByteArray& bytes) override {
-        // A byte shows as "write 1 4454", a block with its size.
-        QString entry = QStringLiteral("write %1 %2").arg(number_).arg(position);
+    Status write(qint64 offset, const QByteArray& bytes) override {
+        // A byte shows as "write 1 4453" (at that offset), a block with its size.
+        QString entry = QStringLiteral("write %1 %2").arg(number_).arg(offset);
         if (bytes.size() != 1) {
             entry += QLatin1Char(' ') + QString::number(bytes.size());
         }
         if (Status fault = pass(Call::Write, entry, bytes.size()); fault.failed()) {
             return fault;
         }
-        return inner_->write(position, bytes);
+        return inner_->write(offset, bytes);
     }
     Status flush() override {
         if (Status fault = pass(Call::Flush, QStringLiteral("flush %1").arg(number_));

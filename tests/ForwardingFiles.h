@@ -7,7 +7,7 @@
 
 namespace tavrel::test {
 
-// One call about to be passed on: how a log shows it ("write 1 4454", "stat NAME"), the
+// One call about to be passed on: how a log shows it ("write 1 4453", "stat NAME"), the
 // file it concerns, whether it makes, removes or opens for writing a name, and the bytes it
 // reads or writes. An open file shows in the log by the lowest number not in use when it
 // was opened, as a file-by-number API gives them.

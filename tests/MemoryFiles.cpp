@@ -33,32 +33,32 @@ public:
     quint64 inode() const { return inode_; }
     std::optional<Lock> held() const { return lock_; }
 
-    Result<QByteArray> read(qint64 position, int count) override {
+    Result<QByteArray> read(qint64 offset, int count) override {
         if (Status open = checkOpen(); open.failed()) {
             return open.error();
         }
         const QByteArray& data = bytes();
-        if (position < 1 || position - 1 + count > data.size()) {
+        if (offset < 0 || offset + count > data.size()) {
             return makeError(ErrorNumber::InputPastEnd, name_);
         }
-        return data.mid(position - 1, count);
+        return data.mid(offset, count);
     }
-    Status write(qint64 position, const QByteArray& written) override {
+    Status write(qint64 offset, const QByteArray& written) override {
         if (Status open = checkOpen(); open.failed()) {
             return open;
         }
         if (!writable_) {
             return makeError(ErrorNumber::PermissionDenied, name_, qt_error_string(EBADF));
         }
-        if (position < 1) {
+        if (offset < 0) {
             return makeError(ErrorNumber::BadFileName, name_);
         }
         QByteArray& data = bytes();
-        if (position - 1 + written.size() > data.size()) {
-            data.resize(position - 1 + written.size(), '\0');
+        if (offset + written.size() > data.size()) {
+            data.resize(offset + written.size(), '\0');
         }
-        data.replace(position - 1, written.size(), written);
-        disk_.pending_.append({inode_, position, written});
+        data.replace(offset, written.size(), written);
+        disk_.pending_.append({inode_, offset, written});
         return {};
     }
     Status flush() override {
@@ -288,11 +288,11 @@ std::unique_ptr<MemoryDisk> MemoryDisk::afterPowerCut(const QList<bool>& kept) c
     for (qsizetype i = 0; i < pending_.size(); ++i) {
         if (kept.value(i, false)) {
             QByteArray& bytes = after->durable_[pending_[i].inode];
-            const qint64 end = pending_[i].position - 1 + pending_[i].bytes.size();
+            const qint64 end = pending_[i].offset + pending_[i].bytes.size();
             if (end > bytes.size()) {
                 bytes.resize(end, '\0');
             }
-            bytes.replace(pending_[i].position - 1, pending_[i].bytes.size(), pending_[i].bytes);
+            bytes.replace(pending_[i].offset, pending_[i].bytes.size(), pending_[i].bytes);
         }
     }
     for (auto it = durableNames_.cbegin(); it != durableNames_.cend(); ++it) {

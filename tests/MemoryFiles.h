@@ -102,7 +102,7 @@ private:
     class Handle;
     struct Pending {
         quint64 inode;
-        qint64 position;
+        qint64 offset;
         QByteArray bytes;
     };
     quint64 inodeOf(const QString& name);

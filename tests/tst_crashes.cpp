@@ -717,8 +717,12 @@ void TestCrashes::failedPutBackKeepsTheRecord() {
     QVERIFY2(step > 0, qPrintable(dry.log.join(QLatin1Char('\n'))));
     // The first value put back: named whichever step fails.
     const QString firstPutBack = dry.log.filter(QRegularExpression(kFieldWrite)).value(0);
-    const QString named =
-        fieldAtPosition(firstPutBack.section(QLatin1Char(' '), 2, 2).toInt())->title();
+    const qint64 offset = firstPutBack.section(QLatin1Char(' '), 2, 2).toLongLong();
+    const auto put =
+        std::find_if(partyFields().begin(), partyFields().end(),
+                     [offset](const FieldSpec& field) { return field.offset() == offset; });
+    QVERIFY2(put != partyFields().end(), qPrintable(firstPutBack));
+    const QString named = put->title();
 
     FaultyFiles refusing(*disk);
     refusing.failAt = step;

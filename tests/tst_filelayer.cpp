@@ -47,7 +47,7 @@ public:
     // A new file with these bytes, flushed.
     bool put(const QString& name, const QByteArray& bytes) {
         auto file = OpenFile::create(*files_, path(name));
-        return file.ok() && file.value().write(1, bytes).ok() && file.value().flush().ok() &&
+        return file.ok() && file.value().write(0, bytes).ok() && file.value().flush().ok() &&
                file.value().close().ok();
     }
     MemoryDisk* memory() const { return memory_; }
@@ -118,11 +118,11 @@ void TestFileLayer::refusesWhatIsNotThere() {
     QVERIFY(!past.ok());
     QCOMPARE(past.error().code(), int(ErrorNumber::InputPastEnd));
     QVERIFY(past.error().subject.endsWith(QLatin1String("s.zst")));
-    QVERIFY(file.value().write(1, "x").failed()); // opened for reading only
-    QCOMPARE(file.value().read(1, 3).value(), QByteArray("abc"));
+    QVERIFY(file.value().write(0, "x").failed()); // opened for reading only
+    QCOMPARE(file.value().read(0, 3).value(), QByteArray("abc"));
 }
 
-// Bytes written at a 1-based position read back there; the length is the identity's size;
+// Bytes written at an offset (counted from 0) read back there; the length is the identity's size;
 // a file removed while open still reads through its handle.
 void TestFileLayer::readsWhatWasWritten() {
     QFETCH(QString, layer);
@@ -130,14 +130,14 @@ void TestFileLayer::readsWhatWasWritten() {
     QVERIFY(files.put("s.zst", "0123456789"));
     const auto file = OpenFile::open(files.files(), files.path("s.zst"), OpenMode::ReadWrite);
     QVERIFY(file.ok());
-    QCOMPARE(codeOf(file.value().write(3, "ab")), 0);
+    QCOMPARE(codeOf(file.value().write(2, "ab")), 0);
     QCOMPARE(codeOf(file.value().flush()), 0);
     QCOMPARE(file.value().readAll(100, {}).value(), QByteArray("01ab456789"));
-    QCOMPARE(file.value().getWord(3).value(), qint16(0x6261));
+    QCOMPARE(file.value().getWord(2).value(), qint16(0x6261));
     QCOMPARE(file.value().length().value(), qint64(10));
     QVERIFY(!file.value().readAll(9, QStringLiteral("too large")).ok());
     QCOMPARE(codeOf(files.files().remove(files.path("s.zst"))), 0);
-    QCOMPARE(file.value().read(1, 4).value(), QByteArray("01ab"));
+    QCOMPARE(file.value().read(0, 4).value(), QByteArray("01ab"));
 }
 
 // Two opens of a file agree on its identity; a file renamed over a name takes the name's
@@ -155,7 +155,7 @@ void TestFileLayer::identityFollowsTheFile() {
     QCOMPARE(old.size, qint64(3));
     // An open file's size is the file's now, through whichever handle it grew, as a save's
     // checks of a file another program stretches need it; the file is still the same one.
-    QCOMPARE(codeOf(second.value().write(4, "est")), 0);
+    QCOMPARE(codeOf(second.value().write(3, "est")), 0);
     for (const OpenFile* each : {&first.value(), &second.value()}) {
         const FileIdentity grown = each->identity().value();
         QCOMPARE(grown.size, qint64(6));
@@ -171,7 +171,7 @@ void TestFileLayer::identityFollowsTheFile() {
     const FileIdentity now = files.files().identityOf(files.path("s.zst")).value();
     QVERIFY(now.sameFile(moving));
     QVERIFY(!now.sameFile(old));
-    QCOMPARE(first.value().read(1, 6).value(), QByteArray("oldest")); // still the old file
+    QCOMPARE(first.value().read(0, 6).value(), QByteArray("oldest")); // still the old file
 }
 
 void TestFileLayer::anyName_data() {
@@ -204,15 +204,15 @@ void TestFileLayer::anyName() {
     QVERIFY(files.put(name, "party"));
     auto file = OpenFile::open(files.files(), path, OpenMode::ReadWrite);
     QVERIFY2(file.ok(), qPrintable(file.ok() ? QString() : file.error().text()));
-    QCOMPARE(file.value().read(1, 5).value(), QByteArray("party"));
-    QCOMPARE(codeOf(file.value().write(1, "P")), 0);
+    QCOMPARE(file.value().read(0, 5).value(), QByteArray("party"));
+    QCOMPARE(codeOf(file.value().write(0, "P")), 0);
     QCOMPARE(codeOf(file.value().close()), 0);
     QCOMPARE(files.files().knownName(path), QDir::cleanPath(path));
     const QString renamed = path + QStringLiteral(".\u00e9t\u00e9");
     QCOMPARE(codeOf(files.files().rename(path, renamed)), 0);
     const auto again = OpenFile::open(files.files(), renamed, OpenMode::Read);
     QVERIFY(again.ok());
-    QCOMPARE(again.value().read(1, 5).value(), QByteArray("Party"));
+    QCOMPARE(again.value().read(0, 5).value(), QByteArray("Party"));
     QCOMPARE(
         files.files().namesIn(QFileInfo(path).path(), QStringLiteral(".\u00e9t\u00e9")).value(),
         QStringList(QFileInfo(renamed).fileName()));

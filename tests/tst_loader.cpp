@@ -77,19 +77,19 @@ void TestLoader::readsOnlyTheFortyFields() {
         QVERIFY2(!call.contains(QRegularExpression("^(write|create|remove|mkdir|lock \\d)")),
                  qPrintable(call));
         if (call.startsWith(QLatin1String("read "))) {
-            const qint64 position = call.section(QLatin1Char(' '), 2, 2).toLongLong();
+            const qint64 offset = call.section(QLatin1Char(' '), 2, 2).toLongLong();
             for (int i = 0; i < call.section(QLatin1Char(' '), 3, 3).toInt(); ++i) {
-                read << position + i;
+                read << offset + i;
             }
         }
     }
     QSet<qint64> expected;
-    for (qint64 position = 1; position <= kSignatureLength; ++position) {
-        expected << position;
+    for (qint64 offset = 0; offset < kSignatureLength; ++offset) {
+        expected << offset;
     }
     for (const FieldSpec& field : partyFields()) {
-        expected << field.position;
-        expected << field.position + field.width - 1;
+        expected << field.offset();
+        expected << field.offset() + field.width - 1;
     }
     QCOMPARE(read, expected);
     QVERIFY(!files.anyOpen());

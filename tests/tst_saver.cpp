@@ -208,12 +208,12 @@ void TestSaver::writesBytesThenWordsInOrder() {
     QVERIFY2(isRecordNameOf(QFileInfo(record).fileName(), files.identityOf(name).value(),
                             files.knownName(name)),
              qPrintable(created));
-    QStringList snapshotWrites; // the positions written, in order
+    QStringList snapshotWrites; // the offsets written, in order
     for (const FieldSpec& field : byteSaveOrder()) {
-        snapshotWrites << QString::number(field.position);
+        snapshotWrites << QString::number(field.offset());
     }
     for (const FieldSpec& field : wordSaveOrder()) {
-        snapshotWrites << QString::number(field.position) << QString::number(field.position + 1);
+        snapshotWrites << QString::number(field.offset()) << QString::number(field.offset() + 1);
     }
     const qsizetype reload = files.log.lastIndexOf("list /undo") - 1; // the reload's look
     const QStringList saving = files.log.mid(0, reload);
@@ -235,7 +235,7 @@ void TestSaver::writesBytesThenWordsInOrder() {
     // changes; the snapshot on the disk before the record goes; and its going on the disk.
     // Locked before it holds anything: a load never takes a running save's record for one
     // left behind.
-    const qsizetype recordWrite = saving.indexOf(QRegularExpression("write " + held + " 1 \\d+"));
+    const qsizetype recordWrite = saving.indexOf(QRegularExpression("write " + held + " 0 \\d+"));
     QVERIFY(at("lock " + held) > at(created) && at("lock " + held) < recordWrite);
     QVERIFY(at("flush " + held) > recordWrite && at("flush " + held) < firstWrite);
     QVERIFY(saving.lastIndexOf("flush folder /undo", firstWrite) > at("flush " + held));
@@ -248,7 +248,7 @@ void TestSaver::writesBytesThenWordsInOrder() {
     // on the disk, then the record removed while still locked, and let go. The removal needs
     // no flush: a name that stays is a record no more.
     const qsizetype marked =
-        saving.indexOf(QRegularExpression("write " + held + " 1 \\d+"), lastWrite);
+        saving.indexOf(QRegularExpression("write " + held + " 0 \\d+"), lastWrite);
     QVERIFY(marked > at("flush " + snapshot, firstWrite));
     QCOMPARE(saving.mid(marked + 1, 3),
              QStringList({"flush " + held, "remove " + record, "close " + held}));
@@ -258,7 +258,7 @@ void TestSaver::writesBytesThenWordsInOrder() {
              "open " + SnapshotLock::fileNameFor(Process::locksFolderBeside("/undo"), name) + " 1");
     QVERIFY(at("lock 1") <
             saving.indexOf(QRegularExpression(
-                QStringLiteral("^read \\d+ %1 %2$").arg(first.position).arg(first.width))));
+                QStringLiteral("^read \\d+ %1 %2$").arg(first.offset()).arg(first.width))));
     QCOMPARE(saving.last(), QStringLiteral("close 1"));
     QCOMPARE(files.disk[name], fixtureSnapshot());
     QVERIFY(!files.disk.contains(record));

@@ -89,16 +89,16 @@ void TestWordCodec::putWord() {
     files.disk[QStringLiteral("s.zst")] = before;
     const auto file = OpenFile::open(files, QStringLiteral("s.zst"), OpenMode::ReadWrite);
     QVERIFY(file.ok());
-    const qint64 at = fieldAt(3, FieldKey::CurHP).position;
-    QVERIFY(PutWord(file.value(), at, value).ok());
+    const FieldSpec& hp = fieldAt(3, FieldKey::CurHP);
+    QVERIFY(PutWord(file.value(), hp.offset(), value).ok());
 
     const QByteArray after = files.disk[QStringLiteral("s.zst")];
-    QCOMPARE(after.mid(at - 1, 2), bytes);
+    QCOMPARE(after.mid(hp.offset(), 2), bytes);
     for (const qint64 position : differences(before, after)) {
-        QVERIFY(position == at || position == at + 1);
+        QVERIFY(position == hp.position || position == hp.position + 1);
     }
-    QCOMPARE(files.log, QStringList({"open s.zst 1", QStringLiteral("write 1 %1").arg(at),
-                                     QStringLiteral("write 1 %1").arg(at + 1)}));
+    QCOMPARE(files.log, QStringList({"open s.zst 1", QStringLiteral("write 1 %1").arg(hp.offset()),
+                                     QStringLiteral("write 1 %1").arg(hp.offset() + 1)}));
     // The encoding the undo record and the fixtures use agrees, both ways.
     QCOMPARE(storedBytes(storedValue(bytes), 2), bytes);
     QCOMPARE(double(storedValue(bytes)), roundHalfEven(value));
@@ -110,7 +110,7 @@ void TestWordCodec::putWordRefusesValuesOutsideAWord() {
         files.disk[QStringLiteral("s.zst")] = fixtureSnapshot();
         const auto file = OpenFile::open(files, QStringLiteral("s.zst"), OpenMode::ReadWrite);
         QVERIFY(file.ok());
-        const Status status = PutWord(file.value(), fieldAt(3, FieldKey::CurHP).position, value);
+        const Status status = PutWord(file.value(), fieldAt(3, FieldKey::CurHP).offset(), value);
         QVERIFY(status.failed());
         QCOMPARE(status.error().number, ErrorNumber::Overflow);
         QVERIFY(files.writes().isEmpty());

@@ -29,17 +29,17 @@ public:
     DiskHandle(std::unique_ptr<QFile> file, QString name)
         : file_(std::move(file)), name_(std::move(name)) {}
 
-    Result<QByteArray> read(qint64 position, int count) override {
-        if (Status check = badPosition(position); check.failed()) {
+    Result<QByteArray> read(qint64 offset, int count) override {
+        if (Status check = badOffset(offset); check.failed()) {
             return check.error();
         }
-        return fs::readAt(named(), position - 1, count);
+        return fs::readAt(named(), offset, count);
     }
-    Status write(qint64 position, const QByteArray& bytes) override {
-        if (Status check = badPosition(position); check.failed()) {
+    Status write(qint64 offset, const QByteArray& bytes) override {
+        if (Status check = badOffset(offset); check.failed()) {
             return check;
         }
-        return fs::writeAt(named(), position - 1, bytes);
+        return fs::writeAt(named(), offset, bytes);
     }
     Status flush() override { return fs::flush(named()); }
     Result<FileIdentity> identity() override { return fs::identity(named()); }
@@ -60,10 +60,10 @@ public:
 
 private:
     fs::NamedFile named() { return {*file_, name_}; }
-    Status badPosition(qint64 position) const {
-        if (position < 1) {
+    Status badOffset(qint64 offset) const {
+        if (offset < 0) {
             return makeError(ErrorNumber::BadFileName, name_,
-                             PlatformText::tr("there is no byte %1").arg(position));
+                             PlatformText::tr("there is no byte %1").arg(offset + 1));
         }
         return {};
     }

@@ -175,38 +175,38 @@ public:
     WindowsHandle(HANDLE handle, QString name) : handle_(handle), name_(std::move(name)) {}
     ~WindowsHandle() override { close(); }
 
-    Result<QByteArray> read(qint64 position, int count) override {
-        if (Status check = badPosition(position); check.failed()) {
+    Result<QByteArray> read(qint64 offset, int count) override {
+        if (Status check = badOffset(offset); check.failed()) {
             return check.error();
         }
         QByteArray bytes(count, '\0');
         qint64 done = 0;
         while (done < count) {
-            OVERLAPPED where = at(quint64(position - 1 + done));
+            OVERLAPPED where = at(quint64(offset + done));
             DWORD got = 0;
             if (!ReadFile(handle_, bytes.data() + done, DWORD(count - done), &got, &where) &&
                 GetLastError() != ERROR_HANDLE_EOF) {
                 return lastError(name_, [&] {
-                    return PlatformText::tr("cannot read byte %1").arg(position + done);
+                    return PlatformText::tr("cannot read byte %1").arg(offset + done + 1);
                 });
             }
             if (got == 0) {
                 return makeError(
                     ErrorNumber::InputPastEnd, name_,
-                    PlatformText::tr("the file ends before byte %1").arg(position - 1 + count));
+                    PlatformText::tr("the file ends before byte %1").arg(offset + count));
             }
             done += got;
         }
         return bytes;
     }
-    Status write(qint64 position, const QByteArray& bytes) override {
-        if (Status check = badPosition(position); check.failed()) {
+    Status write(qint64 offset, const QByteArray& bytes) override {
+        if (Status check = badOffset(offset); check.failed()) {
             return check;
         }
         qint64 done = 0;
         while (done < bytes.size()) {
-            const QString doing = PlatformText::tr("cannot write byte %1").arg(position + done);
-            OVERLAPPED where = at(quint64(position - 1 + done));
+            const QString doing = PlatformText::tr("cannot write byte %1").arg(offset + done + 1);
+            OVERLAPPED where = at(quint64(offset + done));
             DWORD put = 0;
             if (!WriteFile(handle_, bytes.constData() + done, DWORD(bytes.size() - done), &put,
                            &where)) {
@@ -286,10 +286,10 @@ private:
         UnlockFileEx(handle_, 0, 1, 0, &where);
         return true;
     }
-    Status badPosition(qint64 position) const {
-        if (position < 1) {
+    Status badOffset(qint64 offset) const {
+        if (offset < 0) {
             return makeError(ErrorNumber::BadFileName, name_,
-                             PlatformText::tr("there is no byte %1").arg(position));
+                             PlatformText::tr("there is no byte %1").arg(offset + 1));
         }
         return {};
     }

@@ -79,7 +79,7 @@ saveCutOff(const QByteArray& before, const QMap<QString, QString>& typed, int cr
     NoScreenPointer pointer;
     Process process(*files, pointer, QStringLiteral("/undo"));
     MemoryFields fields;
-    if (process.LoadSnapshot(fields, name)) {
+    if (process.LoadSnapshot(fields, name).failed()) {
         std::abort();
     }
     for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
@@ -126,7 +126,7 @@ void cutOffAndRecover(const QByteArray& before, const QByteArray& whole,
     const auto disk =
         powerCut ? files.memoryDisk().afterPowerCut(keptWrites) : files.memoryDisk().afterKill();
     MemoryFields reloaded;
-    if (Process(*disk, pointer, QStringLiteral("/undo")).LoadSnapshot(reloaded, name)) {
+    if (Process(*disk, pointer, QStringLiteral("/undo")).LoadSnapshot(reloaded, name).failed()) {
         std::abort();
     }
     const QByteArray after = disk->files.value(name);
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Process process(files, pointer);
     MemoryFields fields;
 
-    const bool loaded = !process.LoadSnapshot(fields, name);
+    const bool loaded = process.LoadSnapshot(fields, name).ok();
     if (loaded != (length >= snapshotMinimumLength())) {
         std::abort();
     }
@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     files.failAt = 0;
     MemoryFields reloaded;
-    if (process.LoadSnapshot(reloaded, name)) {
+    if (process.LoadSnapshot(reloaded, name).failed()) {
         std::abort();
     }
     for (const FieldSpec& field : partyFields()) {

@@ -11,22 +11,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tavrel;
     fuzz::FuzzInput input(data, size);
     const int value = input.word();
-    const qint64 position = 1 + input.byte();
+    const qint64 offset = input.byte();
     const QString name = QStringLiteral("s.zst");
     test::MemoryFiles files;
     const QByteArray before(300, '\x5A');
     files.disk[name] = before;
     auto file = OpenFile::open(files, name, OpenMode::ReadWrite);
-    if (!file.ok() || PutWord(file.value(), position, value)) {
+    if (!file.ok() || PutWord(file.value(), offset, value).failed()) {
         std::abort();
     }
-    const auto word = file.value().getWord(position);
-    if (file.value().close() || !word.ok() || WordToUnsigned(word.value()) != value) {
+    const auto word = file.value().getWord(offset);
+    if (file.value().close().failed() || !word.ok() || WordToUnsigned(word.value()) != value) {
         std::abort();
     }
     const QByteArray after = files.disk[name];
-    if (after.left(position - 1) != before.left(position - 1) ||
-        after.mid(position + 1) != before.mid(position + 1)) {
+    if (after.left(offset) != before.left(offset) ||
+        after.mid(offset + 2) != before.mid(offset + 2)) {
         std::abort();
     }
 
