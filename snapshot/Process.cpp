@@ -76,7 +76,7 @@ Result<SnapshotLock> Process::turn(const QString& fileName, Lock kind,
 
 // Told once the pointer is normal again: the window shows each in a box.
 void Process::passOnNotices() {
-    const QStringList notices = std::exchange(notices_, {}) + patient_->takeNotices();
+    const QStringList notices = std::exchange(notices_, {}) + tolerant_->takeNotices();
     for (const QString& notice : notices) {
         if (notify_) {
             notify_(notice);

@@ -4,8 +4,8 @@
 #include "platform/DataFolder.h"
 #include "platform/Error.h"
 #include "platform/FileAccess.h"
-#include "platform/PatientFiles.h"
 #include "platform/ScreenPointer.h"
+#include "platform/TolerantFiles.h"
 #include "snapshot/FieldTable.h"
 #include "snapshot/FieldTexts.h"
 #include "snapshot/SaveHistory.h"
@@ -84,7 +84,7 @@ class Process {
 public:
     Process(FileAccess& files, ScreenPointer& pointer,
             const QString& undoFolder = dataFolder(QStringLiteral("undo")))
-        : patient_(std::make_unique<PatientFiles>(files)), files_(*patient_), pointer_(pointer),
+        : tolerant_(std::make_unique<TolerantFiles>(files)), files_(*tolerant_), pointer_(pointer),
           journal_(files_, undoFolder), history_(files_, historyFolderBeside(undoFolder)),
           locks_(locksFolderBeside(undoFolder)) {}
 
@@ -177,7 +177,7 @@ private:
 
     // Every file through it, another program's brief hold waited out; on the heap, so that
     // the references to it stay true when a Process is moved.
-    std::unique_ptr<PatientFiles> patient_;
+    std::unique_ptr<TolerantFiles> tolerant_;
     FileAccess& files_;
     ScreenPointer& pointer_;
     UndoJournal journal_;

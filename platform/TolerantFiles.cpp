@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/PatientFiles.h"
+#include "platform/TolerantFiles.h"
 
 #include "platform/PathBytes.h"
 #include "platform/Translations.h"
@@ -28,7 +28,7 @@ Error heldTooLong(Error error) {
 
 } // namespace
 
-void PatientFiles::wait(std::chrono::milliseconds pause) {
+void TolerantFiles::wait(std::chrono::milliseconds pause) {
     if (this->pause) {
         this->pause(pause);
     } else {
@@ -36,7 +36,7 @@ void PatientFiles::wait(std::chrono::milliseconds pause) {
     }
 }
 
-template <typename Call> auto PatientFiles::patiently(Call call) -> decltype(call()) {
+template <typename Call> auto TolerantFiles::patiently(Call call) -> decltype(call()) {
     std::chrono::milliseconds pause = kFirstPause;
     for (int tried = 1;; ++tried) {
         auto done = call();
@@ -52,23 +52,23 @@ template <typename Call> auto PatientFiles::patiently(Call call) -> decltype(cal
     }
 }
 
-Result<std::unique_ptr<FileHandle>> PatientFiles::open(const QString& fileName, OpenMode mode) {
+Result<std::unique_ptr<FileHandle>> TolerantFiles::open(const QString& fileName, OpenMode mode) {
     return patiently([&] { return inner_.open(fileName, mode); });
 }
 
-Result<std::unique_ptr<FileHandle>> PatientFiles::create(const QString& fileName) {
+Result<std::unique_ptr<FileHandle>> TolerantFiles::create(const QString& fileName) {
     return patiently([&] { return inner_.create(fileName); });
 }
 
-Status PatientFiles::remove(const QString& fileName) {
+Status TolerantFiles::remove(const QString& fileName) {
     return patiently([&] { return inner_.remove(fileName); });
 }
 
-Status PatientFiles::rename(const QString& from, const QString& to) {
+Status TolerantFiles::rename(const QString& from, const QString& to) {
     return patiently([&] { return inner_.rename(from, to); });
 }
 
-Status PatientFiles::flushFolder(const QString& folder) {
+Status TolerantFiles::flushFolder(const QString& folder) {
     Status flushing = inner_.flushFolder(folder);
     if (flushing.ok() || !flushing.error().notOffered) {
         return flushing;

@@ -12,16 +12,17 @@
 
 namespace tavrel {
 
-// The files as another program that holds one for a moment leaves them: a virus scanner,
+// The files, tolerant of two things no save can help: another program's brief hold, and a
+// folder the system will not flush. Holds first: a virus scanner,
 // the search indexer or a backup tool opens a fresh file briefly, and an emulator holds its
 // snapshot while it writes it. An open, creation, removal or rename that such a hold keeps
 // out is tried again, with growing pauses, for about two seconds before it fails; the
 // failure then says so. A folder whose list of names the system will not flush (FAT, some
 // network shares) is no failure, as nothing can be done about it, but the user is told so
 // once for each folder (takeNotices). Every other call and failure passes through as it is.
-class PatientFiles final : public FileAccess {
+class TolerantFiles final : public FileAccess {
 public:
-    explicit PatientFiles(FileAccess& inner) : inner_(inner) {}
+    explicit TolerantFiles(FileAccess& inner) : inner_(inner) {}
 
     // How often, and after what pauses: 20 ms, doubling up to 400 ms, ten tries in all.
     static constexpr int kTries = 10;
