@@ -1631,25 +1631,21 @@ void TestSaver::emulatorSavingAgainAndAgain_data() {
 void TestSaver::emulatorSavingAgainAndAgain() {
     QFETCH(int, renames);
     QFETCH(bool, saved);
-    const QString name = QStringLiteral("/saves/s.zst");
-    QByteArray emulators = fixtureSnapshot();
+    LoadedInMemory loaded(false);
+    QVERIFY(loaded.ok);
+    const QString& name = LoadedInMemory::kName;
+    QByteArray emulators = fixtureSnapshot(20000);
     emulators[100] = '\x5A';
-    MemoryFiles files;
-    files.memoryDisk().put(name, fixtureSnapshot());
-    NoScreenPointer pointer;
-    MemoryFields fields;
-    Process process(files, pointer, QStringLiteral("/data/undo"));
-    QVERIFY(process.LoadSnapshot(fields, name).ok());
-    fillFields(fields, QStringLiteral("5"));
+    MemoryFiles& files = loaded.files;
     int spoiled = 0;
     files.beforeStep = [&](int) {
         if (files.log.last().startsWith(QLatin1String("create /data/undo/")) && spoiled < renames) {
             ++spoiled;
-            files.memoryDisk().put(QStringLiteral("/saves/new.zst"), emulators);
-            QVERIFY(files.memoryDisk().rename(QStringLiteral("/saves/new.zst"), name).ok());
+            loaded.disk.put(QStringLiteral("/saves/new.zst"), emulators);
+            QVERIFY(loaded.disk.rename(QStringLiteral("/saves/new.zst"), name).ok());
         }
     };
-    const Status status = statusOf(process.SaveSnapshot(fields, name));
+    const Status status = loaded.save();
     files.beforeStep = nullptr;
     QCOMPARE(status.ok(), saved);
     QByteArray expected = emulators;
