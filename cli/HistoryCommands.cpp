@@ -45,6 +45,36 @@ bool sameFile(const HistoryEntry& entry, const Result<FileIdentity>& now) {
     return now.ok() && now.value().sameFile(entry.save.identity);
 }
 
+// Reads the rest of the snapshot's bytes only where its identity cannot tell the file.
+ThatFile stillTheFileAt(const HistoryEntry& entry, const QString& fileName, FileAccess& files) {
+    const auto now = files.identityOf(fileName);
+    if (!now.ok()) {
+        return ThatFile::Unproven;
+    }
+    return stillTheFileOf(entry.save, now.value(), [&]() -> std::optional<Fingerprint> {
+        const auto file = OpenFile::open(files, fileName, OpenMode::Read);
+        const auto rest = file.ok() ? fingerprintOf(file.value()) : file.error();
+        return rest.ok() ? std::optional(rest.value()) : std::nullopt;
+    });
+}
+
+// Why a revert that left every value alone did: whether --force would help.
+QString nothingPutBack(ThatFile thatFile) {
+    switch (thatFile) {
+    case ThatFile::Proven:
+        return CliText::tr("Nothing was put back. --force puts the values back all the same.\n");
+    case ThatFile::Replaced:
+        return CliText::tr("Nothing was put back. The snapshot was replaced by another file since "
+                           "that save, so not even --force puts them back.\n");
+    case ThatFile::Unproven:
+        break;
+    }
+    return CliText::tr("Nothing was put back. This disk cannot show that the snapshot is still the "
+                       "file that save wrote (its other bytes changed since, or an older version "
+                       "noted that save), so not even --force puts them back. tavrel-cli set "
+                       "writes whichever values you choose.\n");
+}
+
 void printText(const History& history, const Result<FileIdentity>& now, QTextStream& out) {
     for (std::size_t i = history.entries.size(); i-- > 0;) {
         const HistoryEntry& entry = history.entries[i];
@@ -162,9 +192,9 @@ int revert(const QString& fileName, int number, bool force, bool verbose, QTextS
         rows.set(rowOf(*change.field));
     }
     // A file renamed over the one that save wrote shares no bytes with it by right: only
-    // values still as that save left them are its.
-    const bool stillThatFile = sameFile(entry, files.identityOf(fileName));
-    const bool checked = !force || !stillThatFile;
+    // values still as that save left them are its. --force needs proof that it is that file.
+    const ThatFile thatFile = force ? stillTheFileAt(entry, fileName, files) : ThatFile::Proven;
+    const bool checked = !force || thatFile != ThatFile::Proven;
     process.markNextSaveAsRevertOf(entry.number);
     const auto saved = process.SaveSnapshot(fields, fileName, {}, rows,
                                             checked ? std::optional(expected) : std::nullopt);
@@ -182,12 +212,7 @@ int revert(const QString& fileName, int number, bool force, bool verbose, QTextS
                    .arg(names.join(QStringLiteral(", ")));
         if (leftAlone.size() == rows.count()) {
             // --force helps only where the values are that save's to take back.
-            err << (stillThatFile
-                        ? CliText::tr(
-                              "Nothing was put back. --force puts the values back all the same.\n")
-                        : CliText::tr("Nothing was put back. The snapshot was replaced by another "
-                                      "file since that save, so not even --force puts them "
-                                      "back.\n"));
+            err << nothingPutBack(force ? thatFile : stillTheFileAt(entry, fileName, files));
             return BadValue;
         }
     }

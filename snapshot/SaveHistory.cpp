@@ -94,6 +94,9 @@ QByteArray encodeEntry(const HistoryEntry& entry) {
     if (save.identity.birth != 0) {
         line += " b" + QByteArray::number(save.identity.birth);
     }
+    if (save.rest) {
+        line += " f" + QByteArray::number(save.rest->size) + ':' + save.rest->digest.toHex();
+    }
     if (entry.reverts > 0) {
         line += " r" + QByteArray::number(entry.reverts);
     }
@@ -123,22 +126,40 @@ std::optional<HistoryEntry> decodeEntry(const QByteArray& line) {
         return std::nullopt;
     }
     qsizetype first = 6;
+    // A word before the changes that starts with its letter, without that letter: none when
+    // the entry has no such word (an older release's), or when no change would follow it.
+    const auto optional = [&](char letter) -> std::optional<QByteArray> {
+        if (!words[first].startsWith(letter) || words.size() < first + 2) {
+            return std::nullopt;
+        }
+        return words[first++].mid(1);
+    };
     // An entry written before births were asked for has none: it stays 0, unknown.
-    if (words[first].startsWith('b')) {
+    if (const auto birth = optional('b')) {
         bool number = false;
-        entry.save.identity.birth = words[first].mid(1).toULongLong(&number);
-        if (!number || entry.save.identity.birth == 0 || words.size() < first + 2) {
+        entry.save.identity.birth = birth->toULongLong(&number);
+        if (!number || entry.save.identity.birth == 0) {
             return std::nullopt;
         }
-        ++first;
     }
-    if (words[first].startsWith('r')) {
+    // The rest of the snapshot as that save found it; none in an older release's entry.
+    if (const auto rest = optional('f')) {
+        const QList<QByteArray> parts = rest->split(':');
         bool number = false;
-        entry.reverts = words[first].mid(1).toInt(&number);
-        if (!number || entry.reverts < 1 || words.size() < first + 2) {
+        const qint64 size = parts.value(0).toLongLong(&number);
+        const QByteArray digest = QByteArray::fromHex(parts.value(1));
+        if (parts.size() != 2 || !number || size < 0 || digest.isEmpty() ||
+            digest.toHex() != parts[1]) {
             return std::nullopt;
         }
-        ++first;
+        entry.save.rest = Fingerprint{size, digest};
+    }
+    if (const auto reverts = optional('r')) {
+        bool number = false;
+        entry.reverts = reverts->toInt(&number);
+        if (!number || entry.reverts < 1) {
+            return std::nullopt;
+        }
     }
     for (qsizetype i = first; i < words.size(); ++i) {
         const auto change = decodeChange(words[i]);

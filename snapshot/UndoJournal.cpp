@@ -57,7 +57,7 @@ std::optional<UndoJournal::Concern> UndoJournal::concernOf(const UndoRecord& rec
     const bool samePath = record.path == hand.path;
     const FileIdentity& was = record.identity;
     const auto sameRest = [&] { return record.rest && hand.fingerprint() == record.rest; };
-    if (byIdentity(record, hand.identity)) {
+    if (toldByIdentity(record, hand.identity)) {
         if (was.sameFile(hand.identity)) {
             // A rest that cannot be read by name is read again from the snapshot opened for
             // the put-back, which then says why it cannot be opened, if it cannot.
@@ -78,10 +78,6 @@ std::optional<UndoJournal::Concern> UndoJournal::concernOf(const UndoRecord& rec
         return asItWas && sameRest() ? std::optional(Concern::LookAlike) : std::nullopt;
     }
     return !otherVolume && sameRest() ? Concern::Own : Concern::Kept;
-}
-
-bool UndoJournal::byIdentity(const UndoRecord& record, const FileIdentity& now) {
-    return record.identity.birth != 0 && now.birth != 0 && now.lastingNumbers;
 }
 
 UndoJournal::AtHand UndoJournal::byName(const FileIdentity& identity, const QString& fileName) {
@@ -127,7 +123,7 @@ Result<std::vector<UndoJournal::Found>> UndoJournal::find(AtHand& hand) {
         // unless its save is running.
         const auto concern = record ? concernOf(*record, hand) : std::optional(Concern::Gone);
         if (concern) {
-            const bool anyName = record && byIdentity(*record, hand.identity);
+            const bool anyName = record && toldByIdentity(*record, hand.identity);
             found.push_back({name, std::move(record), *concern, anyName});
         }
     }

@@ -73,9 +73,6 @@ private:
         }
     };
     static std::optional<Concern> concernOf(const UndoRecord& record, AtHand& hand);
-    // Whether the record's file is told by its identity, which follows it under any name,
-    // rather than by its name.
-    static bool byIdentity(const UndoRecord& record, const FileIdentity& now);
     Result<std::vector<Found>> find(AtHand& hand);
     AtHand byName(const FileIdentity& identity, const QString& fileName);
     Result<QByteArray> read(const QString& recordName);

@@ -135,6 +135,25 @@ bool isRecordNameOf(const QString& name, const FileIdentity& snapshot, const QSt
     return name.startsWith(namePrefix(snapshot, path)) || name == older;
 }
 
+bool toldByIdentity(const UndoRecord& save, const FileIdentity& now) {
+    return save.identity.birth != 0 && now.birth != 0 && now.lastingNumbers;
+}
+
+ThatFile stillTheFileOf(const UndoRecord& save, const FileIdentity& now,
+                        const std::function<std::optional<Fingerprint>()>& rest) {
+    if (toldByIdentity(save, now)) {
+        return save.identity.sameFile(now) ? ThatFile::Proven : ThatFile::Replaced;
+    }
+    // Even where numbers change from one mount to the next, a file keeps its birth: one born
+    // at another time is another file, whichever number it has.
+    const bool bornOtherwise =
+        save.identity.birth != 0 && now.birth != 0 && save.identity.birth != now.birth;
+    if (bornOtherwise || (now.lastingVolume && save.identity.device != now.device)) {
+        return ThatFile::Replaced;
+    }
+    return save.rest && rest() == save.rest ? ThatFile::Proven : ThatFile::Unproven;
+}
+
 bool isOldOrNew(const UndoRecord::Change& change, const QByteArray& now) {
     for (qsizetype i = 0; i < change.before.size(); ++i) {
         if (now[i] != change.before[i] && now[i] != change.after[i]) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,21 @@ std::optional<UndoRecord> decodeRecord(const QByteArray& bytes);
 // becomes of its name (another program holding the file keeps the name for a while where the
 // system removes a name only with its last handle; a power cut may bring it back).
 QByteArray doneMark();
+
+// Whether the file a save wrote is told by its identity, which follows it under any name and
+// no other file shares: where the file system gives births (or generations) that last from
+// one mount to the next. Elsewhere numbers are handed out again, and the file is told by its
+// name, its volume and the rest of its bytes.
+bool toldByIdentity(const UndoRecord& save, const FileIdentity& now);
+
+// Whether the file now at a save's own path is the one that save wrote, as firmly as the file
+// system lets it be told: by identity where toldByIdentity; else not born at another time,
+// on the same volume where the system names volumes, and with the rest of its bytes
+// as the save found them (rest reads them, and is asked only then). A save an older release
+// noted has no rest to compare.
+enum class ThatFile { Proven, Replaced, Unproven };
+ThatFile stillTheFileOf(const UndoRecord& save, const FileIdentity& now,
+                        const std::function<std::optional<Fingerprint>()>& rest);
 
 // Whether every byte of the field is its old or its new one: anything else was written since
 // the save, by someone else, and no record puts a value back over it.

@@ -32,6 +32,7 @@ const QString kName = QStringLiteral("s.zst");
 
 HistoryEntry sampleEntry(qint64 time) {
     HistoryEntry entry{time, {QStringLiteral("/saves/my party 1.zst"), {7, 4242, 20000}, {}}};
+    entry.save.rest = Fingerprint{20000, QByteArray(32, '\xA5')};
     const FieldSpec& level = fieldAt(2, FieldKey::LVL);
     const FieldSpec& hp = fieldAt(3, FieldKey::CurHP);
     entry.save.changes.push_back({level.position, QByteArray("\x0A"), QByteArray("\x2A")});
@@ -42,7 +43,8 @@ HistoryEntry sampleEntry(qint64 time) {
 
 bool sameEntry(const HistoryEntry& a, const HistoryEntry& b) {
     if (a.time != b.time || a.save.path != b.save.path || a.save.identity != b.save.identity ||
-        a.reverts != b.reverts || a.save.changes.size() != b.save.changes.size()) {
+        a.reverts != b.reverts || a.save.rest != b.save.rest ||
+        a.save.changes.size() != b.save.changes.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.save.changes.size(); ++i) {
@@ -87,6 +89,21 @@ void damageEntry(QHash<QString, QByteArray>& disk, int number) {
         line = history.indexOf('\n', line) + 1;
     }
     history[line + 10] = history[line + 10] == '1' ? '2' : '1';
+}
+
+// Every entry as an older release wrote it: without the rest of the snapshot's bytes.
+void forgetRests(QHash<QString, QByteArray>& disk) {
+    for (const QString& name : historiesIn(disk)) {
+        QByteArray older;
+        for (const QByteArray& line : disk[name].split('\n')) {
+            auto entry = decodeEntry(line);
+            if (entry) {
+                entry->save.rest.reset();
+            }
+            older += entry ? encodeEntry(*entry) : (line.isEmpty() ? line : line + '\n');
+        }
+        disk[name] = older;
+    }
 }
 
 int valueIn(const QByteArray& snapshot, const QString& controlName) {
@@ -201,23 +218,31 @@ private slots:
     void revertIsItselfASave();
 };
 
-// The file's birth is kept, so that a revert never takes a later file with the same inode
-// number for the one saved; an entry from before births were kept has none.
+// The file's birth and the rest of its bytes are kept, so that a revert never takes a later
+// file with the same inode number for the one saved; an entry from before births or the rest
+// were kept has none.
 void TestHistory::entryRoundTrips_data() {
     QTest::addColumn<quint64>("birth");
     QTest::addColumn<int>("reverts");
-    QTest::newRow("a save") << quint64(1765000000123456789) << 0;
-    QTest::newRow("a revert") << quint64(1765000000123456789) << 2;
-    QTest::newRow("a file system without births") << quint64(0) << 0;
-    QTest::newRow("a revert there") << quint64(0) << 1;
+    QTest::addColumn<bool>("rest");
+    QTest::newRow("a save") << quint64(1765000000123456789) << 0 << true;
+    QTest::newRow("a revert") << quint64(1765000000123456789) << 2 << true;
+    QTest::newRow("a file system without births") << quint64(0) << 0 << true;
+    QTest::newRow("a revert there") << quint64(0) << 1 << true;
+    QTest::newRow("an older release's save") << quint64(1765000000123456789) << 0 << false;
+    QTest::newRow("an older release's revert, without births") << quint64(0) << 3 << false;
 }
 
 void TestHistory::entryRoundTrips() {
     QFETCH(quint64, birth);
     QFETCH(int, reverts);
+    QFETCH(bool, rest);
     HistoryEntry entry = sampleEntry(1797115949249);
     entry.save.identity.birth = birth;
     entry.reverts = reverts;
+    if (!rest) {
+        entry.save.rest.reset();
+    }
     const QByteArray line = encodeEntry(entry);
     QVERIFY(line.endsWith('\n'));
     QCOMPARE(line.count('\n'), 1);
@@ -256,6 +281,13 @@ void TestHistory::damagedLinesAreLeftOut_data() {
     HistoryEntry empty = sampleEntry(1000);
     empty.save.changes.clear();
     QTest::newRow("no change") << encodeEntry(empty).chopped(1);
+    for (const auto& [row, rest] :
+         {std::pair{"a rest without its digest", Fingerprint{20000, {}}},
+          std::pair{"a rest of a negative size", Fingerprint{-1, "\x01"}}}) {
+        HistoryEntry entry = sampleEntry(1000);
+        entry.save.rest = rest;
+        QTest::newRow(row) << encodeEntry(entry).chopped(1);
+    }
 }
 
 // A damaged line is counted and left out; the lines around it still count, and keep their
@@ -559,7 +591,11 @@ void TestHistory::revert_data() {
     QTest::addColumn<QStringList>("since");        // NAME=VALUE the emulator writes after them
     // What the emulator did to the file: "" nothing, "renamed over" a new file renamed over
     // it, "reborn" deleted and written anew on a stick whose numbers are given out again
-    // (the new file has the old one's number, and a birth of its own)
+    // (the new file has the old one's number, and a birth of its own), "rewritten" in place;
+    // with "other bytes" a byte besides the fields changed too. The disk gives births that
+    // last ("births last"), none ("no births", as Windows on a FAT stick) or births but
+    // numbers afresh at each mount (a stick as Linux mounts it); an "older entry" is one an
+    // older release wrote, without the rest of the bytes; "another stick" has the file too.
     QTest::addColumn<QString>("replaced");
     QTest::addColumn<QStringList>("arguments"); // after "revert s.zst"
     QTest::addColumn<int>("status");
@@ -617,6 +653,40 @@ void TestHistory::revert_data() {
         << one << QStringList{"p1LVL=50"} << QStringLiteral("reborn") << QStringList{"--force"} << 0
         << QStringList{"p1LVL=50", "p2CurHP=fixture"} << "left as they are: Chara in Slot 1: LVL."
         << 0;
+    // Where the identity cannot prove the file, the rest of its bytes must.
+    QTest::newRow("rewritten in place, every field changed: --force would not help")
+        << one << QStringList{"p1LVL=50", "p2CurHP=5"} << QStringLiteral("rewritten, other bytes")
+        << QStringList() << 3 << QStringList{"p1LVL=50", "p2CurHP=5"}
+        << "This disk cannot show that the snapshot is still the file" << 0;
+    QTest::newRow("rewritten in place: not even forced")
+        << one << QStringList{"p1LVL=50"} << QStringLiteral("rewritten, other bytes")
+        << QStringList{"--force"} << 0 << QStringList{"p1LVL=50", "p2CurHP=fixture"}
+        << "left as they are: Chara in Slot 1: LVL." << 0;
+    QTest::newRow("rewritten in place where births last: forced")
+        << one << QStringList{"p1LVL=50"} << QStringLiteral("rewritten, other bytes, births last")
+        << QStringList{"--force"} << 0 << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << ""
+        << 0;
+    QTest::newRow("reborn with the old number on a stick without births: not even forced")
+        << one << QStringList{"p1LVL=50"} << QStringLiteral("reborn, other bytes, no births")
+        << QStringList{"--force"} << 0 << QStringList{"p1LVL=50", "p2CurHP=fixture"}
+        << "left as they are: Chara in Slot 1: LVL." << 0;
+    QTest::newRow("reborn the same on a stick without births: forced")
+        << one << QStringList{"p1LVL=50"} << QStringLiteral("reborn, no births")
+        << QStringList{"--force"} << 0 << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << ""
+        << 0;
+    // The same snapshot copied to a second stick, put in the first one's slot.
+    QTest::newRow("another stick in its slot, a copy: not even forced")
+        << one << QStringList{"p1LVL=50"} << QStringLiteral("another stick, no births")
+        << QStringList{"--force"} << 0 << QStringList{"p1LVL=50", "p2CurHP=fixture"}
+        << "left as they are: Chara in Slot 1: LVL." << 0;
+    QTest::newRow("an older release's entry on a stick: not even forced")
+        << one << QStringList{"p1LVL=50"} << QStringLiteral("older entry") << QStringList{"--force"}
+        << 0 << QStringList{"p1LVL=50", "p2CurHP=fixture"}
+        << "left as they are: Chara in Slot 1: LVL." << 0;
+    QTest::newRow("an older release's entry where births last: forced")
+        << one << QStringList{"p1LVL=50"} << QStringLiteral("older entry, births last")
+        << QStringList{"--force"} << 0 << QStringList{"p1LVL=fixture", "p2CurHP=fixture"} << ""
+        << 0;
     QTest::newRow("past the history") << one << QStringList() << QString() << QStringList{"2"} << 2
                                       << QStringList{"p1LVL=77"} << "holds saves 1 to 1" << 0;
     QTest::newRow("no history") << QList<QStringList>() << QStringList() << QString()
@@ -651,7 +721,9 @@ void TestHistory::revert() {
     QFETCH(QString, says);
     QFETCH(int, damaged);
     MemoryFiles files;
-    files.memoryDisk().numbersAfresh = true; // a stick as Linux mounts it, in one mount
+    files.memoryDisk().numbersAfresh = !replaced.contains(QStringLiteral("births last"));
+    files.memoryDisk().noBirths = replaced.contains(QStringLiteral("no births"));
+    files.memoryDisk().volumeSerials = true;
     files.memoryDisk().put(kName, fixtureSnapshot());
     for (const QStringList& save : saves) {
         const Cli set = runCli(files, QStringList{"set", kName} + save);
@@ -665,10 +737,19 @@ void TestHistory::revert() {
         putField(now, *findField(assignment.section('=', 0, 0)),
                  assignment.section('=', 1).toInt());
     }
+    if (replaced.contains(QStringLiteral("other bytes"))) {
+        now[100] = char(now[100] ^ 1);
+    }
+    if (replaced.contains(QStringLiteral("another stick"))) {
+        files.memoryDisk().volume = 2;
+    }
+    if (replaced.contains(QStringLiteral("older entry"))) {
+        forgetRests(files.disk);
+    }
     if (replaced == QLatin1String("renamed over")) {
         files.memoryDisk().put(QStringLiteral("new.zst"), now);
         QVERIFY(files.memoryDisk().rename(QStringLiteral("new.zst"), kName).ok());
-    } else if (replaced == QLatin1String("reborn")) {
+    } else if (replaced.startsWith(QLatin1String("reborn"))) {
         files.memoryDisk().reuseInodes = true;
         const auto was = files.memoryDisk().identityOf(kName);
         QVERIFY(files.memoryDisk().remove(kName).ok());
@@ -697,7 +778,7 @@ void TestHistory::revert() {
         QCOMPARE(after, before); // nothing written
     }
     // Only the fields' bytes ever change.
-    for (const qint64 position : differences(fixtureSnapshot(), after)) {
+    for (const qint64 position : differences(before, after)) {
         QVERIFY(fieldAtPosition(int(position)) != nullptr ||
                 fieldAtPosition(int(position) - 1) != nullptr);
     }

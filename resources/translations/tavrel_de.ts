@@ -160,6 +160,12 @@
 </translation>
     </message>
     <message>
+        <source>Nothing was put back. This disk cannot show that the snapshot is still the file that save wrote (its other bytes changed since, or an older version noted that save), so not even --force puts them back. tavrel-cli set writes whichever values you choose.
+</source>
+        <translation>Nichts wurde wiederhergestellt. Dieser Datenträger kann nicht zeigen, dass der Snapshot noch die Datei ist, die diese Speicherung geschrieben hat (ihre übrigen Bytes haben sich seitdem geändert, oder eine ältere Version hat diese Speicherung vermerkt), daher stellt auch --force die Werte nicht wieder her. tavrel-cli set schreibt beliebige Werte, die Sie wählen.
+</translation>
+    </message>
+    <message>
         <source>the JSON lists slot %1 twice; give each slot once</source>
         <translation>das JSON führt Slot %1 zweimal auf; geben Sie jeden Slot nur einmal an</translation>
     </message>
