@@ -4,6 +4,8 @@
 #include "cli/SaveNamed.h"
 #include "cli/Show.h"
 #include "platform/Translations.h"
+#include "snapshot/Fingerprint.h"
+#include "snapshot/UndoRecord.h"
 #include "snapshot/WordCodec.h"
 
 #include <QDateTime>
@@ -14,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <optional>
 
 namespace tavrel::cli {
 
@@ -39,24 +42,32 @@ QString timeText(qint64 time) {
     return QDateTime::fromMSecsSinceEpoch(time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// Whether the entry was written into the file the name stands for now, not into one an
-// emulator has since renamed over it.
-bool sameFile(const HistoryEntry& entry, const Result<FileIdentity>& now) {
-    return now.ok() && now.value().sameFile(entry.save.identity);
-}
+// Whether each entry was written into the file the name stands for now, not into one an
+// emulator has since renamed over it, told as revert --force tells it. The rest of the
+// snapshot's bytes are read once, and only where an identity cannot tell the file.
+class FileAtName {
+public:
+    FileAtName(const QString& fileName, FileAccess& files)
+        : fileName_(fileName), files_(files), now_(files.identityOf(fileName)) {}
 
-// Reads the rest of the snapshot's bytes only where its identity cannot tell the file.
-ThatFile stillTheFileAt(const HistoryEntry& entry, const QString& fileName, FileAccess& files) {
-    const auto now = files.identityOf(fileName);
-    if (!now.ok()) {
-        return ThatFile::Unproven;
+    ThatFile of(const HistoryEntry& entry) {
+        if (!now_.ok()) {
+            return ThatFile::Unproven;
+        }
+        return stillTheFileOf(entry.save, now_.value(), [this] {
+            if (!rest_) {
+                rest_ = fingerprintAt(files_, fileName_);
+            }
+            return *rest_;
+        });
     }
-    return stillTheFileOf(entry.save, now.value(), [&]() -> std::optional<Fingerprint> {
-        const auto file = OpenFile::open(files, fileName, OpenMode::Read);
-        const auto rest = file.ok() ? fingerprintOf(file.value()) : file.error();
-        return rest.ok() ? std::optional(rest.value()) : std::nullopt;
-    });
-}
+
+private:
+    QString fileName_;
+    FileAccess& files_;
+    Result<FileIdentity> now_;
+    std::optional<std::optional<Fingerprint>> rest_;
+};
 
 // Why a revert that left every value alone did: whether --force would help.
 QString nothingPutBack(ThatFile thatFile) {
@@ -75,15 +86,23 @@ QString nothingPutBack(ThatFile thatFile) {
                        "writes whichever values you choose.\n");
 }
 
-void printText(const History& history, const Result<FileIdentity>& now, QTextStream& out) {
+void printText(const History& history, FileAtName& file, QTextStream& out) {
     for (std::size_t i = history.entries.size(); i-- > 0;) {
         const HistoryEntry& entry = history.entries[i];
         out << entry.number << ". " << timeText(entry.time);
         if (entry.reverts > 0) {
             out << CliText::tr(" (takes back save %1)").arg(entry.reverts);
         }
-        if (!sameFile(entry, now)) {
+        switch (file.of(entry)) {
+        case ThatFile::Proven:
+            break;
+        case ThatFile::Replaced:
             out << CliText::tr(" (into an earlier file at this path)");
+            break;
+        case ThatFile::Unproven:
+            out << CliText::tr(" (perhaps into an earlier file at this path: this disk cannot "
+                               "tell)");
+            break;
         }
         out << '\n';
         for (const FieldChange& change : changesOf(entry)) {
@@ -93,7 +112,12 @@ void printText(const History& history, const Result<FileIdentity>& now, QTextStr
     }
 }
 
-void printJson(const History& history, const Result<FileIdentity>& now, QTextStream& out) {
+// true, false, or null where the disk cannot tell.
+QJsonValue sameFileValue(ThatFile thatFile) {
+    return thatFile == ThatFile::Unproven ? QJsonValue() : QJsonValue(thatFile == ThatFile::Proven);
+}
+
+void printJson(const History& history, FileAtName& file, QTextStream& out) {
     QJsonArray entries;
     for (std::size_t i = history.entries.size(); i-- > 0;) {
         const HistoryEntry& entry = history.entries[i];
@@ -109,7 +133,7 @@ void printJson(const History& history, const Result<FileIdentity>& now, QTextStr
             {"reverts", entry.reverts > 0 ? QJsonValue(entry.reverts) : QJsonValue()},
             {"time",
              QDateTime::fromMSecsSinceEpoch(entry.time, Qt::UTC).toString(Qt::ISODateWithMs)},
-            {"same_file", sameFile(entry, now)},
+            {"same_file", sameFileValue(file.of(entry))},
             {"fields", fields}});
     }
     out << QJsonDocument(QJsonObject{{"entries", entries}, {"damaged", history.damaged}})
@@ -153,14 +177,14 @@ int history(const QString& fileName, bool json, QTextStream& out, QTextStream& e
     }
     const History& history = read.value();
     tellDamaged(history.damaged, err);
-    const auto now = files.identityOf(fileName);
+    FileAtName file(fileName, files);
     if (json) {
-        printJson(history, now, out);
+        printJson(history, file, out);
     } else if (history.entries.empty()) {
         out << CliText::tr("No saves of %1 are in the history.\n")
                    .arg(QDir::toNativeSeparators(fileName));
     } else {
-        printText(history, now, out);
+        printText(history, file, out);
     }
     return finish(out, err);
 }
@@ -193,7 +217,7 @@ int revert(const QString& fileName, int number, bool force, bool verbose, QTextS
     }
     // A file renamed over the one that save wrote shares no bytes with it by right: only
     // values still as that save left them are its. --force needs proof that it is that file.
-    const ThatFile thatFile = force ? stillTheFileAt(entry, fileName, files) : ThatFile::Proven;
+    const ThatFile thatFile = force ? FileAtName(fileName, files).of(entry) : ThatFile::Proven;
     const bool checked = !force || thatFile != ThatFile::Proven;
     process.markNextSaveAsRevertOf(entry.number);
     const auto saved = process.SaveSnapshot(fields, fileName, {}, rows,
@@ -212,7 +236,7 @@ int revert(const QString& fileName, int number, bool force, bool verbose, QTextS
                    .arg(names.join(QStringLiteral(", ")));
         if (leftAlone.size() == rows.count()) {
             // --force helps only where the values are that save's to take back.
-            err << nothingPutBack(force ? thatFile : stillTheFileAt(entry, fileName, files));
+            err << nothingPutBack(force ? thatFile : FileAtName(fileName, files).of(entry));
             return BadValue;
         }
     }

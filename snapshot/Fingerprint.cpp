@@ -77,4 +77,10 @@ Result<Fingerprint> fingerprintOf(const OpenFile& snapshot) {
     return Fingerprint{size.value(), hash.result()};
 }
 
+std::optional<Fingerprint> fingerprintAt(FileAccess& files, const QString& fileName) {
+    const auto file = OpenFile::open(files, fileName, OpenMode::Read);
+    const auto rest = file.ok() ? fingerprintOf(file.value()) : file.error();
+    return rest.ok() ? std::optional(rest.value()) : std::nullopt;
+}
+
 } // namespace tavrel

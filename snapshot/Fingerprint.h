@@ -5,6 +5,9 @@
 #include "platform/FileAccess.h"
 
 #include <QByteArray>
+#include <QString>
+
+#include <optional>
 
 namespace tavrel {
 
@@ -21,5 +24,9 @@ struct Fingerprint {
 
 // Reads a snapshot whole, and at most a bounded part of any larger file.
 Result<Fingerprint> fingerprintOf(const OpenFile& snapshot);
+
+// The fingerprint of the file the name stands for now, opened for reading only; nothing where
+// it cannot be opened or read, which is never proof that it is any particular file.
+std::optional<Fingerprint> fingerprintAt(FileAccess& files, const QString& fileName);
 
 } // namespace tavrel

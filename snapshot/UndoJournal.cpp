@@ -82,15 +82,7 @@ std::optional<UndoJournal::Concern> UndoJournal::concernOf(const UndoRecord& rec
 
 UndoJournal::AtHand UndoJournal::byName(const FileIdentity& identity, const QString& fileName) {
     return {identity, files_.knownName(fileName),
-            [this, fileName]() -> std::optional<Fingerprint> {
-                const auto file = OpenFile::open(files_, fileName, OpenMode::Read);
-                if (!file.ok()) {
-                    return std::nullopt;
-                }
-                const auto rest = fingerprintOf(file.value());
-                return rest.ok() ? std::optional(rest.value()) : std::nullopt;
-            },
-            std::nullopt};
+            [this, fileName] { return fingerprintAt(files_, fileName); }, std::nullopt};
 }
 
 Result<std::vector<UndoJournal::Found>> UndoJournal::find(AtHand& hand) {

@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,6 +194,44 @@ struct EditedInMemory {
     }
 };
 
+// The disk a revert_data row names: births that last, none, or numbers afresh at each mount.
+void diskFor(MemoryFiles& files, const QString& replaced) {
+    files.memoryDisk().numbersAfresh = !replaced.contains(QStringLiteral("births last"));
+    files.memoryDisk().noBirths = replaced.contains(QStringLiteral("no births"));
+    files.memoryDisk().volumeSerials = true;
+    files.memoryDisk().put(kName, fixtureSnapshot());
+}
+
+// Does to the snapshot what a revert_data row says the emulator did since the saves.
+void emulatorSince(MemoryFiles& files, const QStringList& since, const QString& replaced) {
+    QByteArray now = files.disk[kName];
+    for (const QString& assignment : since) {
+        putField(now, *findField(assignment.section('=', 0, 0)),
+                 assignment.section('=', 1).toInt());
+    }
+    if (replaced.contains(QStringLiteral("other bytes"))) {
+        now[100] = char(now[100] ^ 1);
+    }
+    if (replaced.contains(QStringLiteral("another stick"))) {
+        files.memoryDisk().volume = 2;
+    }
+    if (replaced.contains(QStringLiteral("older entry"))) {
+        forgetRests(files.disk);
+    }
+    if (replaced == QLatin1String("renamed over")) {
+        files.memoryDisk().put(QStringLiteral("new.zst"), now);
+        QVERIFY(files.memoryDisk().rename(QStringLiteral("new.zst"), kName).ok());
+    } else if (replaced.startsWith(QLatin1String("reborn"))) {
+        files.memoryDisk().reuseInodes = true;
+        const auto was = files.memoryDisk().identityOf(kName);
+        QVERIFY(files.memoryDisk().remove(kName).ok());
+        files.memoryDisk().put(kName, now);
+        QCOMPARE(files.memoryDisk().identityOf(kName).value().inode, was.value().inode);
+    } else {
+        files.disk[kName] = now;
+    }
+}
+
 } // namespace
 
 class TestHistory : public QObject {
@@ -216,6 +258,8 @@ private slots:
     void revert_data();
     void revert();
     void revertIsItselfASave();
+    void listingTellsTheFileAsForceFindsIt_data();
+    void listingTellsTheFileAsForceFindsIt();
 };
 
 // The file's birth and the rest of its bytes are kept, so that a revert never takes a later
@@ -721,10 +765,7 @@ void TestHistory::revert() {
     QFETCH(QString, says);
     QFETCH(int, damaged);
     MemoryFiles files;
-    files.memoryDisk().numbersAfresh = !replaced.contains(QStringLiteral("births last"));
-    files.memoryDisk().noBirths = replaced.contains(QStringLiteral("no births"));
-    files.memoryDisk().volumeSerials = true;
-    files.memoryDisk().put(kName, fixtureSnapshot());
+    diskFor(files, replaced);
     for (const QStringList& save : saves) {
         const Cli set = runCli(files, QStringList{"set", kName} + save);
         QVERIFY2(set.status == 0, qPrintable(set.err));
@@ -732,32 +773,8 @@ void TestHistory::revert() {
     if (damaged > 0) {
         damageEntry(files.disk, damaged);
     }
-    QByteArray now = files.disk[kName];
-    for (const QString& assignment : since) {
-        putField(now, *findField(assignment.section('=', 0, 0)),
-                 assignment.section('=', 1).toInt());
-    }
-    if (replaced.contains(QStringLiteral("other bytes"))) {
-        now[100] = char(now[100] ^ 1);
-    }
-    if (replaced.contains(QStringLiteral("another stick"))) {
-        files.memoryDisk().volume = 2;
-    }
-    if (replaced.contains(QStringLiteral("older entry"))) {
-        forgetRests(files.disk);
-    }
-    if (replaced == QLatin1String("renamed over")) {
-        files.memoryDisk().put(QStringLiteral("new.zst"), now);
-        QVERIFY(files.memoryDisk().rename(QStringLiteral("new.zst"), kName).ok());
-    } else if (replaced.startsWith(QLatin1String("reborn"))) {
-        files.memoryDisk().reuseInodes = true;
-        const auto was = files.memoryDisk().identityOf(kName);
-        QVERIFY(files.memoryDisk().remove(kName).ok());
-        files.memoryDisk().put(kName, now);
-        QCOMPARE(files.memoryDisk().identityOf(kName).value().inode, was.value().inode);
-    } else {
-        files.disk[kName] = now;
-    }
+    emulatorSince(files, since, replaced);
+    QVERIFY(!QTest::currentTestFailed());
     const QByteArray before = files.disk[kName];
 
     const Cli result = runCli(files, QStringList{"revert", kName} + arguments);
@@ -782,6 +799,62 @@ void TestHistory::revert() {
         QVERIFY(fieldAtPosition(int(position)) != nullptr ||
                 fieldAtPosition(int(position) - 1) != nullptr);
     }
+}
+
+// The history marks a save into another file just where revert --force will not write into the
+// file there: "same_file" is true, false, or null where the disk cannot tell.
+void TestHistory::listingTellsTheFileAsForceFindsIt_data() {
+    QTest::addColumn<QString>("replaced"); // as in revert_data
+    QTest::addColumn<QJsonValue>("sameFile");
+    QTest::addColumn<QString>("marked"); // on the entry's line in the listing
+    const QString earlier = QStringLiteral(" (into an earlier file at this path)");
+    const QString perhaps = QStringLiteral(" (perhaps into an earlier file at this path");
+    QTest::newRow("the same file") << QString() << QJsonValue(true) << QString();
+    QTest::newRow("renamed over") << QStringLiteral("renamed over") << QJsonValue(false) << earlier;
+    QTest::newRow("reborn with the old number")
+        << QStringLiteral("reborn") << QJsonValue(false) << earlier;
+    QTest::newRow("rewritten in place")
+        << QStringLiteral("rewritten, other bytes") << QJsonValue() << perhaps;
+    QTest::newRow("rewritten in place where births last")
+        << QStringLiteral("rewritten, other bytes, births last") << QJsonValue(true) << QString();
+    QTest::newRow("reborn on a stick without births")
+        << QStringLiteral("reborn, other bytes, no births") << QJsonValue() << perhaps;
+    QTest::newRow("reborn the same on a stick without births")
+        << QStringLiteral("reborn, no births") << QJsonValue(true) << QString();
+    QTest::newRow("another stick in its slot")
+        << QStringLiteral("another stick, no births") << QJsonValue(false) << earlier;
+    QTest::newRow("an older release's entry on a stick")
+        << QStringLiteral("older entry") << QJsonValue() << perhaps;
+    QTest::newRow("an older release's entry where births last")
+        << QStringLiteral("older entry, births last") << QJsonValue(true) << QString();
+}
+
+void TestHistory::listingTellsTheFileAsForceFindsIt() {
+    QFETCH(QString, replaced);
+    QFETCH(QJsonValue, sameFile);
+    QFETCH(QString, marked);
+    MemoryFiles files;
+    diskFor(files, replaced);
+    QCOMPARE(runCli(files, {"set", kName, "p1LVL=77"}).status, 0);
+    emulatorSince(files, {"p1LVL=50"}, replaced);
+    QVERIFY(!QTest::currentTestFailed());
+
+    const Cli json = runCli(files, {"history", "--json", kName});
+    QCOMPARE(json.status, 0);
+    const QJsonArray entries =
+        QJsonDocument::fromJson(json.out.toUtf8()).object()[QStringLiteral("entries")].toArray();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].toObject()[QStringLiteral("same_file")], sameFile);
+    const Cli text = runCli(files, {"history", kName});
+    const QString line = text.out.section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(marked.isEmpty() ? !line.contains(QStringLiteral(" into ")) : line.contains(marked),
+             qPrintable(line));
+
+    const Cli forcing = runCli(files, {"revert", kName, "--force"});
+    const bool forced = valueIn(files.disk[kName], QStringLiteral("p1LVL")) ==
+                        fixtureValue(fieldAt(1, FieldKey::LVL));
+    QCOMPARE(forced, sameFile == QJsonValue(true));
+    QCOMPARE(forcing.status, forced ? 0 : 3);
 }
 
 // A revert is a save with an entry of its own: reverting it puts the reverted values back.

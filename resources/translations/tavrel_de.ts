@@ -79,6 +79,10 @@
         <source> (into an earlier file at this path)</source>
         <translation> (in eine frühere Datei unter diesem Pfad)</translation>
     </message>
+    <message>
+        <source> (perhaps into an earlier file at this path: this disk cannot tell)</source>
+        <translation> (vielleicht in eine frühere Datei unter diesem Pfad: dieser Datenträger kann es nicht zeigen)</translation>
+    </message>
     <message numerus="yes">
         <source>%n damaged line(s) of the history were left out.
 </source>
